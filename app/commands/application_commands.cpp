@@ -1,0 +1,49 @@
+// The application's own commands: its identity, and opening links and the data folder.
+#include "app/commands/application.hpp"
+#include "app/dispatch/command_groups.hpp"
+#include "app/platform/launcher.hpp"
+
+namespace vaz {
+
+namespace {
+
+constexpr AppInfo kAppInfo{
+    .name = "VAZ Duvazezoz Dezadiz",
+    .version = "0.2.0",
+    .author = "Vedovad Workshop",
+    .org = "Vedovad Workshop",
+    .copyright = "Copyright (c) 2026 Vedovad Workshop",
+};
+
+Reply app_info_command(Args&) { return answer(kAppInfo); }
+
+Reply open_url_command(Args& args) {
+  TRY(url, args.text("url"));
+  return answer(open_url(url));
+}
+
+constexpr Command kCommands[] = {
+    {"app_info", app_info_command},
+    {"open_url", open_url_command},
+};
+
+}  // namespace
+
+void write_json(JsonWriter& w, const AppInfo& info) {
+  w.begin_object();
+  field(w, "name", info.name);
+  field(w, "version", info.version);
+  field(w, "author", info.author);
+  field(w, "org", info.org);
+  field(w, "copyright", info.copyright);
+  w.end_object();
+}
+
+Result<void> open_url(std::string_view url) {
+  if (!url.starts_with("https://")) return fail("only https links");
+  return open_with_system(url);
+}
+
+std::span<const Command> application_commands() { return kCommands; }
+
+}  // namespace vaz

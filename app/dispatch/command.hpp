@@ -1,0 +1,81 @@
+#pragma once
+// What a command body sees and answers. A body decodes its arguments through Args, in the order
+// the command lists them, and answers the JSON text of its record or an error text.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/support/expected.hpp"
+#include "engine/support/json_read.hpp"
+#include "engine/support/json_writer.hpp"
+
+namespace vaz {
+
+// The JSON text of the answer, or the error text.
+using Reply = Result<std::string>;
+
+// The argument object of one call; `object` is null when the call carried a raw byte body.
+struct Payload {
+  const Json* object = nullptr;
+};
+
+class Args {
+ public:
+  Args(std::string_view command, Payload payload) : command_(command), payload_(payload) {}
+
+  Result<std::string> text(std::string_view key) { return get(key, read_text); }
+  Result<int64_t> integer(std::string_view key) { return get(key, read_i64); }
+  Result<uint32_t> u32(std::string_view key) { return get(key, read_u32); }
+  Result<uint64_t> u64(std::string_view key) { return get(key, read_u64); }
+  Result<bool> flag(std::string_view key) { return get(key, read_bool); }
+  Result<std::vector<std::string>> texts(std::string_view key) {
+    return get(key, [](const Json& v) { return read_list(v, read_text); });
+  }
+  Result<std::vector<int64_t>> integers(std::string_view key) {
+    return get(key, [](const Json& v) { return read_list(v, read_i64); });
+  }
+  // A count that may be missing or null, which both mean absent.
+  Result<std::optional<uint64_t>> optional_count(std::string_view key);
+
+  // Any argument type: `decode` maps the JSON value to a Result.
+  template <class Decode>
+  auto get(std::string_view key, Decode decode) -> decltype(decode(std::declval<const Json&>())) {
+    TRY(value, lookup(key));
+    auto decoded = decode(*value);
+    if (!decoded) return fail(invalid_args(key, decoded.error()));
+    return decoded;
+  }
+
+ private:
+  Result<const Json*> lookup(std::string_view key) const;
+  std::string invalid_args(std::string_view key, std::string_view message) const;
+
+  std::string_view command_;
+  Payload payload_;
+};
+
+using Body = Reply (*)(Args&);
+
+struct Command {
+  std::string_view name;
+  Body body;
+};
+
+// Answer helpers for bodies.
+template <class T>
+Reply answer(const T& value) {
+  return to_json(value);
+}
+inline Reply answer_null() { return std::string("null"); }
+template <class T>
+Reply answer(const Result<T>& value) {
+  if (!value) return fail(value.error());
+  return to_json(*value);
+}
+inline Reply answer(const Result<void>& value) {
+  if (!value) return fail(value.error());
+  return answer_null();
+}
+
+}  // namespace vaz

@@ -1,0 +1,19 @@
+#pragma once
+// Opening a link or a folder with the desktop's opener: the one argument goes to `xdg-open` in an
+// argument vector (never through a shell); the program does not wait for it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/support/expected.hpp"
+
+namespace vaz {
+
+// Starts the opener on `target`; the error is the system's description of a failed start.
+Result<void> open_with_system(std::string_view target);
+
+// For test runs of the hosts: records every target instead of starting the opener.
+void record_launches_instead();
+std::vector<std::string> recorded_launches();
+
+}  // namespace vaz

@@ -1,0 +1,28 @@
+#pragma once
+// The test an item passes before the random build may put it in a slot.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vaz {
+
+// The parts of an item the test reads, viewed from whatever record holds them.
+struct RandomBuildItemView {
+  std::span<const std::string> slots;    // slot group names, such as FINGER or PRIMARY
+  std::span<const std::string> classes;  // class codes or "ALL"
+  std::span<const std::string> races;    // race restriction list
+  std::optional<std::string_view> era;
+  std::optional<int64_t> required_level;
+};
+
+// True when the item fits `slot_group` (byte-equal), lists "ALL" or one of `classes` (the caller
+// passes them upper-cased), allows `race`, belongs to an enabled era, and needs no more than
+// `level`.
+bool eligible_for_random_build(const RandomBuildItemView& item, std::string_view slot_group,
+                               std::span<const std::string> classes,
+                               std::optional<std::string_view> race,
+                               std::span<const std::string> enabled_eras, uint32_t level);
+
+}  // namespace vaz

@@ -1,0 +1,183 @@
+#include "engine/support/json_read.hpp"
+
+#include <charconv>
+#include "engine/support/format.hpp"
+#include <limits>
+
+#include "engine/support/json_writer.hpp"
+
+namespace vaz {
+
+std::string describe_json(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return format("boolean `{}`", v.get<bool>());
+    case Json::value_t::number_integer: return format("integer `{}`", v.get<int64_t>());
+    case Json::value_t::number_unsigned: return format("integer `{}`", v.get<uint64_t>());
+    case Json::value_t::number_float: return format("floating point `{}`", format_double(v.get<double>()));
+    case Json::value_t::string: {
+      std::string out = "string ";
+      append_escaped(out, v.get_ref<const std::string&>());
+      return out;
+    }
+    case Json::value_t::array: return "sequence";
+    case Json::value_t::object: return "map";
+    default: return "value";
+  }
+}
+
+std::unexpected<std::string> invalid_type(const Json& found, std::string_view expected) {
+  return fail(format("invalid type: {}, expected {}", describe_json(found), expected));
+}
+
+std::unexpected<std::string> invalid_value(const Json& found, std::string_view expected) {
+  return fail(format("invalid value: {}, expected {}", describe_json(found), expected));
+}
+
+Result<std::string> read_text(const Json& v) {
+  if (!v.is_string()) return invalid_type(v, "a string");
+  return v.get<std::string>();
+}
+
+namespace {
+
+template <class T>
+Result<T> read_integer(const Json& v, std::string_view name) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<uint64_t>();
+    if (!std::in_range<T>(u)) return invalid_value(v, name);
+    return static_cast<T>(u);
+  }
+  if (v.is_number_integer()) {
+    const auto i = v.get<int64_t>();
+    if (!std::in_range<T>(i)) return invalid_value(v, name);
+    return static_cast<T>(i);
+  }
+  return invalid_type(v, name);
+}
+
+template <class T>
+Result<T> read_integer_key(std::string_view key, std::string_view name) {
+  constexpr std::string_view kNotANumber = "invalid value: expected key to be a number in quotes";
+  if (key.empty() || !(key[0] == '-' || (key[0] >= '0' && key[0] <= '9'))) return fail(std::string(kNotANumber));
+  const std::string_view digits = key[0] == '-' ? key.substr(1) : key;
+  if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) return fail(std::string(kNotANumber));
+  for (char c : digits) {
+    if (c < '0' || c > '9') return fail(std::string(kNotANumber));
+  }
+  T value{};
+  const auto res = std::from_chars(key.data(), key.data() + key.size(), value);
+  if (res.ec != std::errc() || res.ptr != key.data() + key.size()) {
+    return fail(format("invalid value: integer `{}`, expected {}", key, name));
+  }
+  return value;
+}
+
+}  // namespace
+
+Result<int64_t> read_i64(const Json& v) { return read_integer<int64_t>(v, "i64"); }
+Result<uint32_t> read_u32(const Json& v) { return read_integer<uint32_t>(v, "u32"); }
+Result<uint64_t> read_u64(const Json& v) { return read_integer<uint64_t>(v, "u64"); }
+
+Result<bool> read_bool(const Json& v) {
+  if (!v.is_boolean()) return invalid_type(v, "a boolean");
+  return v.get<bool>();
+}
+
+Result<int64_t> read_i64_key(std::string_view key) { return read_integer_key<int64_t>(key, "i64"); }
+Result<uint32_t> read_u32_key(std::string_view key) { return read_integer_key<uint32_t>(key, "u32"); }
+
+namespace {
+
+std::string parse_message(const nlohmann::json::exception& e) {
+  std::string_view what = e.what();
+  // Drop the library's "[json.exception.parse_error.101] " tag; the rest is a plain sentence.
+  if (const auto close = what.find("] "); what.starts_with('[') && close != std::string_view::npos) {
+    what.remove_prefix(close + 2);
+  }
+  return std::string(what);
+}
+
+// Builds the document like the library's own DOM parser, except that a member is always appended,
+// so a key that appears twice in the text appears twice in the object.
+class KeepDuplicatesSax {
+ public:
+  explicit KeepDuplicatesSax(Json& root) : root_(root) {}
+
+  bool null() { return put(Json(nullptr)); }
+  bool boolean(bool v) { return put(Json(v)); }
+  bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return put(Json(v)); }
+  bool string(Json::string_t& v) { return put(Json(v)); }
+  bool binary(Json::binary_t&) { return false; }
+  bool start_object(std::size_t) { return open(Json::object()); }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(Json::array()); }
+  bool end_array() { return close(); }
+  bool key(Json::string_t& k) {
+    key_ = k;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
+    error_ = parse_message(e);
+    return false;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  // Returns the slot the next value goes into.
+  Json* slot() {
+    if (stack_.empty()) return &root_;
+    Json& parent = *stack_.back();
+    if (parent.is_array()) {
+      parent.push_back(nullptr);
+      return &parent.back();
+    }
+    auto& members = static_cast<Json::object_t::Container&>(parent.get_ref<Json::object_t&>());
+    members.emplace_back(key_, nullptr);
+    return &members.back().second;
+  }
+  bool put(Json v) {
+    *slot() = std::move(v);
+    return true;
+  }
+  bool open(Json v) {
+    Json* s = slot();
+    *s = std::move(v);
+    stack_.push_back(s);
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  Json& root_;
+  std::vector<Json*> stack_;
+  std::string key_;
+  std::string error_;
+};
+
+}  // namespace
+
+Result<Json> parse_json(std::string_view text) {
+  try {
+    return Json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    return fail(parse_message(e));
+  }
+}
+
+Result<Json> parse_json_keeping_duplicates(std::string_view text) {
+  Json root;
+  KeepDuplicatesSax sax(root);
+  try {
+    if (!Json::sax_parse(text, &sax)) return fail(sax.error().empty() ? "invalid JSON" : sax.error());
+  } catch (const nlohmann::json::exception& e) {
+    return fail(parse_message(e));
+  }
+  return root;
+}
+
+}  // namespace vaz

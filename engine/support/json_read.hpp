@@ -1,0 +1,91 @@
+#pragma once
+// Typed decoding of JSON values with the reader's messages: "invalid type: {found}, expected
+// {wanted}" and "invalid value: {found}, expected {wanted}". Objects keep their members in text
+// order (ordered_json), so decoding visits members the way they were written.
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/support/expected.hpp"
+
+namespace vaz {
+
+using Json = nlohmann::ordered_json;
+
+// How a value is named in a message: string "x", integer `5`, floating point `50.0`, boolean
+// `true`, null, sequence, map.
+std::string describe_json(const Json& v);
+std::unexpected<std::string> invalid_type(const Json& found, std::string_view expected);
+std::unexpected<std::string> invalid_value(const Json& found, std::string_view expected);
+
+Result<std::string> read_text(const Json& v);
+Result<int64_t> read_i64(const Json& v);
+Result<uint32_t> read_u32(const Json& v);
+Result<uint64_t> read_u64(const Json& v);
+Result<bool> read_bool(const Json& v);
+
+// Parses JSON text; a repeated key in an object keeps the last value.
+Result<Json> parse_json(std::string_view text);
+// Parses JSON text keeping every member of every object, repeated keys included, in text order;
+// for readers that must report a field given twice.
+Result<Json> parse_json_keeping_duplicates(std::string_view text);
+
+// JSON null reads as absent; anything else goes to `read`.
+template <class F>
+auto read_nullable(const Json& v, F read) -> Result<std::optional<typename decltype(read(v))::value_type>> {
+  using T = typename decltype(read(v))::value_type;
+  if (v.is_null()) return std::optional<T>{};
+  TRY(value, read(v));
+  return std::optional<T>{std::move(value)};
+}
+
+template <class F>
+auto read_list(const Json& v, F read) -> Result<std::vector<typename decltype(read(v))::value_type>> {
+  using T = typename decltype(read(v))::value_type;
+  if (!v.is_array()) return invalid_type(v, "a sequence");
+  std::vector<T> out;
+  out.reserve(v.size());
+  for (const auto& e : v) {
+    TRY(value, read(e));
+    out.push_back(std::move(value));
+  }
+  return out;
+}
+
+// A map keyed by text; a key given twice keeps its last value.
+template <class F>
+auto read_text_map(const Json& v, F read)
+    -> Result<std::map<std::string, typename decltype(read(v))::value_type>> {
+  using T = typename decltype(read(v))::value_type;
+  if (!v.is_object()) return invalid_type(v, "a map");
+  std::map<std::string, T> out;
+  for (const auto& [k, e] : v.items()) {
+    TRY(value, read(e));
+    out.insert_or_assign(k, std::move(value));
+  }
+  return out;
+}
+
+// The key of an integer-keyed map: decimal digits (with an optional leading minus) in quotes.
+Result<int64_t> read_i64_key(std::string_view key);
+Result<uint32_t> read_u32_key(std::string_view key);
+
+template <class K, class ReadKey, class F>
+auto read_int_map(const Json& v, ReadKey read_key, F read)
+    -> Result<std::map<K, typename decltype(read(v))::value_type>> {
+  using T = typename decltype(read(v))::value_type;
+  if (!v.is_object()) return invalid_type(v, "a map");
+  std::map<K, T> out;
+  for (const auto& [k, e] : v.items()) {
+    TRY(key, read_key(k));
+    TRY(value, read(e));
+    out.insert_or_assign(key, std::move(value));
+  }
+  return out;
+}
+
+}  // namespace vaz

@@ -1,0 +1,60 @@
+#pragma once
+// Text helpers shared by the whole program. ASCII folding is written out here once because the
+// C library's toupper/tolower follow the process locale; Unicode rules (case mapping, white space,
+// letters and digits) come from ICU. Text is UTF-8; invalid bytes never stop a helper, they read
+// as U+FFFD.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vaz {
+
+constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Folds ASCII letters only; every other byte, UTF-8 sequences included, is kept as it is.
+std::string ascii_upper(std::string_view text);
+std::string ascii_lower(std::string_view text);
+
+constexpr bool ascii_iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+  }
+  return true;
+}
+
+inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
+
+// One code point read from UTF-8 and how many bytes it took (at least 1 while bytes remain).
+struct Utf8Step {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+};
+
+// Reads the code point starting at `pos` (pos < text.size()). An ill-formed sequence (stray
+// continuation byte, truncated sequence, overlong form, surrogate, value above U+10FFFF) reads as
+// U+FFFD covering its longest well-formed prefix, so one bad byte never swallows the next character.
+Utf8Step decode_utf8_step(std::string_view text, std::size_t pos);
+std::u32string decode_utf8(std::string_view text);
+// Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF append U+FFFD.
+void append_utf8(std::string& out, char32_t code_point);
+std::string encode_utf8(std::u32string_view code_points);
+
+// Full Unicode case mapping with the root locale, so one character may become several ("ß" upper-
+// cases to "SS") and the result does not depend on the user's language settings.
+std::string unicode_upper(std::string_view text);
+std::string unicode_lower(std::string_view text);
+
+// The Unicode White_Space property (space, tab, line breaks, U+00A0, U+2000..U+200A, U+3000, ...).
+bool is_unicode_whitespace(char32_t code_point);
+// Letters and digits of any script: the Alphabetic property or a numeric general category.
+bool is_unicode_alphanumeric(char32_t code_point);
+
+// A view into `text` without its leading and trailing Unicode white space.
+std::string_view trim_unicode_whitespace(std::string_view text);
+// The non-empty pieces of `text` between runs of Unicode white space, as views into `text`.
+std::vector<std::string_view> split_unicode_whitespace(std::string_view text);
+
+}  // namespace vaz

@@ -1,0 +1,145 @@
+// The page reaches the native side through one of two transports: the desktop window injects
+// `window.__VAZ_DESKTOP__`; the browser host serves the page over HTTP with a per-launch key in
+// the query string. Everything above this module sees only the `Bridge` interface.
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface DialogOptions {
+  directory?: boolean;
+  multiple?: boolean;
+  title?: string;
+  defaultPath?: string;
+  filters?: DialogFilter[];
+}
+
+export type EventHandler = (event: { payload: unknown }) => void;
+
+export interface Bridge {
+  /** Resolves with the decoded answer; rejects with the error text. */
+  invoke(command: string, args: object): Promise<unknown>;
+  /** Subscribes to an application event; the result unsubscribes. */
+  listen(event: string, handler: EventHandler): Promise<() => void>;
+  openDialog(options: DialogOptions): Promise<string | string[] | null>;
+}
+
+/** What the desktop window's injected script provides. */
+export interface DesktopBridge {
+  invoke(command: string, args: object): Promise<unknown>;
+  listen(event: string, handler: (payload: unknown) => void): void;
+  openDialog(options: DialogOptions): Promise<string | string[] | null>;
+}
+
+declare global {
+  interface Window {
+    __VAZ_DESKTOP__?: DesktopBridge;
+  }
+}
+
+export function desktop_bridge(native: DesktopBridge): Bridge {
+  // The native side keeps its listeners for the life of the page; unsubscribing only stops
+  // delivery to this handler.
+  return {
+    invoke: (command, args) => native.invoke(command, args).catch((e: unknown) => Promise.reject(error_text(e))),
+    listen: async (event, handler) => {
+      let live = true;
+      native.listen(event, (payload) => {
+        if (live) handler({ payload });
+      });
+      return () => {
+        live = false;
+      };
+    },
+    openDialog: (options) => native.openDialog(options),
+  };
+}
+
+export interface HttpDeps {
+  fetch: typeof fetch;
+  event_source: (url: string) => EventSource;
+  ask_path: (options: DialogOptions) => Promise<string | null>;
+}
+
+export function http_bridge(origin: string, key: string, deps: HttpDeps): Bridge {
+  let source: EventSource | null = null;
+  const open_events = () => {
+    source ??= deps.event_source(`${origin}/events?key=${encodeURIComponent(key)}`);
+    return source;
+  };
+  return {
+    invoke: (command, args) => http_invoke(deps.fetch, origin, key, command, args),
+    listen: async (event, handler) => {
+      const es = open_events();
+      const on = (e: MessageEvent) => handler({ payload: parse_or_text(String(e.data)) });
+      es.addEventListener(event, on as EventListener);
+      return () => es.removeEventListener(event, on as EventListener);
+    },
+    openDialog: (options) => deps.ask_path(options),
+  };
+}
+
+async function http_invoke(
+  fetcher: typeof fetch,
+  origin: string,
+  key: string,
+  command: string,
+  args: object,
+): Promise<unknown> {
+  let response: Response;
+  try {
+    response = await fetcher(`${origin}/invoke/${encodeURIComponent(command)}`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', 'X-Vaz-Key': key },
+      body: JSON.stringify(args),
+    });
+  } catch (e) {
+    throw `cannot reach the planner: ${error_text(e)}`;
+  }
+  const body = await response.text();
+  if (response.ok) return body === '' ? null : JSON.parse(body);
+  if (response.status === 403) throw 'the planner refused the request (wrong or missing key)';
+  const decoded = parse_or_text(body);
+  throw typeof decoded === 'string' ? decoded : body;
+}
+
+function parse_or_text(text: string): unknown {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return text;
+  }
+}
+
+export function error_text(e: unknown): string {
+  if (typeof e === 'string') return e;
+  if (e instanceof Error) return e.message;
+  return String(e);
+}
+
+let current: Bridge | null = null;
+
+/** Installs the transport; tests pass their own. */
+export function set_bridge(bridge: Bridge): void {
+  current = bridge;
+}
+
+export function bridge(): Bridge {
+  if (!current) throw new Error('bridge not started');
+  return current;
+}
+
+/** Picks the transport for this page: the injected desktop object, else the browser host. */
+export function start_bridge(win: Window, ask_path: HttpDeps['ask_path']): Bridge {
+  const native = win.__VAZ_DESKTOP__;
+  const chosen = native
+    ? desktop_bridge(native)
+    : http_bridge(win.location.origin, new URLSearchParams(win.location.search).get('key') ?? '', {
+        fetch: win.fetch.bind(win),
+        event_source: (url) => new EventSource(url),
+        ask_path,
+      });
+  set_bridge(chosen);
+  return chosen;
+}

@@ -1,0 +1,231 @@
+// The shell's behaviour: start-up calls, the automatic re-resolution and item list, the Mnemonic
+// Retention migration, the menu and the build actions behind it. The components only show this
+// state and forward clicks.
+
+import * as api from './api';
+import { bridge, error_text } from './bridge';
+import { AutoResolver, ClassItems } from './auto_resolve';
+import { toggle_class } from './classes';
+import { default_build, FALLBACK_LEVEL_CAP } from './domain';
+import { FlashTimer } from './flash';
+import { handle_menu, type MenuActions, type TabLabel } from './menu';
+import { migrate_mnemonic } from './mnemonic';
+import { AppStore } from './store.svelte';
+import type { BuildInput, BuildSummary, StaticData } from './types';
+
+export const ERROR_SUFFIX_BEFORE = ' — is ';
+export const ERROR_SUFFIX_PATH = 'db/vaz.db';
+export const ERROR_SUFFIX_AFTER = ' present and synced?';
+
+export const empty_wiki_message = (path: string) =>
+  `wiki database is missing or empty (looked at ${path}) — run the sync, then restart`;
+
+export const new_seed = () => Date.now() % 100000;
+
+export interface ShellEnv {
+  reload: () => void;
+}
+
+export class Shell implements MenuActions {
+  readonly s = new AppStore();
+  activeTab = $state<TabLabel>('Overview');
+  flashText = $state<string | null>(null);
+  /** The build is still the start-up default and may be replaced when `get_static` answers. */
+  fresh = $state(true);
+  aboutOpen = $state(false);
+  settingsOpen = $state(false);
+  seed = $state<number | null>(new_seed());
+  savedBuilds = $state.raw<BuildSummary[]>([]);
+  selectedBuildId = $state<number | null>(null);
+
+  readonly #flash = new FlashTimer((t) => (this.flashText = t));
+  readonly #resolver: AutoResolver;
+  readonly #items: ClassItems;
+  /** The empty-database message describes a lasting condition, so a good resolve keeps it. */
+  #empty_wiki: string | null = null;
+
+  constructor(private readonly env: ShellEnv) {
+    const s = this.s;
+    this.#resolver = new AutoResolver((b) => api.resolve_build(b), {
+      set_result: (r) => (s.result = r),
+      set_error: (t) => (s.error = t ?? (s.error === this.#empty_wiki ? s.error : null)),
+      set_resolving: (on) => (s.resolving = on),
+    });
+    this.#items = new ClassItems((c) => api.query_items(c), {
+      set_items: (items) => (s.items = items),
+      set_error: (t) => (s.error = t),
+    });
+  }
+
+  get levelCap(): number {
+    return this.s.staticData?.default_level_cap ?? FALLBACK_LEVEL_CAP;
+  }
+
+  /** Start-up calls, sent together; answers apply in whatever order they come. */
+  start(): void {
+    api.get_static().then(
+      (st) => this.#static_arrived(st),
+      (e) => (this.s.error = error_text(e)),
+    );
+    void this.refresh_build_list();
+    api.list_aas().then(
+      (aas) => (this.s.aas = aas),
+      (e) => (this.s.error = error_text(e)),
+    );
+    bridge()
+      .listen('menu', (event) => handle_menu(event.payload, this))
+      .catch((e) => (this.s.error = error_text(e)));
+  }
+
+  /** Registers the automatic behaviours; call inside a component or an effect root. */
+  watch(): void {
+    $effect(() => {
+      const copy = $state.snapshot(this.s.build) as BuildInput;
+      void this.s.resolveNonce;
+      this.#resolver.changed(copy);
+    });
+    $effect(() => {
+      this.#items.classes_changed($state.snapshot(this.s.build.classes));
+    });
+    $effect(() => {
+      const b = this.s.build;
+      const patch = migrate_mnemonic(this.s.aas, { aa_mnemonic_retention: b.aa_mnemonic_retention, aa_ranks: b.aa_ranks });
+      if (!patch) return;
+      if (patch.aa_ranks !== b.aa_ranks) b.aa_ranks = patch.aa_ranks;
+      b.aa_mnemonic_retention = 0;
+    });
+    $effect(() => () => this.#resolver.dispose());
+  }
+
+  #static_arrived(st: StaticData): void {
+    this.s.staticData = st;
+    if (this.fresh) this.s.build = this.#default_build();
+    if (st.item_count === 0) {
+      this.#empty_wiki = empty_wiki_message(st.wiki_db_path);
+      this.s.error = this.#empty_wiki;
+    }
+  }
+
+  #default_build(): BuildInput {
+    const st = this.s.staticData;
+    return default_build({ eras: st?.default_enabled_eras, levelCap: st?.default_level_cap });
+  }
+
+  #fail = (e: unknown) => {
+    this.s.error = error_text(e);
+  };
+
+  #plain_build = () => $state.snapshot(this.s.build) as BuildInput;
+
+  // ---- header ----
+
+  pick_class(code: string): void {
+    this.s.build.classes = toggle_class(this.s.build.classes, code);
+  }
+
+  set_eras(eras: string[]): void {
+    this.s.build.enabled_eras = eras;
+  }
+
+  header_touched(): void {
+    this.fresh = false;
+  }
+
+  // ---- menu actions ----
+
+  show_tab(tab: TabLabel): void {
+    this.activeTab = tab;
+  }
+
+  flash(text: string): void {
+    this.#flash.show(text);
+  }
+
+  new_build(): void {
+    this.s.build = this.#default_build();
+    this.selectedBuildId = null;
+    this.fresh = true;
+  }
+
+  async refresh_build_list(): Promise<void> {
+    try {
+      this.savedBuilds = await api.list_builds();
+    } catch (e) {
+      this.#fail(e);
+    }
+  }
+
+  open_build(): void {
+    const id = this.selectedBuildId;
+    if (id === null) {
+      this.flash('pick a saved build in the header dropdown, then File > Open');
+      return;
+    }
+    api.load_build(id).then((b) => {
+      this.s.build = b;
+      this.fresh = false;
+      this.flash('loaded');
+    }, this.#fail);
+  }
+
+  save_build(): void {
+    api.save_build(this.#plain_build()).then(async (id) => {
+      this.selectedBuildId = id;
+      await this.refresh_build_list();
+      this.flash(`saved #${id}`);
+    }, this.#fail);
+  }
+
+  export_build(): void {
+    api.export_build(this.#plain_build()).then((path) => this.flash(`exported to ${path}`), this.#fail);
+  }
+
+  import_build(): void {
+    const run = async () => {
+      const path = await bridge().openDialog({ multiple: false, filters: [{ name: 'VAZ build', extensions: ['json'] }] });
+      if (typeof path !== 'string') return;
+      const b = await api.import_build(path);
+      this.s.build = b;
+      this.fresh = false;
+      this.selectedBuildId = null;
+      this.flash('build imported');
+    };
+    run().catch(this.#fail);
+  }
+
+  open_settings(): void {
+    this.settingsOpen = true;
+  }
+
+  /** After a game rule changed: resolve again under the new rules and refresh the static data. */
+  rules_changed(): void {
+    this.s.resolveNonce++;
+    api.get_static().then(
+      (st) => (this.s.staticData = st),
+      () => {},
+    );
+  }
+
+  open_data_folder(): void {
+    api.open_data_folder().catch(this.#fail);
+  }
+
+  choose_for_me(): void {
+    const seed = this.seed;
+    const b = this.s.build;
+    // An emptied seed field sends no number; the back end's argument check reports it.
+    const args = [seed as number, b.level, [...b.classes], [...b.enabled_eras]] as const;
+    api.choose_for_me(...args).then((rolled) => {
+      this.s.build = rolled;
+      this.flash(`rolled with seed ${seed}`);
+    }, this.#fail);
+  }
+
+  reload(): void {
+    this.env.reload();
+  }
+
+  open_about(): void {
+    this.aboutOpen = true;
+  }
+}

@@ -1,0 +1,19 @@
+// The page's one shared state, handed to every tab as `s`. `build` is a deep proxy edited in place
+// anywhere; the large answers are kept raw (replaced whole, never edited) so reading them costs no
+// proxies.
+
+import { default_build } from './domain';
+import type { Aa, BuildInput, Item, ResolvedBuild, StaticData } from './types';
+
+export class AppStore {
+  build = $state<BuildInput>(default_build());
+  staticData = $state.raw<StaticData | null>(null);
+  result = $state.raw<ResolvedBuild | null>(null);
+  items = $state.raw<Item[]>([]);
+  aas = $state.raw<Aa[]>([]);
+  wishlist = $state<string[]>([]);
+  resolving = $state(false);
+  error = $state<string | null>(null);
+  resolveNonce = $state(0);
+  itemsById = $derived(new Map(this.items.map((item) => [item.pageid, item])));
+}
