@@ -16,7 +16,8 @@ bool contains(std::span<const std::string> list, std::string_view word) {
 
 bool usable_by(std::span<const std::string> item_classes, std::span<const std::string> classes) {
   if (contains(item_classes, "ALL")) return true;
-  return std::ranges::any_of(classes, [&](const std::string& c) { return contains(item_classes, c); });
+  return std::ranges::any_of(classes,
+                             [&](const std::string& c) { return contains(item_classes, c); });
 }
 
 }  // namespace

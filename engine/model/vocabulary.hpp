@@ -20,10 +20,21 @@ struct RaceCode {
 };
 
 inline constexpr std::array<RaceCode, 15> RACE_CODES{{
-    {"Ogre", "OGR"},      {"Dwarf", "DWF"},     {"Gnome", "GNM"},       {"Human", "HUM"},
-    {"Iksar", "IKS"},     {"Kerra", "KER"},     {"Troll", "TRL"},       {"Froglok", "FRG"},
-    {"Dark Elf", "DEF"},  {"Half Elf", "HEF"},  {"Halfling", "HFL"},    {"High Elf", "HIE"},
-    {"Wood Elf", "ELF"},  {"Barbarian", "BAR"}, {"Erudite", "ERU"},
+    {"Ogre", "OGR"},
+    {"Dwarf", "DWF"},
+    {"Gnome", "GNM"},
+    {"Human", "HUM"},
+    {"Iksar", "IKS"},
+    {"Kerra", "KER"},
+    {"Troll", "TRL"},
+    {"Froglok", "FRG"},
+    {"Dark Elf", "DEF"},
+    {"Half Elf", "HEF"},
+    {"Halfling", "HFL"},
+    {"High Elf", "HIE"},
+    {"Wood Elf", "ELF"},
+    {"Barbarian", "BAR"},
+    {"Erudite", "ERU"},
 }};
 
 inline constexpr std::string_view UNKNOWN_RACE = "UNKNOWN_RACE";
@@ -37,9 +48,9 @@ constexpr std::string_view race_code(std::string_view name) {
 }
 
 inline constexpr std::array<std::string_view, 23> SLOT_ORDER{
-    "EAR1",   "HEAD",    "FACE",      "EAR2",    "NECK",  "SHOULDERS", "ARMS",    "BACK",
-    "WRIST1", "WRIST2",  "RANGE",     "HANDS",   "PRIMARY", "SECONDARY", "FINGER1", "FINGER2",
-    "CHEST",  "LEGS",    "FEET",      "WAIST",   "AMMO",  "ANY1",      "ANY2",
+    "EAR1",   "HEAD",   "FACE",  "EAR2",  "NECK",    "SHOULDERS", "ARMS",    "BACK",
+    "WRIST1", "WRIST2", "RANGE", "HANDS", "PRIMARY", "SECONDARY", "FINGER1", "FINGER2",
+    "CHEST",  "LEGS",   "FEET",  "WAIST", "AMMO",    "ANY1",      "ANY2",
 };
 
 // The paperdoll's four display rows, top to bottom.
@@ -95,14 +106,14 @@ constexpr std::string_view effect_kind_label(std::string_view kind) {
 }
 
 inline constexpr std::array<std::string_view, 12> ERA_ORDER{
-    "Classic", "Fear",          "Hate",        "Sky",     "Temple",         "Paineel",
+    "Classic", "Fear",           "Hate",        "Sky",     "Temple",         "Paineel",
     "Kunark",  "Chardok Revamp", "Epic Quests", "Velious", "FearHateRevamp", "Vazlore Only",
 };
 
 // A new build's eras. Hole, Stonebrunt and Warrens are enabled by default although the era picker
 // does not list them.
 inline constexpr std::array<std::string_view, 10> DEFAULT_ERAS{
-    "Classic", "Fear",    "Hate",    "Hole",    "Sky",
+    "Classic",    "Fear",   "Hate",    "Hole",    "Sky",
     "Stonebrunt", "Temple", "Warrens", "Paineel", "Vazlore Only",
 };
 

@@ -10,8 +10,12 @@
 
 namespace vaz {
 
-constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-constexpr char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Folds ASCII letters only; every other byte, UTF-8 sequences included, is kept as it is.
 std::string ascii_upper(std::string_view text);
@@ -35,7 +39,8 @@ struct Utf8Step {
 
 // Reads the code point starting at `pos` (pos < text.size()). An ill-formed sequence (stray
 // continuation byte, truncated sequence, overlong form, surrogate, value above U+10FFFF) reads as
-// U+FFFD covering its longest well-formed prefix, so one bad byte never swallows the next character.
+// U+FFFD covering its longest well-formed prefix, so one bad byte never swallows the next
+// character.
 Utf8Step decode_utf8_step(std::string_view text, std::size_t pos);
 std::u32string decode_utf8(std::string_view text);
 // Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF append U+FFFD.

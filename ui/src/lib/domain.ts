@@ -88,7 +88,7 @@ export function clamp_item_tier(tier: number): number {
 }
 
 /** Rounds half away from zero, like the engine. */
-function round_away(x: number): number {
+export function round_away(x: number): number {
   return x < 0 ? -Math.round(-x) : Math.round(x);
 }
 

@@ -214,8 +214,7 @@ export class Shell implements MenuActions {
     const seed = this.seed;
     const b = this.s.build;
     // An emptied seed field sends no number; the back end's argument check reports it.
-    const args = [seed as number, b.level, [...b.classes], [...b.enabled_eras]] as const;
-    api.choose_for_me(...args).then((rolled) => {
+    api.choose_for_me(seed as number, b.level, [...b.classes], [...b.enabled_eras]).then((rolled) => {
       this.s.build = rolled;
       this.flash(`rolled with seed ${seed}`);
     }, this.#fail);

@@ -1,0 +1,149 @@
+#include "app/db/sqlite.hpp"
+
+#include <limits>
+
+#include "engine/support/format.hpp"
+#include "engine/support/text.hpp"
+
+namespace vaz {
+
+namespace {
+
+std::string_view storage_class_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "null";
+  }
+}
+
+std::string column_label(const Statement& st, int column) {
+  const char* name = sqlite3_column_name(st.handle(), column);
+  return vaz::format("column {} ({})", column, name ? name : "?");
+}
+
+std::unexpected<std::string> wrong_kind(const Statement& st, int column, std::string_view expected) {
+  const int type = sqlite3_column_type(st.handle(), column);
+  return fail(vaz::format("{} holds {}, expected {}", column_label(st, column), storage_class_name(type), expected));
+}
+
+// Well-formed UTF-8: every sequence decodes, and U+FFFD appears only where it is really written.
+bool valid_utf8(std::string_view text) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const Utf8Step step = decode_utf8_step(text, pos);
+    if (step.code_point == kReplacementCharacter && text.substr(pos, 3) != kReplacement) return false;
+    pos += step.length;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<Connection> Connection::open(const std::string& path, int flags) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Connection connection(raw);
+  if (rc != SQLITE_OK) {
+    return fail(raw ? std::string(sqlite3_errmsg(raw)) : std::string(sqlite3_errstr(rc)));
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  return connection;
+}
+
+std::string Connection::error_message() const { return sqlite3_errmsg(db_.get()); }
+
+Result<Statement> Connection::prepare(std::string_view sql) const {
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+  Statement statement(db_.get(), raw);
+  if (rc != SQLITE_OK) return fail(error_message());
+  if (!raw) return fail("the statement is empty");
+  return statement;
+}
+
+Result<void> Connection::exec(const std::string& script) const {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_.get(), script.c_str(), nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return {};
+  std::string text = message ? message : error_message();
+  sqlite3_free(message);
+  return fail(std::move(text));
+}
+
+std::string Statement::error_message() const { return sqlite3_errmsg(db_); }
+
+Result<void> Statement::bind(int index, int64_t value) {
+  if (sqlite3_bind_int64(stmt_.get(), index, value) != SQLITE_OK) return fail(error_message());
+  return {};
+}
+
+Result<void> Statement::bind(int index, std::string_view value) {
+  if (sqlite3_bind_text64(stmt_.get(), index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
+      SQLITE_OK) {
+    return fail(error_message());
+  }
+  return {};
+}
+
+Result<void> Statement::bind_null(int index) {
+  if (sqlite3_bind_null(stmt_.get(), index) != SQLITE_OK) return fail(error_message());
+  return {};
+}
+
+void Statement::reset() { sqlite3_reset(stmt_.get()); }
+
+Result<bool> Statement::step() {
+  const int rc = sqlite3_step(stmt_.get());
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return fail(error_message());
+}
+
+bool column_is_null(const Statement& st, int column) {
+  return sqlite3_column_type(st.handle(), column) == SQLITE_NULL;
+}
+
+Result<int64_t> read_integer(const Statement& st, int column) {
+  if (sqlite3_column_type(st.handle(), column) != SQLITE_INTEGER) return wrong_kind(st, column, "an integer");
+  return static_cast<int64_t>(sqlite3_column_int64(st.handle(), column));
+}
+
+Result<uint32_t> read_u32(const Statement& st, int column) {
+  TRY(value, read_integer(st, column));
+  if (value < 0 || value > std::numeric_limits<uint32_t>::max()) {
+    return fail(vaz::format("{} holds {}, out of range for an unsigned 32-bit integer", column_label(st, column),
+                            value));
+  }
+  return static_cast<uint32_t>(value);
+}
+
+Result<double> read_float(const Statement& st, int column) {
+  const int type = sqlite3_column_type(st.handle(), column);
+  if (type == SQLITE_INTEGER) return static_cast<double>(sqlite3_column_int64(st.handle(), column));
+  if (type != SQLITE_FLOAT) return wrong_kind(st, column, "a real");
+  return sqlite3_column_double(st.handle(), column);
+}
+
+Result<std::string> read_text(const Statement& st, int column) {
+  if (sqlite3_column_type(st.handle(), column) != SQLITE_TEXT) return wrong_kind(st, column, "text");
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), column));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st.handle(), column));
+  std::string_view text(bytes ? bytes : "", bytes ? size : 0);
+  if (!valid_utf8(text)) return fail(vaz::format("{} holds text that is not valid UTF-8", column_label(st, column)));
+  return std::string(text);
+}
+
+Result<bool> read_flag(const Statement& st, int column) {
+  TRY(value, read_integer(st, column));
+  return value != 0;
+}
+
+}  // namespace vaz

@@ -1,0 +1,159 @@
+#pragma once
+// Our thin layer over the SQLite C library: a connection and its prepared statements as owning
+// values, and column readers that hold every value to the kind its column is read as. A value of
+// another storage class is a read error, never a conversion: an integer column holding 2.0, '2' or
+// null cannot be read. Errors carry SQLite's own message.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "engine/support/expected.hpp"
+
+namespace vaz {
+
+// Every connection waits this long on a locked database before a statement fails.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+class Statement;
+
+class Connection {
+ public:
+  // Opens with the given SQLite open flags, extended result codes on and the busy timeout set.
+  static Result<Connection> open(const std::string& path, int flags);
+
+  Result<Statement> prepare(std::string_view sql) const;
+  // Runs a script of several statements in order; the first failing one stops it.
+  Result<void> exec(const std::string& script) const;
+
+  sqlite3* handle() const { return db_.get(); }
+  std::string error_message() const;
+
+ private:
+  struct Close {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+  };
+  explicit Connection(sqlite3* db) : db_(db) {}
+  std::unique_ptr<sqlite3, Close> db_;
+};
+
+class Statement {
+ public:
+  // Parameters are numbered from 1 as in the SQL text (?1, ?2, ...).
+  Result<void> bind(int index, int64_t value);
+  Result<void> bind(int index, std::string_view value);
+  Result<void> bind_null(int index);
+  // Back to before the first row, bindings kept, ready to be stepped again.
+  void reset();
+  // True with a row to read, false when done, or the database's error.
+  Result<bool> step();
+
+  int column_count() const { return sqlite3_column_count(stmt_.get()); }
+  sqlite3_stmt* handle() const { return stmt_.get(); }
+
+ private:
+  friend class Connection;
+  struct Finalize {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+  };
+  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  std::string error_message() const;
+  sqlite3* db_;
+  std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
+};
+
+// Column readers of the current row, one per column kind:
+//   integer (int64_t)             only an integer
+//   optional integer              null or an integer
+//   unsigned 32-bit (uint32_t)    an integer from 0 to 4,294,967,295
+//   float (double)                an integer (converted) or a real
+//   text (std::string)            only text, and it must be valid UTF-8
+//   flag (bool)                   an integer, true when not zero
+// and std::optional<T> of each, which also takes null.
+Result<int64_t> read_integer(const Statement& st, int column);
+Result<uint32_t> read_u32(const Statement& st, int column);
+Result<double> read_float(const Statement& st, int column);
+Result<std::string> read_text(const Statement& st, int column);
+Result<bool> read_flag(const Statement& st, int column);
+bool column_is_null(const Statement& st, int column);
+
+template <class T>
+struct ColumnKind;
+template <>
+struct ColumnKind<int64_t> {
+  static Result<int64_t> read(const Statement& st, int c) { return read_integer(st, c); }
+};
+template <>
+struct ColumnKind<uint32_t> {
+  static Result<uint32_t> read(const Statement& st, int c) { return read_u32(st, c); }
+};
+template <>
+struct ColumnKind<double> {
+  static Result<double> read(const Statement& st, int c) { return read_float(st, c); }
+};
+template <>
+struct ColumnKind<std::string> {
+  static Result<std::string> read(const Statement& st, int c) { return read_text(st, c); }
+};
+template <>
+struct ColumnKind<bool> {
+  static Result<bool> read(const Statement& st, int c) { return read_flag(st, c); }
+};
+template <class T>
+struct ColumnKind<std::optional<T>> {
+  static Result<std::optional<T>> read(const Statement& st, int c) {
+    if (column_is_null(st, c)) return std::optional<T>{};
+    TRY(value, ColumnKind<T>::read(st, c));
+    return std::optional<T>{std::move(value)};
+  }
+};
+
+template <class T>
+Result<T> read_column(const Statement& st, int column) {
+  return ColumnKind<T>::read(st, column);
+}
+
+namespace detail {
+template <class... Ts, size_t... I>
+Result<std::tuple<Ts...>> read_row(const Statement& st, std::index_sequence<I...>) {
+  std::tuple<Ts...> row;
+  std::string error;
+  // Reads left to right and stops at the first column that breaks its rule.
+  const bool ok = ([&] {
+    auto cell = read_column<Ts>(st, static_cast<int>(I));
+    if (!cell) {
+      error = std::move(cell).error();
+      return false;
+    }
+    std::get<I>(row) = std::move(*cell);
+    return true;
+  }() && ...);
+  if (!ok) return fail(std::move(error));
+  return row;
+}
+}  // namespace detail
+
+// The current row's first sizeof...(Ts) columns, each read by the kind of its type; the first
+// column that breaks its rule makes the whole row unreadable.
+template <class... Ts>
+Result<std::tuple<Ts...>> read_row(const Statement& st) {
+  return detail::read_row<Ts...>(st, std::index_sequence_for<Ts...>{});
+}
+
+// Steps `st` to its end, calling `on_row(st)` for every row; `on_row` answers Result<void>, and its
+// first error stops the walk and is returned, as is a failing step.
+template <class OnRow>
+Result<void> for_each_row(Statement& st, OnRow on_row) {
+  while (true) {
+    TRY(has_row, st.step());
+    if (!has_row) return {};
+    TRY_VOID(on_row(st));
+  }
+}
+
+}  // namespace vaz

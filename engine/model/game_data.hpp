@@ -1,0 +1,145 @@
+#pragma once
+// The immutable picture of the game data that the engine, the optimizer and most commands read.
+// It is built in one pass from wiki.db (plus the formula table and the pet-equipment rule of
+// builds.db) and never changed afterwards; commands share it through GameDataPtr. Every map is an
+// ordered map, so walking one always visits keys in ascending order (text keys byte by byte).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/model/item.hpp"
+#include "engine/support/json_writer.hpp"
+
+namespace vaz {
+
+// One source of a buff line: a spell, an item's click, proc or worn effect, or a consumable.
+struct BuffLineMember {
+  std::optional<int64_t> spell_id;
+  std::optional<std::string> member_name_raw;
+  std::string source_kind;  // SPELL, CLICK, PROC, WORN or CONSUMABLE in the data
+  std::optional<double> value_base;
+  std::optional<double> value_max_instrument;
+  std::optional<std::string> source_items;
+  bool is_group = false;
+  bool is_self_only = false;
+
+  bool operator==(const BuffLineMember&) const = default;
+};
+
+// Buffs of one line do not stack with each other; members in ascending member-row id.
+struct BuffLine {
+  int64_t id = 0;
+  std::string name;
+  std::string category;
+  std::optional<std::string> statistic;
+  std::optional<int64_t> effect_slot;
+  std::optional<int64_t> bard_layer;
+  std::vector<BuffLineMember> members;
+
+  bool operator==(const BuffLine&) const = default;
+};
+
+// A pet-summoning spell with its pet's numbers, completed from estimates where the spell's own
+// data lacks them (`estimate_confidence` is present exactly when an estimate filled a number).
+struct PetSummonEstimate {
+  int64_t spell_id = 0;
+  std::string name;
+  std::optional<int64_t> base_pet_level;
+  std::optional<std::string> pet_classes;  // as stored, several codes joined by "/"
+  std::optional<int64_t> pet_hp;
+  std::optional<int64_t> pet_max_hit;
+  std::map<std::string, uint32_t> class_levels;  // copy of the spell's spell_class_levels entry
+  std::optional<std::string> estimate_confidence;
+
+  bool operator==(const PetSummonEstimate&) const = default;
+};
+
+// The one writer of a summon, for get_static's list and for the resolved pet.
+void write_json(JsonWriter& w, const PetSummonEstimate& summon);
+
+struct ItemEffect {
+  std::string effect_name;
+  std::string activation_type;  // such as FOCUS, CLICK, WORN or PROC, as stored
+  std::optional<int64_t> required_level;
+  std::optional<int64_t> spell_id;
+
+  bool operator==(const ItemEffect&) const = default;
+};
+
+// How many gear slots a pet gets: a base count plus a bonus per owner class. Field names are the
+// stored rule's JSON keys.
+struct PetRule {
+  uint64_t slots_base = 0;
+  std::map<std::string, uint64_t> bonus;
+
+  bool operator==(const PetRule&) const = default;
+};
+
+// Base 4; MAG 3, BST 3, NEC 2, ENC 1, DRU 1, SHM 1, SHD 0.
+PetRule default_pet_rule();
+
+struct Aa {
+  int64_t id = 0;
+  std::string name;
+  std::string category;
+  std::optional<std::string> class_abbr;
+  uint32_t max_rank = 0;
+  std::vector<std::optional<uint32_t>> costs;  // one per rank; empty when the stored list is unusable
+  bool cost_complete = false;
+  std::optional<uint32_t> required_level;
+  std::string description;
+
+  bool operator==(const Aa&) const = default;
+};
+
+struct ClassCurvePoint {
+  double hp = 0;
+  double hp_fac = 0;
+  double mana = 0;
+  double mana_fac = 0;
+
+  bool operator==(const ClassCurvePoint&) const = default;
+};
+
+// One flat stat change of a spell, under a stat code of the build vocabulary ("HP REGEN", "SV FIRE").
+struct SpellStatEffect {
+  std::string stat;
+  double amount = 0;
+
+  bool operator==(const SpellStatEffect&) const = default;
+};
+
+// (level, class code): orders by level first, then class code.
+using ClassCurveKey = std::pair<uint32_t, std::string>;
+
+struct GameData {
+  std::map<int64_t, Item> items;
+  std::vector<BuffLine> buff_lines;  // ascending line id
+  // spell id → class code → the lowest level at which that class gets the spell
+  std::map<int64_t, std::map<std::string, uint32_t>> spell_class_levels;
+  std::map<int64_t, std::string> spell_names;  // page title, else name
+  // race full name → stat code → starting value
+  std::map<std::string, std::map<std::string, int64_t>> race_base_stats;
+  // class code → STR, STA, AGI, DEX, WIS, INT, CHA → modifier
+  std::map<std::string, std::map<std::string, int64_t>> class_stat_mods;
+  std::map<int64_t, PetSummonEstimate> pet_summons;
+  // only spells in two or more buff lines; line names in ascending line id
+  std::map<int64_t, std::vector<std::string>> spell_buff_lines;
+  // undimensioned formula rows, value as text; each reader parses its keys with its own fallback
+  std::map<std::string, std::string> formulas;
+  std::map<int64_t, std::vector<ItemEffect>> item_effects;  // page id → effects in row-id order
+  PetRule pet_rule;
+  std::vector<Aa> aas;  // by category, then class code, then name
+  std::map<int64_t, std::string> spell_durations;  // raw duration text, never empty
+  std::map<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;
+  std::map<ClassCurveKey, ClassCurvePoint> class_base_curve;
+};
+
+// Commands hold the snapshot they started with through one of these, even across a reload.
+using GameDataPtr = std::shared_ptr<const GameData>;
+
+}  // namespace vaz

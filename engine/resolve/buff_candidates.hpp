@@ -1,0 +1,40 @@
+#pragma once
+// Every buff line of the game data turned into the candidates this build could fill it with:
+// where each member would come from, what it is worth, which ones the build can really use, and
+// the line's pick before stacking across lines.
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/model/game_data.hpp"
+#include "engine/model/resolved_build.hpp"
+#include "engine/resolve/buff_lookup.hpp"
+
+namespace vaz {
+
+// One buff line's record. `choice` is what the answer shows; `usable` (value order, best first)
+// is kept for stacking and dropped afterwards.
+struct LineCandidates {
+  BuffLineChoice choice;
+  std::vector<BuffCandidate> usable;
+};
+
+struct CandidateInputs {
+  std::span<const std::string> active_classes;  // upper-cased class codes
+  uint32_t level = 0;
+  bool pet_mode = false;  // only PET_SEED lines in pet mode, every other line otherwise
+  bool bard_in_group = false;
+  const std::map<int64_t, uint32_t>& spell_tiers;
+  double tier_scaling_pct = 6.0;
+};
+
+// One record per selected line, in the game data's line order. Never fails.
+std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
+                                                    const BuffLookup& lookup);
+
+// The strict item test: some equipped item's lower-cased name occurs in the member's source_items.
+bool equipped_name_match(const BuffLineMember& member, const BuffLookup& lookup);
+
+}  // namespace vaz

@@ -1,0 +1,20 @@
+#pragma once
+// Settles the buffs the character really carries: combination buffs take all of their lines or
+// none, and when more distinct buffs are chosen than the slot cap allows, the weakest go.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/model/resolved_build.hpp"
+#include "engine/resolve/buff_candidates.hpp"
+
+namespace vaz {
+
+// `spell_buff_lines` is the game data's map of spells sitting in two or more lines. A cap of 0
+// counts as 1; with `enforce_cap` off nothing is dropped for the cap. Never fails.
+BuffPlan stack_buffs(std::vector<LineCandidates> lines,
+                     const std::map<int64_t, std::vector<std::string>>& spell_buff_lines,
+                     uint64_t cap, bool enforce_cap);
+
+}  // namespace vaz

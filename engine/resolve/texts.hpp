@@ -1,0 +1,100 @@
+#pragma once
+// Every user-facing text of the resolution engine, in one place. Each stage keeps its texts in its
+// own block; placeholders are filled with vaz::format.
+#include <string_view>
+
+namespace vaz::texts {
+
+// ---- Buff candidates ----
+inline constexpr std::string_view kUnnamedSpell = "spell#{}";
+inline constexpr std::string_view kUnnamedMember = "unnamed buff";
+inline constexpr std::string_view kWhyKindItem = "{} item";
+inline constexpr std::string_view kWhyKindItemNotEquipped = "{} item not equipped (strict)";
+inline constexpr std::string_view kWhyCastBy = "cast by {} (L{})";
+inline constexpr std::string_view kWhyCastByTier = "cast by {} (L{}, tier {})";
+inline constexpr std::string_view kWhyExternalCast = "cast on you by another player";
+inline constexpr std::string_view kWhyGroupBard = "group bard (L{})";
+inline constexpr std::string_view kWhyItemGranted = "item-granted (click/proc/worn)";
+inline constexpr std::string_view kWhyGrantingItemNotEquipped = "granting item not equipped (strict)";
+inline constexpr std::string_view kWhyOnlyCastableBy = "only castable by {}";
+inline constexpr std::string_view kWhyNotScribed = "not scribed (castable by {})";
+inline constexpr std::string_view kWhyUnresolved = "no class-level data / unresolved";
+inline constexpr std::string_view kWhyNotAutoApplied = "{} — not auto-applied; enable via Add Other Buff";
+inline constexpr std::string_view kWhyManualPick = "manual pick — {}";
+inline constexpr std::string_view kLineTurnedOff = "turned off";
+inline constexpr std::string_view kTagAuto = "AUTO";
+inline constexpr std::string_view kTagBard = "BARD";
+inline constexpr std::string_view kTagExternal = "EXTERNAL";
+inline constexpr std::string_view kTagOther = "OTHER";
+inline constexpr std::string_view kTagManual = "MANUAL";
+
+// ---- Buff stacking ----
+inline constexpr std::string_view kBlockedByCombination = "blocked by combination buff {}";
+inline constexpr std::string_view kDisplacedBy = "{} displaced by {}";
+inline constexpr std::string_view kCombinationDropped =
+    "combination dropped: occupying its lines costs more ({}) than it provides ({})";
+inline constexpr std::string_view kCombinationNetLoss = "{} dropped (net loss)";
+inline constexpr std::string_view kCapLineReason = "{}-buff cap";
+inline constexpr std::string_view kCapRejected = "{}-buff cap (weakest total value dropped)";
+
+// ---- Classes and gear ----
+inline constexpr std::string_view kItemByPageId = "item #{}";
+inline constexpr std::string_view kGearItemMissing = "item missing from wiki data (DATA_MISSING)";
+inline constexpr std::string_view kGearNotWearable = "not wearable by {}";
+inline constexpr std::string_view kGearRaceRestricted = "race-restricted ({})";
+inline constexpr std::string_view kOutOfEnabledExpansions = "out of enabled expansions ({})";
+inline constexpr std::string_view kGearRequiresLevel = "requires level {}";
+inline constexpr std::string_view kGearDeityLocked = "deity-locked: {}";
+inline constexpr std::string_view kGearWikiSlotSays = "wiki slot says {}";
+inline constexpr std::string_view kStatusSavedInactive = "SAVED_INACTIVE";
+inline constexpr std::string_view kStatusActive = "ACTIVE";
+
+// ---- Augment grants ----
+inline constexpr std::string_view kAugSourceMissing = "source item missing from wiki data";
+inline constexpr std::string_view kAugMissingName = "item #{} (Exaltation)";
+inline constexpr std::string_view kAugName = "{} (Exaltation)";
+inline constexpr std::string_view kAugRegenEffect = "{} is a regen effect — not extractable (so far)";
+inline constexpr std::string_view kAugNoSuchEffect = "{} has no {} effect in the wiki data";
+inline constexpr std::string_view kAugClassRestricted = "class-restricted: {} ({} {})";
+inline constexpr std::string_view kAugPetClassesLabel = "pet classes are";
+inline constexpr std::string_view kAugBuildClassesLabel = "build is";
+inline constexpr std::string_view kAugSlotRestricted =
+    "slot-restricted: source fits {} — host doesn't share that slot";
+inline constexpr std::string_view kAugNoHost = "no item equipped in this slot";
+
+// ---- Effect overview ----
+inline constexpr std::string_view kTieredItemName = "{} +{}";
+
+// ---- Notes ----
+inline constexpr std::string_view kNoteEngine =
+    "VE2 engine: buff resolution WIKI-seeded (verified=0 lines), stat bases {}";
+inline constexpr std::string_view kNoteStatBasesFromWiki = "from wiki Statistics page";
+inline constexpr std::string_view kNoteStatBasesUnset = "unset (pick a race)";
+inline constexpr std::string_view kNoteBardInGroup =
+    "assumption: a group bard maintains instrument-scaled songs (IDEAL_SUSTAINED)";
+inline constexpr std::string_view kNoteLockedClasses =
+    "{} locked until higher level — contributing no spells (class slots unlock at formula-driven "
+    "levels; third at 11, user-reported)";
+
+// ---- Stats ----
+inline constexpr std::string_view kConfidencePartial = "PARTIALLY_VERIFIED";
+inline constexpr std::string_view kConfidenceNoRace =
+    "NEEDS_INGAME_TEST (no race selected: base attributes 0)";
+inline constexpr std::string_view kConfidenceThoughtExperiment =
+    "NEEDS_INGAME_TEST (PLACEHOLDER base-HP model: TOP2-weighted class curves + STA return, "
+    "calibrated to two live 50 screenshots — editable via the hp_* formulas; hp_model=OFF "
+    "disables)";
+inline constexpr std::string_view kConfidenceCurvesUnknown =
+    "NEEDS_INGAME_TEST (per-class HP/mana level curves unknown; rule = two highest classes summed; "
+    "shows gear+buffs only)";
+inline constexpr std::string_view kConfidenceAtk =
+    "NEEDS_INGAME_TEST (gear + buffs only — base attack from STR / offense skill / weapon skill is "
+    "NOT modeled yet; it is most of the real value. VAZ's formula is unpublished and ~3x off "
+    "classic QV, so it awaits in-game data)";
+inline constexpr std::string_view kConfidenceGearAndBuffs = "WIKI_CONFIRMED (gear + buff sums)";
+inline constexpr std::string_view kConfidenceEstimator =
+    "PARTIALLY_VERIFIED (base from the community class-curve workbook curves — "
+    "community-measured; validated vs live screenshots to ~2-7%; hp_model/mana_model=OFF "
+    "disables)";
+
+}  // namespace vaz::texts

@@ -1,0 +1,68 @@
+// Build step: draws the brand images and the icons into a folder that the asset table embeds.
+//
+//   draw_icons --out <folder> (--wiki <wiki.db> | --list <ids.txt>)
+//
+// The greatest item icon id is left undrawn on purpose: the page must cope with an icon that has
+// no asset, and the sample world should show it doing so.
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "tools/draw_icons/drawings.hpp"
+#include "tools/draw_icons/icon_ids.hpp"
+
+namespace fs = std::filesystem;
+using namespace vaz::art;
+
+namespace {
+
+bool save(const Canvas& canvas, const fs::path& file) {
+  std::string error;
+  if (canvas.write_png(file, error)) return true;
+  std::cerr << "draw_icons: " << error << "\n";
+  return false;
+}
+
+bool draw_all(const IconIds& ids, const fs::path& out) {
+  // Start from an empty folder so an id that left the game data leaves no stale icon behind.
+  fs::remove_all(out);
+  fs::create_directories(out / "brand");
+  fs::create_directories(out / "icons");
+  for (const auto& image : kBrandImages) {
+    if (!save(draw_brand(image), out / "brand" / (std::string(image.name) + ".png"))) return false;
+  }
+  const long long undrawn = ids.items.empty() ? 0 : *ids.items.rbegin();
+  for (const long long id : ids.items) {
+    if (id == undrawn) continue;
+    const std::string text = std::to_string(id);
+    if (!save(draw_item_icon(text), out / "icons" / ("item_" + text + ".png"))) return false;
+  }
+  for (const auto& id : ids.spells) {
+    if (!plain_icon_id(id)) continue;
+    if (!save(draw_spell_icon(id), out / "icons" / ("spellicon_" + id + ".png"))) return false;
+  }
+  if (!ids.items.empty()) std::cerr << "draw_icons: item icon " << undrawn << " left undrawn\n";
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path out, wiki, list;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view flag = argv[i];
+    if (flag == "--out") out = argv[i + 1];
+    else if (flag == "--wiki") wiki = argv[i + 1];
+    else if (flag == "--list") list = argv[i + 1];
+  }
+  if (out.empty() || wiki.empty() == list.empty()) {
+    std::cerr << "usage: draw_icons --out <folder> (--wiki <wiki.db> | --list <ids.txt>)\n";
+    return 2;
+  }
+  auto ids = wiki.empty() ? icon_ids_from_list(list) : icon_ids_from_wiki(wiki);
+  if (!ids) {
+    std::cerr << "draw_icons: " << ids.error() << "\n";
+    return 1;
+  }
+  return draw_all(*ids, out) ? 0 : 1;
+}

@@ -1,0 +1,153 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { AutoResolver, ClassItems } from './auto_resolve';
+import { default_build } from './domain';
+import type { BuildInput, Item, ResolvedBuild } from './types';
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  let reject!: (e: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+const result = (level: number) => ({ level }) as unknown as ResolvedBuild;
+
+function harness() {
+  const sent: { build: BuildInput; answer: ReturnType<typeof deferred<ResolvedBuild>> }[] = [];
+  const state = { result: null as ResolvedBuild | null, error: 'old error' as string | null, resolving: false };
+  const resolver = new AutoResolver(
+    (build) => {
+      const answer = deferred<ResolvedBuild>();
+      sent.push({ build, answer });
+      return answer.promise;
+    },
+    {
+      set_result: (r) => (state.result = r),
+      set_error: (t) => (state.error = t),
+      set_resolving: (on) => (state.resolving = on),
+    },
+  );
+  return { sent, state, resolver };
+}
+
+const at_level = (level: number) => ({ ...default_build(), level });
+
+describe('AutoResolver', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('sends one request 150 ms after a burst of changes, with the last build', () => {
+    const { sent, state, resolver } = harness();
+    for (let level = 10; level <= 60; level += 5) {
+      resolver.changed(at_level(level));
+      vi.advanceTimersByTime(40);
+    }
+    expect(sent).toHaveLength(0);
+    vi.advanceTimersByTime(149);
+    expect(sent).toHaveLength(0);
+    vi.advanceTimersByTime(1);
+    expect(sent.map((s) => s.build.level)).toEqual([60]);
+    expect(state.resolving).toBe(true);
+  });
+
+  it('shows only the newest answer and keeps resolving until it arrives', async () => {
+    const { sent, state, resolver } = harness();
+    resolver.changed(at_level(10));
+    vi.advanceTimersByTime(150);
+    resolver.changed(at_level(20));
+    vi.advanceTimersByTime(150);
+    expect(sent).toHaveLength(2);
+
+    sent[0]!.answer.resolve(result(10));
+    await vi.runAllTimersAsync();
+    expect(state.result).toBeNull();
+    expect(state.resolving).toBe(true);
+    expect(state.error).toBe('old error');
+
+    sent[1]!.answer.resolve(result(20));
+    await vi.runAllTimersAsync();
+    expect(state.result).toEqual(result(20));
+    expect(state.resolving).toBe(false);
+    expect(state.error).toBeNull();
+  });
+
+  it('a change while a request is in flight makes its answer stale at once', async () => {
+    const { sent, state, resolver } = harness();
+    resolver.changed(at_level(10));
+    vi.advanceTimersByTime(150);
+    resolver.changed(at_level(11));
+    sent[0]!.answer.resolve(result(10));
+    await vi.advanceTimersByTimeAsync(10);
+    expect(state.result).toBeNull();
+    expect(state.resolving).toBe(true);
+  });
+
+  it('a failure of the newest request sets the error and keeps the previous result', async () => {
+    const { sent, state, resolver } = harness();
+    resolver.changed(at_level(10));
+    vi.advanceTimersByTime(150);
+    sent[0]!.answer.resolve(result(10));
+    await vi.runAllTimersAsync();
+    resolver.changed(at_level(11));
+    vi.advanceTimersByTime(150);
+    sent[1]!.answer.reject('invalid args `build` for command `resolve_build`: bad');
+    await vi.runAllTimersAsync();
+    expect(state.result).toEqual(result(10));
+    expect(state.error).toBe('invalid args `build` for command `resolve_build`: bad');
+    expect(state.resolving).toBe(false);
+  });
+
+  it('dispose cancels a pending request', () => {
+    const { sent, resolver } = harness();
+    resolver.changed(at_level(10));
+    resolver.dispose();
+    vi.advanceTimersByTime(1000);
+    expect(sent).toHaveLength(0);
+  });
+});
+
+describe('ClassItems', () => {
+  it('empties the list at once when the last class goes, dropping a late answer', async () => {
+    const pending = deferred<Item[]>();
+    const sent: string[][] = [];
+    const state = { items: [] as Item[], error: null as string | null };
+    const loader = new ClassItems(
+      (classes) => {
+        sent.push(classes);
+        return pending.promise;
+      },
+      { set_items: (i) => (state.items = i), set_error: (t) => (state.error = t) },
+    );
+    const picked = ['WAR'];
+    loader.classes_changed(picked);
+    picked.push('CLR');
+    expect(sent).toEqual([['WAR']]);
+    loader.classes_changed([]);
+    expect(state.items).toEqual([]);
+    pending.resolve([{ pageid: 1 } as Item]);
+    await pending.promise;
+    await Promise.resolve();
+    expect(state.items).toEqual([]);
+    expect(sent).toHaveLength(1);
+  });
+
+  it('stores the newest answer and reports the newest failure', async () => {
+    const answers = [deferred<Item[]>(), deferred<Item[]>()];
+    let n = 0;
+    const state = { items: [] as Item[], error: null as string | null };
+    const loader = new ClassItems(() => answers[n++]!.promise, {
+      set_items: (i) => (state.items = i),
+      set_error: (t) => (state.error = t),
+    });
+    loader.classes_changed(['WAR']);
+    loader.classes_changed(['WAR', 'CLR']);
+    answers[1]!.resolve([{ pageid: 2 } as Item]);
+    answers[0]!.reject('stale failure');
+    await new Promise((r) => setTimeout(r, 0));
+    expect(state.items).toEqual([{ pageid: 2 }]);
+    expect(state.error).toBeNull();
+  });
+});

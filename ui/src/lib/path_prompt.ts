@@ -1,0 +1,59 @@
+// In the browser host there is no native file chooser, so the page asks for a path itself.
+
+import type { DialogOptions } from './bridge';
+
+function describe(options: DialogOptions): string {
+  if (options.title) return options.title;
+  if (options.directory) return 'Folder path';
+  const exts = (options.filters ?? []).flatMap((f) => f.extensions.map((e) => `.${e}`));
+  return exts.length ? `File path (${exts.join(', ')})` : 'File path';
+}
+
+export function ask_path(options: DialogOptions, doc: Document = document): Promise<string | null> {
+  return new Promise((resolve) => {
+    const backdrop = doc.createElement('div');
+    backdrop.className = 'modal-backdrop path-prompt';
+    const box = doc.createElement('form');
+    box.className = 'modal-box path-prompt-box';
+    box.setAttribute('role', 'dialog');
+    box.setAttribute('aria-label', describe(options));
+    const label = doc.createElement('label');
+    label.textContent = describe(options);
+    const input = doc.createElement('input');
+    input.type = 'text';
+    input.value = options.defaultPath ?? '';
+    input.spellcheck = false;
+    label.append(input);
+    const row = doc.createElement('div');
+    row.className = 'modal-foot';
+    const cancel = doc.createElement('button');
+    cancel.type = 'button';
+    cancel.textContent = 'Cancel';
+    const ok = doc.createElement('button');
+    ok.type = 'submit';
+    ok.className = 'primary';
+    ok.textContent = 'Open';
+    row.append(cancel, ok);
+    box.append(label, row);
+    backdrop.append(box);
+
+    const finish = (value: string | null) => {
+      backdrop.remove();
+      resolve(value);
+    };
+    box.addEventListener('submit', (e) => {
+      e.preventDefault();
+      const path = input.value.trim();
+      finish(path === '' ? null : path);
+    });
+    cancel.addEventListener('click', () => finish(null));
+    backdrop.addEventListener('click', (e) => {
+      if (e.target === backdrop) finish(null);
+    });
+    box.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape') finish(null);
+    });
+    doc.body.append(backdrop);
+    input.focus();
+  });
+}
