@@ -25,6 +25,6 @@ export default defineConfig({
   },
   test: {
     include: ['src/**/*.test.ts'],
-    environment: 'node',
+    environment: './test/client-environment.ts',
   },
 });

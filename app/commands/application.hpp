@@ -19,4 +19,8 @@ void write_json(JsonWriter& w, const AppInfo& info);
 // Opens an https link in the user's browser.
 Result<void> open_url(std::string_view url);
 
+// Shows the folder of builds.db (the planner's per-user folder unless VAZ_BUILDS_DB says otherwise)
+// in the file browser.
+Result<void> open_data_folder();
+
 }  // namespace vaz

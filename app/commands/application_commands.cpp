@@ -1,5 +1,6 @@
 // The application's own commands: its identity, and opening links and the data folder.
 #include "app/commands/application.hpp"
+#include "app/db/builds_db.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/platform/launcher.hpp"
 
@@ -22,9 +23,12 @@ Reply open_url_command(Args& args) {
   return answer(open_url(url));
 }
 
+Reply open_data_folder_command(Args&) { return answer(open_data_folder()); }
+
 constexpr Command kCommands[] = {
     {"app_info", app_info_command},
     {"open_url", open_url_command},
+    {"open_data_folder", open_data_folder_command},
 };
 
 }  // namespace
@@ -42,6 +46,14 @@ void write_json(JsonWriter& w, const AppInfo& info) {
 Result<void> open_url(std::string_view url) {
   if (!url.starts_with("https://")) return fail("only https links");
   return open_with_system(url);
+}
+
+Result<void> open_data_folder() {
+  const std::filesystem::path path = builds_db_path();
+  // A bare file name has no folder part either: there is nothing sensible to show.
+  const std::filesystem::path folder = path.parent_path();
+  if (path.empty() || path == path.root_path() || folder.empty()) return fail("no data folder");
+  return open_with_system(folder.string());
 }
 
 std::span<const Command> application_commands() { return kCommands; }

@@ -1,5 +1,7 @@
 #include "app/db/items.hpp"
 
+#include <algorithm>
+#include <vector>
 #include <string_view>
 
 #include "app/db/wiki_db.hpp"
@@ -25,82 +27,101 @@ std::string item_query(const Connection& db) {
       levels, weight);
 }
 
-using OptText = std::optional<std::string>;
-using OptInt = std::optional<int64_t>;
-
-std::optional<std::string> non_empty(std::optional<std::string> text) {
-  if (text && text->empty()) return std::nullopt;
-  return text;
+void drop_empty(std::optional<std::string>& text) {
+  if (text && text->empty()) text.reset();
 }
 
-Result<Item> read_item_row(const Statement& st) {
-  TRY(row, (read_row<int64_t, std::string, OptText, OptInt, OptInt, OptInt, OptText, OptInt, OptText, OptText,
-                     OptText, OptText, OptInt, OptInt, OptInt, OptText, std::optional<double>, OptText, OptText>(st)));
-  auto& [pageid, name, slot, ac, dmg, atk_delay, weapon_skill, haste_pct, worn, focus, click, era, required,
-         recommended, icon_id, flags, weight, size, merchant_value] = row;
-  return Item{
-      .pageid = pageid,
-      .name = std::move(name),
-      .icon_id = icon_id,
-      .slot = std::move(slot),
-      .slots = {},
-      .classes = {},
-      .races = {},
-      .deities = {},
-      .ac = ac,
-      .dmg = dmg,
-      .atk_delay = atk_delay,
-      .weapon_skill = std::move(weapon_skill),
-      .haste_pct = haste_pct,
-      .required_level = required,
-      .recommended_level = recommended,
-      .stats = {},
-      .worn_effect = std::move(worn),
-      .focus_effect = std::move(focus),
-      .click_effect = std::move(click),
-      .era = std::move(era),
-      .flags = non_empty(std::move(flags)),
-      .weight = weight,
-      .size = std::move(size),
-      .merchant_value = non_empty(std::move(merchant_value)),
-  };
+// Columns 1 to 18 of the item query, read into the item in place.
+Result<void> read_item_columns(const Statement& st, Item& item) {
+  TRY_VOID(read_fields(st, 1, item.name, item.slot, item.ac, item.dmg, item.atk_delay, item.weapon_skill,
+                       item.haste_pct, item.worn_effect, item.focus_effect, item.click_effect, item.era,
+                       item.required_level, item.recommended_level, item.icon_id, item.flags, item.weight,
+                       item.size, item.merchant_value));
+  drop_empty(item.flags);
+  drop_empty(item.merchant_value);
+  return {};
+}
+
+// Reads each row straight into its map node, which arrives in page-id order from the table; a row
+// that cannot be read is left out, and a page id read twice keeps its last readable row.
+void read_item_row(const Statement& st, ItemMap& items) {
+  const auto pageid = read_column<int64_t>(st, 0);
+  if (!pageid) return;
+  const size_t before = items.size();
+  const auto node = items.try_emplace(items.end(), *pageid);
+  if (items.size() == before) {
+    Item again;
+    again.pageid = *pageid;
+    if (read_item_columns(st, again)) node->second = std::move(again);
+    return;
+  }
+  node->second.pageid = *pageid;
+  if (!read_item_columns(st, node->second)) items.erase(node);
 }
 
 Result<ItemMap> read_items(const Connection& db) {
   TRY(st, db.prepare(item_query(db)));
   ItemMap items;
   TRY_VOID(for_each_row(st, [&](const Statement& row) -> Result<void> {
-    auto item = read_item_row(row);
-    if (!item) return {};  // an unreadable item row is left out
-    const int64_t pageid = item->pageid;
-    items.insert_or_assign(items.end(), pageid, std::move(*item));
+    read_item_row(row, items);
     return {};
   }));
   return items;
 }
 
+// Finds the item of each side-table row. Side tables mostly list an item's rows together and items
+// in page-id order, so the item of the previous row, or the one after it, is tried before a binary
+// search; all of it over one array of the items in page-id order, built once for the five tables.
+class ItemIndex {
+ public:
+  explicit ItemIndex(ItemMap& items) {
+    by_pageid_.reserve(items.size());
+    for (auto& [pageid, item] : items) by_pageid_.push_back(&item);
+  }
+
+  // Starts each table from the first item again.
+  void rewind() { at_ = 0; }
+
+  Item* find(int64_t pageid) {
+    if (at_ < by_pageid_.size() && by_pageid_[at_]->pageid == pageid) return by_pageid_[at_];
+    if (at_ + 1 < by_pageid_.size() && by_pageid_[at_ + 1]->pageid == pageid) return by_pageid_[++at_];
+    const auto found = std::ranges::lower_bound(by_pageid_, pageid, {}, &Item::pageid);
+    if (found == by_pageid_.end() || (*found)->pageid != pageid) return nullptr;
+    at_ = static_cast<size_t>(found - by_pageid_.begin());
+    return *found;
+  }
+
+ private:
+  std::vector<Item*> by_pageid_;
+  size_t at_ = 0;
+};
+
 // Reads (pageid, text) rows and hands each to `attach` for the item it names; rows of page ids
 // without an item are ignored. Strict: any unreadable row fails the step.
 template <class Attach>
-Result<void> attach_text_rows(const Connection& db, std::string_view sql, ItemMap& items, Attach attach) {
+Result<void> attach_text_rows(const Connection& db, std::string_view sql, ItemIndex& cursor, Attach attach) {
   TRY(st, db.prepare(sql));
+  cursor.rewind();
   return for_each_row(st, [&](const Statement& row) -> Result<void> {
     TRY(cells, (read_row<int64_t, std::string>(row)));
     auto& [pageid, text] = cells;
-    if (auto it = items.find(pageid); it != items.end()) attach(it->second, std::move(text));
+    if (Item* item = cursor.find(pageid)) attach(*item, std::move(text));
     return {};
   });
 }
 
-Result<void> attach_stats(const Connection& db, ItemMap& items) {
+Result<void> attach_stats(const Connection& db, ItemIndex& cursor) {
   TRY(st, db.prepare("SELECT pageid, stat, value FROM item_stats"));
+  cursor.rewind();
   return for_each_row(st, [&](const Statement& row) -> Result<void> {
     TRY(cells, (read_row<int64_t, std::string, int64_t>(row)));
     auto& [pageid, stat, value] = cells;
-    if (auto it = items.find(pageid); it != items.end()) it->second.stats.insert_or_assign(std::move(stat), value);
+    if (Item* item = cursor.find(pageid)) item->stats.insert_or_assign(std::move(stat), value);
     return {};
   });
 }
+
+constexpr size_t kUsualClassCount = 4;
 
 // Game data marks line breaks after race names; every trailing one is cut, nothing else.
 std::string without_line_breaks(std::string race) {
@@ -109,9 +130,13 @@ std::string without_line_breaks(std::string race) {
   return race;
 }
 
-Result<void> attach_side_tables(const Connection& db, ItemMap& items) {
-  TRY_VOID(attach_text_rows(db, "SELECT pageid, class FROM item_classes", items,
-                            [](Item& item, std::string text) { item.classes.push_back(std::move(text)); }));
+Result<void> attach_side_tables(const Connection& db, ItemMap& map) {
+  ItemIndex items(map);
+  TRY_VOID(attach_text_rows(db, "SELECT pageid, class FROM item_classes", items, [](Item& item, std::string text) {
+    // Items list a few classes each; one allocation instead of three.
+    if (item.classes.empty()) item.classes.reserve(kUsualClassCount);
+    item.classes.push_back(std::move(text));
+  }));
   TRY_VOID(attach_stats(db, items));
   if (table_exists(db, "item_slots")) {
     TRY_VOID(attach_text_rows(db, "SELECT pageid, slot FROM item_slots", items,

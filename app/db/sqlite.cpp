@@ -5,7 +5,7 @@
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
-namespace vaz {
+namespace vaz::sqlite {
 
 namespace {
 
@@ -19,14 +19,16 @@ std::string_view storage_class_name(int type) {
   }
 }
 
+int type_of(const Statement& st, int column) { return sqlite3_column_type(st.handle(), column); }
+
 std::string column_label(const Statement& st, int column) {
   const char* name = sqlite3_column_name(st.handle(), column);
   return vaz::format("column {} ({})", column, name ? name : "?");
 }
 
 std::unexpected<std::string> wrong_kind(const Statement& st, int column, std::string_view expected) {
-  const int type = sqlite3_column_type(st.handle(), column);
-  return fail(vaz::format("{} holds {}, expected {}", column_label(st, column), storage_class_name(type), expected));
+  return fail(vaz::format("{} holds {}, expected {}", column_label(st, column), storage_class_name(type_of(st, column)),
+                          expected));
 }
 
 // Well-formed UTF-8: every sequence decodes, and U+FFFD appears only where it is really written.
@@ -111,13 +113,13 @@ bool column_is_null(const Statement& st, int column) {
   return sqlite3_column_type(st.handle(), column) == SQLITE_NULL;
 }
 
-Result<int64_t> read_integer(const Statement& st, int column) {
-  if (sqlite3_column_type(st.handle(), column) != SQLITE_INTEGER) return wrong_kind(st, column, "an integer");
+Result<int64_t> read_integer(const Statement& st, int column, int type) {
+  if (type != SQLITE_INTEGER) return wrong_kind(st, column, "an integer");
   return static_cast<int64_t>(sqlite3_column_int64(st.handle(), column));
 }
 
-Result<uint32_t> read_u32(const Statement& st, int column) {
-  TRY(value, read_integer(st, column));
+Result<uint32_t> read_u32(const Statement& st, int column, int type) {
+  TRY(value, read_integer(st, column, type));
   if (value < 0 || value > std::numeric_limits<uint32_t>::max()) {
     return fail(vaz::format("{} holds {}, out of range for an unsigned 32-bit integer", column_label(st, column),
                             value));
@@ -125,15 +127,14 @@ Result<uint32_t> read_u32(const Statement& st, int column) {
   return static_cast<uint32_t>(value);
 }
 
-Result<double> read_float(const Statement& st, int column) {
-  const int type = sqlite3_column_type(st.handle(), column);
+Result<double> read_float(const Statement& st, int column, int type) {
   if (type == SQLITE_INTEGER) return static_cast<double>(sqlite3_column_int64(st.handle(), column));
   if (type != SQLITE_FLOAT) return wrong_kind(st, column, "a real");
   return sqlite3_column_double(st.handle(), column);
 }
 
-Result<std::string> read_text(const Statement& st, int column) {
-  if (sqlite3_column_type(st.handle(), column) != SQLITE_TEXT) return wrong_kind(st, column, "text");
+Result<std::string> read_text(const Statement& st, int column, int type) {
+  if (type != SQLITE_TEXT) return wrong_kind(st, column, "text");
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), column));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st.handle(), column));
   std::string_view text(bytes ? bytes : "", bytes ? size : 0);
@@ -141,9 +142,15 @@ Result<std::string> read_text(const Statement& st, int column) {
   return std::string(text);
 }
 
-Result<bool> read_flag(const Statement& st, int column) {
-  TRY(value, read_integer(st, column));
+Result<bool> read_flag(const Statement& st, int column, int type) {
+  TRY(value, read_integer(st, column, type));
   return value != 0;
 }
 
-}  // namespace vaz
+Result<int64_t> read_integer(const Statement& st, int column) { return read_integer(st, column, type_of(st, column)); }
+Result<uint32_t> read_u32(const Statement& st, int column) { return read_u32(st, column, type_of(st, column)); }
+Result<double> read_float(const Statement& st, int column) { return read_float(st, column, type_of(st, column)); }
+Result<std::string> read_text(const Statement& st, int column) { return read_text(st, column, type_of(st, column)); }
+Result<bool> read_flag(const Statement& st, int column) { return read_flag(st, column, type_of(st, column)); }
+
+}  // namespace vaz::sqlite

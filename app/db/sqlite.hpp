@@ -17,6 +17,11 @@
 
 namespace vaz {
 
+// The layer lives in its own namespace so that its read_text and read_u32 are found through their
+// Statement argument and never join the overload sets of the JSON readers of the same names, which
+// are passed around by name.
+namespace sqlite {
+
 // Every connection waits this long on a locked database before a statement fails.
 inline constexpr int kBusyTimeoutMs = 5000;
 
@@ -82,40 +87,48 @@ Result<std::string> read_text(const Statement& st, int column);
 Result<bool> read_flag(const Statement& st, int column);
 bool column_is_null(const Statement& st, int column);
 
+// The same readers given the column's storage class (SQLITE_INTEGER, ...) already looked up, so
+// that an optional column asks for it once.
+Result<int64_t> read_integer(const Statement& st, int column, int type);
+Result<uint32_t> read_u32(const Statement& st, int column, int type);
+Result<double> read_float(const Statement& st, int column, int type);
+Result<std::string> read_text(const Statement& st, int column, int type);
+Result<bool> read_flag(const Statement& st, int column, int type);
+
 template <class T>
 struct ColumnKind;
 template <>
 struct ColumnKind<int64_t> {
-  static Result<int64_t> read(const Statement& st, int c) { return read_integer(st, c); }
+  static Result<int64_t> read(const Statement& st, int c, int type) { return read_integer(st, c, type); }
 };
 template <>
 struct ColumnKind<uint32_t> {
-  static Result<uint32_t> read(const Statement& st, int c) { return read_u32(st, c); }
+  static Result<uint32_t> read(const Statement& st, int c, int type) { return read_u32(st, c, type); }
 };
 template <>
 struct ColumnKind<double> {
-  static Result<double> read(const Statement& st, int c) { return read_float(st, c); }
+  static Result<double> read(const Statement& st, int c, int type) { return read_float(st, c, type); }
 };
 template <>
 struct ColumnKind<std::string> {
-  static Result<std::string> read(const Statement& st, int c) { return read_text(st, c); }
+  static Result<std::string> read(const Statement& st, int c, int type) { return read_text(st, c, type); }
 };
 template <>
 struct ColumnKind<bool> {
-  static Result<bool> read(const Statement& st, int c) { return read_flag(st, c); }
+  static Result<bool> read(const Statement& st, int c, int type) { return read_flag(st, c, type); }
 };
 template <class T>
 struct ColumnKind<std::optional<T>> {
-  static Result<std::optional<T>> read(const Statement& st, int c) {
-    if (column_is_null(st, c)) return std::optional<T>{};
-    TRY(value, ColumnKind<T>::read(st, c));
+  static Result<std::optional<T>> read(const Statement& st, int c, int type) {
+    if (type == SQLITE_NULL) return std::optional<T>{};
+    TRY(value, ColumnKind<T>::read(st, c, type));
     return std::optional<T>{std::move(value)};
   }
 };
 
 template <class T>
 Result<T> read_column(const Statement& st, int column) {
-  return ColumnKind<T>::read(st, column);
+  return ColumnKind<T>::read(st, column, sqlite3_column_type(st.handle(), column));
 }
 
 namespace detail {
@@ -145,6 +158,26 @@ Result<std::tuple<Ts...>> read_row(const Statement& st) {
   return detail::read_row<Ts...>(st, std::index_sequence_for<Ts...>{});
 }
 
+// Reads columns first_column, first_column + 1, ... into `fields` by the kinds of their types,
+// straight into the record that keeps them; stops at the first column that breaks its rule, and
+// the fields read before it keep their new values.
+template <class... Ts>
+Result<void> read_fields(const Statement& st, int first_column, Ts&... fields) {
+  int column = first_column;
+  std::string error;
+  const bool ok = ([&] {
+    auto cell = read_column<Ts>(st, column++);
+    if (!cell) {
+      error = std::move(cell).error();
+      return false;
+    }
+    fields = std::move(*cell);
+    return true;
+  }() && ...);
+  if (!ok) return fail(std::move(error));
+  return {};
+}
+
 // Steps `st` to its end, calling `on_row(st)` for every row; `on_row` answers Result<void>, and its
 // first error stops the walk and is returned, as is a failing step.
 template <class OnRow>
@@ -155,5 +188,15 @@ Result<void> for_each_row(Statement& st, OnRow on_row) {
     TRY_VOID(on_row(st));
   }
 }
+
+}  // namespace sqlite
+
+using sqlite::Connection;
+using sqlite::for_each_row;
+using sqlite::kBusyTimeoutMs;
+using sqlite::read_column;
+using sqlite::read_fields;
+using sqlite::read_row;
+using sqlite::Statement;
 
 }  // namespace vaz

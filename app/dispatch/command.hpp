@@ -24,16 +24,16 @@ class Args {
  public:
   Args(std::string_view command, Payload payload) : command_(command), payload_(payload) {}
 
-  Result<std::string> text(std::string_view key) { return get(key, read_text); }
-  Result<int64_t> integer(std::string_view key) { return get(key, read_i64); }
-  Result<uint32_t> u32(std::string_view key) { return get(key, read_u32); }
-  Result<uint64_t> u64(std::string_view key) { return get(key, read_u64); }
-  Result<bool> flag(std::string_view key) { return get(key, read_bool); }
+  Result<std::string> text(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_text(v); }); }
+  Result<int64_t> integer(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_i64(v); }); }
+  Result<uint32_t> u32(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_u32(v); }); }
+  Result<uint64_t> u64(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_u64(v); }); }
+  Result<bool> flag(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_bool(v); }); }
   Result<std::vector<std::string>> texts(std::string_view key) {
-    return get(key, [](const Json& v) { return read_list(v, read_text); });
+    return get(key, [](const Json& v) { return read_list(v, [](const Json& e) { return vaz::read_text(e); }); });
   }
   Result<std::vector<int64_t>> integers(std::string_view key) {
-    return get(key, [](const Json& v) { return read_list(v, read_i64); });
+    return get(key, [](const Json& v) { return read_list(v, [](const Json& e) { return vaz::read_i64(e); }); });
   }
   // A count that may be missing or null, which both mean absent.
   Result<std::optional<uint64_t>> optional_count(std::string_view key);

@@ -5,6 +5,13 @@ namespace vaz {
 std::vector<std::span<const Command>> command_groups() {
   return {
       application_commands(),
+      game_data_commands(),
+      aa_augment_commands(),
+      buff_list_commands(),
+      resolve_commands(),
+      build_commands(),
+      formula_commands(),
+      build_file_commands(),
   };
 }
 

@@ -8,6 +8,13 @@
 namespace vaz {
 
 std::span<const Command> application_commands();
+std::span<const Command> game_data_commands();
+std::span<const Command> aa_augment_commands();
+std::span<const Command> buff_list_commands();
+std::span<const Command> resolve_commands();
+std::span<const Command> build_commands();
+std::span<const Command> formula_commands();
+std::span<const Command> build_file_commands();
 
 std::vector<std::span<const Command>> command_groups();
 

@@ -13,7 +13,9 @@ constexpr MenuEntry item(std::string_view id, std::string_view label,
                          std::string_view accelerator = {}) {
   return {MenuEntryKind::Item, id, label, accelerator, PredefinedAction::None};
 }
-constexpr MenuEntry separator() { return {MenuEntryKind::Separator, {}, {}, {}, PredefinedAction::None}; }
+constexpr MenuEntry separator() {
+  return {MenuEntryKind::Separator, {}, {}, {}, PredefinedAction::None};
+}
 constexpr MenuEntry predefined(PredefinedAction action, std::string_view label,
                                std::string_view accelerator) {
   return {MenuEntryKind::Predefined, {}, label, accelerator, action};
@@ -113,7 +115,9 @@ Result<std::string> gtk_key(std::string_view key, std::string_view whole) {
 
 }  // namespace
 
-std::span<const Submenu> app_menu() { return kMenu; }
+std::span<const Submenu> app_menu() {
+  return kMenu;
+}
 
 Result<std::string> gtk_accelerator(std::string_view accelerator) {
   if (accelerator.empty()) return std::string();

@@ -18,6 +18,8 @@ std::optional<std::vector<std::string>>& recorder() {
 
 void record_launches_instead() { recorder().emplace(); }
 
+bool recording_launches() { return recorder().has_value(); }
+
 std::vector<std::string> recorded_launches() { return recorder().value_or(std::vector<std::string>{}); }
 
 Result<void> open_with_system(std::string_view target) {

@@ -14,6 +14,7 @@ Result<void> open_with_system(std::string_view target);
 
 // For test runs of the hosts: records every target instead of starting the opener.
 void record_launches_instead();
+bool recording_launches();
 std::vector<std::string> recorded_launches();
 
 }  // namespace vaz

@@ -43,5 +43,7 @@ struct Item {
 
 // Every key always written, absent values as null, `stats` in byte order of its keys.
 void write_json(JsonWriter& w, const Item& item);
+// The same text appended to `out`, for answers that list the whole catalogue.
+void append_item_json(std::string& out, const Item& item);
 
 }  // namespace vaz

@@ -13,8 +13,8 @@ namespace vaz {
 
 struct AugmentSource {
   int64_t source_pageid = 0;
-  std::string name;     // the item's name + " (Exaltation)"
-  std::string socket;   // FOCUS, CLICK, WORN or PROC
+  std::string name;    // the item's name + " (Exaltation)"
+  std::string socket;  // FOCUS, CLICK, WORN or PROC
   std::string effect_name;
   std::optional<int64_t> required_level;
   std::vector<std::string> classes;  // as stored on the item
@@ -33,8 +33,5 @@ void write_json(JsonWriter& w, const AugmentSource& source);
 // Every extractable effect of every known item, by socket, then name (byte order); ties keep page
 // id and effect row order.
 std::vector<AugmentSource> exaltation_candidates(const GameData& data);
-
-// Regeneration effects cannot be extracted: the name, ASCII lower-cased, contains "regen".
-bool name_mentions_regen(std::string_view effect_name);
 
 }  // namespace vaz

@@ -34,6 +34,12 @@ struct CandidateInputs {
 std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
                                                     const BuffLookup& lookup);
 
+// One member's candidate: its status, why, source tag and value (tier bonus included), whether or
+// not the build can use it.
+BuffCandidate make_buff_candidate(const GameData& data, const CandidateInputs& in,
+                                  const BuffLookup& lookup, const BuffLine& line,
+                                  const BuffLineMember& member);
+
 // The strict item test: some equipped item's lower-cased name occurs in the member's source_items.
 bool equipped_name_match(const BuffLineMember& member, const BuffLookup& lookup);
 

@@ -28,7 +28,8 @@ std::set<std::string> lowered(const std::vector<std::string>& names) {
 
 BuffLookup build_lookup_sets(const GameData& data, const BuildInput& build) {
   BuffLookup lookup;
-  for (const auto& [position, spell_id] : build.spellbook) lookup.scribed_spell_ids.insert(spell_id);
+  for (const auto& [position, spell_id] : build.spellbook)
+    lookup.scribed_spell_ids.insert(spell_id);
   lookup.equipped_item_names = equipped_item_names(data, build);
   lookup.disabled_buff_names = {build.disabled_buffs.begin(), build.disabled_buffs.end()};
   lookup.disabled_line_names = {build.disabled_lines.begin(), build.disabled_lines.end()};

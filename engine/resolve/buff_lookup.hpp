@@ -11,12 +11,12 @@
 namespace vaz {
 
 struct BuffLookup {
-  std::set<int64_t> scribed_spell_ids;          // spell ids in the spell book
-  std::set<std::string> equipped_item_names;    // ASCII lower-cased, never empty, player gear only
-  std::set<std::string> disabled_buff_names;    // as written
-  std::set<std::string> disabled_line_names;    // as written
+  std::set<int64_t> scribed_spell_ids;        // spell ids in the spell book
+  std::set<std::string> equipped_item_names;  // ASCII lower-cased, never empty, player gear only
+  std::set<std::string> disabled_buff_names;  // as written
+  std::set<std::string> disabled_line_names;  // as written
   std::set<int64_t> external_buff_ids;
-  std::set<std::string> other_buff_names;       // ASCII lower-cased
+  std::set<std::string> other_buff_names;  // ASCII lower-cased
   std::set<int64_t> manual_buff_ids;
   bool strict = false;
 };

@@ -4,9 +4,6 @@
 // weapons, the buffs that can reach it, and notes for the user. Reads the build and the game data
 // only; computed in full even when the pet is not castable, so the page can still show it.
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "engine/model/build_input.hpp"
 #include "engine/model/game_data.hpp"
@@ -16,9 +13,5 @@ namespace vaz {
 
 // Absent when the build has chosen no summon or the game data does not know it. Never fails.
 std::optional<ResolvedPet> resolve_pet(const GameData& data, const BuildInput& build);
-
-// A summon's stored class text ("WAR/BST") as codes: split at every "/", each piece trimmed and
-// ASCII upper-cased, in order.
-std::vector<std::string> split_pet_classes(std::string_view pet_classes);
 
 }  // namespace vaz

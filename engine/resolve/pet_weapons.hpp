@@ -26,8 +26,9 @@ bool item_is_weapon(const Item& item);
 bool item_has_slot(const Item& item, std::string_view slot_name);
 
 PetWeaponEntry make_pet_weapon_entry(std::string_view slot, std::string_view item_name,
-                                     std::string_view category, std::optional<std::string_view> hand,
-                                     bool active, std::optional<std::string_view> note);
+                                     std::string_view category,
+                                     std::optional<std::string_view> hand, bool active,
+                                     std::optional<std::string_view> note);
 
 struct PetWeapons {
   std::vector<PetWeaponEntry> config;

@@ -7,7 +7,7 @@ namespace vaz::texts {
 
 // ---- Buff candidates ----
 inline constexpr std::string_view kUnnamedSpell = "spell#{}";
-inline constexpr std::string_view kUnnamedMember = "unnamed buff";
+inline constexpr std::string_view kUnnamedMember = "unnamed buff ({})";
 inline constexpr std::string_view kWhyKindItem = "{} item";
 inline constexpr std::string_view kWhyKindItemNotEquipped = "{} item not equipped (strict)";
 inline constexpr std::string_view kWhyCastBy = "cast by {} (L{})";
@@ -96,5 +96,69 @@ inline constexpr std::string_view kConfidenceEstimator =
     "PARTIALLY_VERIFIED (base from the community class-curve workbook curves — "
     "community-measured; validated vs live screenshots to ~2-7%; hp_model/mana_model=OFF "
     "disables)";
+
+// ---- Pet ----
+inline constexpr std::string_view kPetNotCastableUntil =
+    "SAVED_INACTIVE: summon not castable by this build until level {} — selection kept, pet "
+    "contributes nothing";
+inline constexpr std::string_view kPetNotCastable =
+    "SAVED_INACTIVE: summon not castable by any selected class — selection kept, pet contributes "
+    "nothing";
+inline constexpr std::string_view kPetOwnClassPool =
+    "pet item pool = the PET's own classes, not the owner's (user-verified in game 2026-07-21: "
+    "WAR/BST pet uses WAR gear the owner trio can't)";
+inline constexpr std::string_view kPetOwnerClassPool =
+    "pet item pool: this summon's own classes are unknown in the wiki data — falling back to the "
+    "owner's classes until measured";
+inline constexpr std::string_view kPetProcLevels =
+    "pets always respect proc level requirements (Pet Guide, WIKI_CONFIRMED)";
+inline constexpr std::string_view kPetGainedLevels =
+    "only ACTUALLY GAINED levels grant stats: +6% HP, +1 base damage, +5 skill points each "
+    "(official 7/7 notes) — tier ranks eaten by the player-1 cap grant nothing";
+inline constexpr std::string_view kPetTierCapped =
+    "tier {} attempted +{} levels but only +{} fit under player level - 1 — the capped ranks grant "
+    "no stats";
+inline constexpr std::string_view kPetRawTierScaling =
+    "base pet level unknown: stat scaling falls back to the raw tier (may overstate a capped pet)";
+inline constexpr std::string_view kPetEstimate =
+    "level/HP/hit partly from the research workbook ({}) — validate in game";
+inline constexpr std::string_view kPetBaseLevelUnknown =
+    "base pet level unknown for this summon (wiki silent) — enter it via overrides when measured in "
+    "game (checklist V1)";
+inline constexpr std::string_view kPetSlotBonus = "{}+{}";
+inline constexpr std::string_view kPetOverCap =
+    "over the {}-slot budget for this class combo — contributes nothing";
+inline constexpr std::string_view kPetItemMissing = "item missing from wiki data";
+inline constexpr std::string_view kPetClassesOutsidePool = "classes {} outside the pet pool {}";
+inline constexpr std::string_view kPetProcInactive = "{} inactive: pet requires level {}";
+inline constexpr std::string_view kPetProcGateUnknown = "{} gate unknown (pet level unknown)";
+
+// ---- Pet weapons ----
+inline constexpr std::string_view kPetTwoHanderNoHands =
+    "{} (2H) can't be wielded — the pet's hands are already in use";
+inline constexpr std::string_view kPetNoteHandsInUse = "hands already in use";
+inline constexpr std::string_view kPetTwoHanderOccupies = "a two-hander occupies both hands";
+inline constexpr std::string_view kPetBothHandsInUse = "both hands are already in use";
+inline constexpr std::string_view kPetCannotDualWield = "{} can't be dual-wielded — {}";
+inline constexpr std::string_view kPetOffhandUnderTwoHander =
+    "off-hand {} is unused — a two-handed weapon occupies both hands";
+inline constexpr std::string_view kPetNoteTwoHanderOccupies = "two-hander occupies both hands";
+inline constexpr std::string_view kPetOffhandOccupied =
+    "off-hand {} is unused — the off-hand is already occupied";
+inline constexpr std::string_view kPetNoteOffhandOccupied = "off-hand already occupied";
+inline constexpr std::string_view kPetNoteNoMainWeapon = "off-hand with no main weapon";
+inline constexpr std::string_view kPetWieldingTwoHanded = "wielding {} (two-handed)";
+inline constexpr std::string_view kPetDualWielding = "dual-wielding {} + {}";
+inline constexpr std::string_view kPetMainAndOffhand = "{} + {} ({})";
+inline constexpr std::string_view kPetWieldingAlone = "wielding {} (off-hand empty)";
+inline constexpr std::string_view kPetHoldingAlone = "holding {} (no main weapon)";
+inline constexpr std::string_view kPetDualWieldLevel =
+    "dual wield begins at pet level 5 — this pet is level {} and may not use the second weapon yet";
+
+// ---- AA plan ----
+inline constexpr std::string_view kAaNeedsLevel = "{} (needs level {})";
+
+// ---- Augment sources ----
+inline constexpr std::string_view kExaltationName = "{} (Exaltation)";
 
 }  // namespace vaz::texts

@@ -38,7 +38,8 @@ void draw_banner(Canvas& c) {
   c.fill(rounded_rect(0, 0, w, h, h * 0.08), linear(0, 0, kDeep, w, h, kNight));
   for (int i = 0; i < 5; ++i) {
     const double y = h * (0.3 + 0.1 * i);
-    c.fill(bar(h * 1.1, y, w - h * 0.3 - i * h * 0.4, y, h * 0.012), Color{kArcane.r, kArcane.g, kArcane.b, 0.5 - 0.08 * i});
+    c.fill(bar(h * 1.1, y, w - h * 0.3 - i * h * 0.4, y, h * 0.012),
+           Color{kArcane.r, kArcane.g, kArcane.b, 0.5 - 0.08 * i});
   }
   draw_mark(c, h * 0.1, h * 0.1, h * 0.8, false);
 }
@@ -51,7 +52,8 @@ Canvas draw_brand(const BrandImage& image) {
     draw_banner(c);
   } else {
     const double s = std::min(image.width, image.height);
-    draw_mark(c, (image.width - s) / 2, (image.height - s) / 2, s, image.name == "spellbook-emblem");
+    draw_mark(c, (image.width - s) / 2, (image.height - s) / 2, s,
+              image.name == "spellbook-emblem");
   }
   return c;
 }

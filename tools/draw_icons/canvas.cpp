@@ -13,9 +13,13 @@ namespace {
 
 constexpr int kGrid = 4;
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+  return std::clamp(v, 0.0, 1.0);
+}
 
-uint8_t to_byte(double v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0)); }
+uint8_t to_byte(double v) {
+  return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0));
+}
 
 }  // namespace
 
@@ -32,12 +36,18 @@ Color from_hsv(double hue, double saturation, double value, double alpha) {
   const double p = value * (1 - saturation), q = value * (1 - saturation * f),
                t = value * (1 - saturation * (1 - f));
   switch (sector) {
-    case 0: return {value, t, p, alpha};
-    case 1: return {q, value, p, alpha};
-    case 2: return {p, value, t, alpha};
-    case 3: return {p, q, value, alpha};
-    case 4: return {t, p, value, alpha};
-    default: return {value, p, q, alpha};
+    case 0:
+      return {value, t, p, alpha};
+    case 1:
+      return {q, value, p, alpha};
+    case 2:
+      return {p, value, t, alpha};
+    case 3:
+      return {p, q, value, alpha};
+    case 4:
+      return {t, p, value, alpha};
+    default:
+      return {value, p, q, alpha};
   }
 }
 
@@ -69,7 +79,9 @@ void Canvas::fill(const Shape& shape, const Paint& paint) {
   }
 }
 
-void Canvas::fill(const Shape& shape, Color color) { fill(shape, solid(color)); }
+void Canvas::fill(const Shape& shape, Color color) {
+  fill(shape, solid(color));
+}
 
 bool Canvas::write_png(const std::filesystem::path& file, std::string& error) const {
   std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
@@ -108,7 +120,8 @@ Shape circle(double cx, double cy, double r) {
 }
 
 Shape ring(double cx, double cy, double r, double thickness) {
-  return [=](double x, double y) { return std::abs(std::hypot(x - cx, y - cy) - r) - thickness / 2; };
+  return
+      [=](double x, double y) { return std::abs(std::hypot(x - cx, y - cy) - r) - thickness / 2; };
 }
 
 Shape rounded_rect(double x0, double y0, double x1, double y1, double radius) {

@@ -39,9 +39,11 @@ Result<IconIds> icon_ids_from_wiki(const std::filesystem::path& wiki_db) {
   Db db(raw, sqlite3_close);
   if (rc != SQLITE_OK) return fail("cannot open " + wiki_db.string() + ": " + sqlite3_errstr(rc));
   IconIds ids;
-  TRY_VOID(each_row(db.get(), "SELECT DISTINCT icon_id FROM items WHERE typeof(icon_id) = 'integer'",
+  TRY_VOID(each_row(db.get(),
+                    "SELECT DISTINCT icon_id FROM items WHERE typeof(icon_id) = 'integer'",
                     [&](sqlite3_stmt* st) { ids.items.insert(sqlite3_column_int64(st, 0)); }));
-  TRY_VOID(each_row(db.get(), "SELECT DISTINCT CAST(icon AS TEXT) FROM spell WHERE icon IS NOT NULL",
+  TRY_VOID(each_row(db.get(),
+                    "SELECT DISTINCT CAST(icon AS TEXT) FROM spell WHERE icon IS NOT NULL",
                     [&](sqlite3_stmt* st) {
                       const auto* text = sqlite3_column_text(st, 0);
                       if (text) ids.spells.insert(reinterpret_cast<const char*>(text));

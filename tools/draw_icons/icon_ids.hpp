@@ -9,8 +9,8 @@
 namespace vaz::art {
 
 struct IconIds {
-  std::set<long long> items;    // items.icon_id
-  std::set<std::string> spells; // spell.icon
+  std::set<long long> items;     // items.icon_id
+  std::set<std::string> spells;  // spell.icon
 };
 
 Result<IconIds> icon_ids_from_wiki(const std::filesystem::path& wiki_db);

@@ -51,9 +51,12 @@ int main(int argc, char** argv) {
   fs::path out, wiki, list;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
-    if (flag == "--out") out = argv[i + 1];
-    else if (flag == "--wiki") wiki = argv[i + 1];
-    else if (flag == "--list") list = argv[i + 1];
+    if (flag == "--out")
+      out = argv[i + 1];
+    else if (flag == "--wiki")
+      wiki = argv[i + 1];
+    else if (flag == "--list")
+      list = argv[i + 1];
   }
   if (out.empty() || wiki.empty() == list.empty()) {
     std::cerr << "usage: draw_icons --out <folder> (--wiki <wiki.db> | --list <ids.txt>)\n";

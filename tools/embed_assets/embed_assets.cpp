@@ -149,10 +149,14 @@ int main(int argc, char** argv) {
   std::vector<fs::path> dirs;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
-    if (flag == "--out") out_file = argv[i + 1];
-    else if (flag == "--page") page = argv[i + 1];
-    else if (flag == "--placeholder") placeholder = argv[i + 1];
-    else if (flag == "--dir") dirs.emplace_back(argv[i + 1]);
+    if (flag == "--out")
+      out_file = argv[i + 1];
+    else if (flag == "--page")
+      page = argv[i + 1];
+    else if (flag == "--placeholder")
+      placeholder = argv[i + 1];
+    else if (flag == "--dir")
+      dirs.emplace_back(argv[i + 1]);
     else {
       std::cerr << "embed_assets: unknown option " << flag << "\n";
       return 2;
@@ -166,11 +170,13 @@ int main(int argc, char** argv) {
   try {
     std::map<std::string, Asset> assets;
     const bool built = !page.empty() && fs::is_regular_file(page / "index.html");
-    if (!built) std::cerr << "embed_assets: no page build in " << page << ", using the placeholder\n";
+    if (!built)
+      std::cerr << "embed_assets: no page build in " << page << ", using the placeholder\n";
     gather(built ? page : placeholder, assets);
     for (const auto& dir : dirs) gather(dir, assets);
     for (const auto& [path, asset] : assets) {
-      if (!safe_path(path)) throw std::runtime_error("an asset path has unusual characters: " + path);
+      if (!safe_path(path))
+        throw std::runtime_error("an asset path has unusual characters: " + path);
     }
     write_file(out_file, generate(assets));
   } catch (const std::exception& e) {

@@ -12,9 +12,9 @@ namespace vaz::sample_wiki {
 struct EffectToken {
   std::string_view key;
   std::string_view opcode;
-  std::string_view stat;  // empty: the row is no flat stat change
-  int percent;            // 1 percent, 0 flat, -1 not recorded
-  int sign;               // the stored amount is sign x the token's number
+  std::string_view stat;           // empty: the row is no flat stat change
+  int percent;                     // 1 percent, 0 flat, -1 not recorded
+  int sign;                        // the stored amount is sign x the token's number
   std::string_view before, after;  // raw text around the number
   bool shows_number = true;
 };
@@ -108,12 +108,26 @@ struct StatisticToken {
 };
 
 inline constexpr std::array<StatisticToken, 20> kStatisticTokens{{
-    {"Stamina", "STA"}, {"Strength", "STR"}, {"Agility", "AGI"}, {"Dexterity", "DEX"},
-    {"Wisdom", "WIS"}, {"Intelligence", "INT"}, {"Charisma", "CHA"}, {"AC", "AC"},
-    {"HP", "HP"}, {"Mana", "MANA"}, {"Attack", "ATK"}, {"HP Regeneration", "HPT"},
-    {"Mana Regeneration", "MPT"}, {"Fire Resistance", "FR"}, {"Cold", "CR"},
-    {"Magic Resistance", "MR"}, {"Poison", "PR"}, {"Disease Resistance", "DR"},
-    {"Haste", "HASTE"}, {"Movement Speed", "MOVE"},
+    {"Stamina", "STA"},
+    {"Strength", "STR"},
+    {"Agility", "AGI"},
+    {"Dexterity", "DEX"},
+    {"Wisdom", "WIS"},
+    {"Intelligence", "INT"},
+    {"Charisma", "CHA"},
+    {"AC", "AC"},
+    {"HP", "HP"},
+    {"Mana", "MANA"},
+    {"Attack", "ATK"},
+    {"HP Regeneration", "HPT"},
+    {"Mana Regeneration", "MPT"},
+    {"Fire Resistance", "FR"},
+    {"Cold", "CR"},
+    {"Magic Resistance", "MR"},
+    {"Poison", "PR"},
+    {"Disease Resistance", "DR"},
+    {"Haste", "HASTE"},
+    {"Movement Speed", "MOVE"},
 }};
 
 // The part of a statistic before any remark in parentheses.

@@ -28,7 +28,7 @@ struct SpellDef {
   int cast_ms;                // -1 for none
   int recast_ms;              // -1 for none
   std::string_view era;
-  int icon;                   // 0 for none
+  int icon;  // 0 for none
   int flags = 0;
   std::string_view client_effects = {};  // client focus data "SPA:base:base2 ..."
   std::string_view page_title = {};
@@ -74,22 +74,22 @@ const SpellDef* find_sample_spell(int id);
 
 struct ItemDef {
   int pageid = 0;
-  std::string name;
-  std::string slots;    // slot groups, blank-separated; also the stored slot text
-  std::string classes;  // class codes or ALL, blank-separated
-  std::string races;    // '|'-separated, as stored
-  std::string deities;  // '|'-separated
-  std::string era;
+  std::string name = {};
+  std::string slots = {};    // slot groups, blank-separated; also the stored slot text
+  std::string classes = {};  // class codes or ALL, blank-separated
+  std::string races = {};    // '|'-separated, as stored
+  std::string deities = {};  // '|'-separated
+  std::string era = {};
   int ac = -1, dmg = -1, delay = -1, haste = -1;  // -1 for none
-  std::string skill;
+  std::string skill = {};
   int required_level = 0, recommended_level = 0;  // 0 for none
-  std::string stats;    // "STR=5 HP=20"; stat names with blanks use '_' ("SV_FIRE")
+  std::string stats = {};  // "STR=5 HP=20"; stat names with blanks use '_' ("SV_FIRE")
   int icon = 0;
-  std::string flags;    // stored as is; an empty text is stored as empty
+  std::string flags = {};  // stored as is; an empty text is stored as empty
   double weight = -1.0;
-  std::string size, value;
-  std::string effects;  // "WORN:2101@0 FOCUS:2002@45": kind, spell id, required level
-  bool slot_rows = true;  // false: only the slot text is stored, no slot rows
+  std::string size = {}, value = {};
+  std::string effects = {};  // "WORN:2101@0 FOCUS:2002@45": kind, spell id, required level
+  bool slot_rows = true;     // false: only the slot text is stored, no slot rows
 };
 
 std::vector<ItemDef> sample_items();

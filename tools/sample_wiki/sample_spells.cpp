@@ -10,14 +10,21 @@ namespace vaz::sample_wiki {
 
 namespace {
 
-Value optional_int(int v) { return v < 0 ? Value(nullptr) : Value(v); }
-Value optional_text(std::string_view v) { return v.empty() ? Value(nullptr) : Value(v); }
-Value optional_seconds(int ms) { return ms < 0 ? Value(nullptr) : Value(ms / 1000.0); }
+Value optional_int(int v) {
+  return v < 0 ? Value(nullptr) : Value(v);
+}
+Value optional_text(std::string_view v) {
+  return v.empty() ? Value(nullptr) : Value(v);
+}
+Value optional_seconds(int ms) {
+  return ms < 0 ? Value(nullptr) : Value(ms / 1000.0);
+}
 
 std::string_view resist_type(const SpellDef& s) {
   if (!(s.flags & kDetrimental)) return {};
   const std::string_view n = s.name;
-  if (n.find("Ember") != n.npos || n.find("Sear") != n.npos || n.find("Star") != n.npos) return "Fire";
+  if (n.find("Ember") != n.npos || n.find("Sear") != n.npos || n.find("Star") != n.npos)
+    return "Fire";
   if (n.find("Frost") != n.npos || n.find("Chill") != n.npos) return "Cold";
   if (n.find("Venom") != n.npos || n.find("Blight") != n.npos) return "Poison";
   if (n.find("Rot") != n.npos) return "Disease";
@@ -37,7 +44,9 @@ std::string description(const SpellDef& s) {
 
 // Spells without a cast time of their own, and every tenth spell's mana, live only in the
 // client file, so the spell lists exercise the fallback columns.
-bool mana_only_in_client_file(const SpellDef& s) { return s.id % 10 == 3 && s.mana >= 0; }
+bool mana_only_in_client_file(const SpellDef& s) {
+  return s.id % 10 == 3 && s.mana >= 0;
+}
 
 void write_spell_rows(Database& db) {
   TableWriter spell(db, "spell",
@@ -48,7 +57,7 @@ void write_spell_rows(Database& db) {
     const std::string text = description(s);
     // Some instant damage spells carry an empty duration text rather than none: durations are
     // only those that say something.
-    const Value duration_value = !s.duration.empty() ? Value(s.duration)
+    const Value duration_value = !s.duration.empty()                           ? Value(s.duration)
                                  : ((s.flags & kDetrimental) && s.id % 2 == 0) ? Value("")
                                                                                : Value(nullptr);
     const bool beneficial = !(s.flags & kDetrimental);
@@ -73,9 +82,11 @@ void write_class_levels(Database& db) {
 }
 
 void write_effect_rows(Database& db) {
-  TableWriter effect(db, "spell_effect", {"spell_id", "slot_number", "opcode", "base_amount",
-                                          "max_amount", "raw_text", "stat", "is_percent"});
-  TableWriter client(db, "spell_client_effect", {"spell_id", "slot", "spa", "base", "base2", "max"});
+  TableWriter effect(db, "spell_effect",
+                     {"spell_id", "slot_number", "opcode", "base_amount", "max_amount", "raw_text",
+                      "stat", "is_percent"});
+  TableWriter client(db, "spell_client_effect",
+                     {"spell_id", "slot", "spa", "base", "base2", "max"});
   for (const SpellDef& s : sample_spells()) {
     int slot = 0;
     if (!s.client_effects.empty()) {
@@ -110,10 +121,12 @@ int first_number(const SpellDef& s) {
 // Client numbers: damage and healing ranges for the spells that have them, the client's own
 // mana and cast time, and the extracted file with recast times.
 void write_client_rows(Database& db) {
-  TableWriter client(db, "spell_client", {"spell_id", "mana", "cast_ms", "dmg_min", "dmg_max",
-                                          "heal_min", "heal_max", "resolved_description"});
-  TableWriter file(db, "spell_client_file", {"spell_id", "mana", "cast_ms", "recast_ms", "dmg_min",
-                                             "dmg_max", "heal_min", "heal_max"});
+  TableWriter client(db, "spell_client",
+                     {"spell_id", "mana", "cast_ms", "dmg_min", "dmg_max", "heal_min", "heal_max",
+                      "resolved_description"});
+  TableWriter file(
+      db, "spell_client_file",
+      {"spell_id", "mana", "cast_ms", "recast_ms", "dmg_min", "dmg_max", "heal_min", "heal_max"});
   for (const SpellDef& s : sample_spells()) {
     if (s.classes.empty()) continue;
     const int n = first_number(s);
@@ -121,8 +134,11 @@ void write_client_rows(Database& db) {
     const bool heal = s.effects.starts_with("HEAL=");
     const Value lo = Value(n), hi = Value(n + n / 4);
     std::string text = description(s);
-    if (damage) text = "Strikes the target for " + std::to_string(n) + " to " + std::to_string(n + n / 4) + " damage.";
-    if (heal) text = "Restores " + std::to_string(n) + " to " + std::to_string(n + n / 4) + " hit points.";
+    if (damage)
+      text = "Strikes the target for " + std::to_string(n) + " to " + std::to_string(n + n / 4) +
+             " damage.";
+    if (heal)
+      text = "Restores " + std::to_string(n) + " to " + std::to_string(n + n / 4) + " hit points.";
     if (s.id % 2 == 0 || damage || heal) {
       client.row({s.id, optional_int(s.mana), s.cast_ms < 0 ? Value(nullptr) : Value(s.cast_ms),
                   damage ? lo : Value(nullptr), damage ? hi : Value(nullptr),
@@ -147,16 +163,17 @@ void write_sample_spells(Database& db) {
 }
 
 void write_sample_pets(Database& db) {
-  TableWriter summon(db, "spell_pet_summon",
-                     {"spell_id", "pet_classes", "base_pet_level", "pet_hp_numeric", "pet_max_hit"});
+  TableWriter summon(
+      db, "spell_pet_summon",
+      {"spell_id", "pet_classes", "base_pet_level", "pet_hp_numeric", "pet_max_hit"});
   for (const PetSummonDef& p : sample_pet_summons()) {
     auto known = [](int v) { return v > 0 ? Value(v) : Value(nullptr); };
     summon.row({p.spell_id, optional_text(p.pet_classes), known(p.base_level), known(p.hp),
                 known(p.max_hit)});
   }
-  TableWriter estimate(db, "pet_summon_estimate",
-                       {"spell_id", "base_pet_level", "hp_est", "max_hit_est", "pet_classes",
-                        "confidence"});
+  TableWriter estimate(
+      db, "pet_summon_estimate",
+      {"spell_id", "base_pet_level", "hp_est", "max_hit_est", "pet_classes", "confidence"});
   for (const PetEstimateDef& e : sample_pet_estimates()) {
     auto known = [](int v) { return v > 0 ? Value(v) : Value(nullptr); };
     estimate.row({e.spell_id, known(e.base_level), known(e.hp), known(e.max_hit),

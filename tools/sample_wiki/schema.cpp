@@ -121,8 +121,12 @@ CREATE INDEX idx_class_skill_class ON class_skill(class_abbr, name);
 
 }  // namespace
 
-Result<void> create_tables(Database& db) { return db.exec(std::string(kTables)); }
+Result<void> create_tables(Database& db) {
+  return db.exec(std::string(kTables));
+}
 
-Result<void> create_indexes(Database& db) { return db.exec(std::string(kIndexes)); }
+Result<void> create_indexes(Database& db) {
+  return db.exec(std::string(kIndexes));
+}
 
 }  // namespace vaz::sample_wiki

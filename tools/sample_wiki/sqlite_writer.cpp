@@ -6,7 +6,8 @@ namespace vaz::sample_wiki {
 
 Result<Database> Database::create(const std::string& path) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
@@ -67,15 +68,20 @@ TableWriter::TableWriter(Database& db, std::string_view table,
   }
 }
 
-TableWriter::~TableWriter() { sqlite3_finalize(stmt_); }
+TableWriter::~TableWriter() {
+  sqlite3_finalize(stmt_);
+}
 
 namespace {
 
 int bind(sqlite3_stmt* stmt, int index, const Value& v) {
   switch (v.kind) {
-    case Value::Kind::Null: return sqlite3_bind_null(stmt, index);
-    case Value::Kind::Integer: return sqlite3_bind_int64(stmt, index, v.integer);
-    case Value::Kind::Real: return sqlite3_bind_double(stmt, index, v.real);
+    case Value::Kind::Null:
+      return sqlite3_bind_null(stmt, index);
+    case Value::Kind::Integer:
+      return sqlite3_bind_int64(stmt, index, v.integer);
+    case Value::Kind::Real:
+      return sqlite3_bind_double(stmt, index, v.real);
     case Value::Kind::Text:
       return sqlite3_bind_text(stmt, index, v.text.data(), static_cast<int>(v.text.size()),
                                SQLITE_TRANSIENT);

@@ -40,7 +40,8 @@ class Database;
 // A prepared INSERT into one table; rows that fail record the first error on the database.
 class TableWriter {
  public:
-  TableWriter(Database& db, std::string_view table, std::initializer_list<std::string_view> columns);
+  TableWriter(Database& db, std::string_view table,
+              std::initializer_list<std::string_view> columns);
   ~TableWriter();
   TableWriter(const TableWriter&) = delete;
   TableWriter& operator=(const TableWriter&) = delete;

@@ -13,10 +13,10 @@ enum class ManaStat { None, Wisdom, Intelligence };
 struct ClassInfo {
   std::string_view code;
   std::string_view name;
-  int hp_per_level;     // base hit points gained per level before stamina
-  double sta_coeff;     // hit points per stamina point at level 55
+  int hp_per_level;  // base hit points gained per level before stamina
+  double sta_coeff;  // hit points per stamina point at level 55
   ManaStat mana_stat;
-  bool hybrid;          // casts, but with a smaller pool than a pure caster
+  bool hybrid;              // casts, but with a smaller pool than a pure caster
   std::array<int, 7> mods;  // STR, STA, AGI, DEX, WIS, INT, CHA
 };
 
@@ -40,13 +40,13 @@ inline constexpr std::array<ClassInfo, 16> kClasses{{
 }};
 
 inline constexpr std::array<std::string_view, 7> kAttributes{"STR", "STA", "AGI", "DEX",
-                                                              "WIS", "INT", "CHA"};
+                                                             "WIS", "INT", "CHA"};
 inline constexpr std::array<std::string_view, 5> kResists{"SV MAGIC", "SV FIRE", "SV COLD",
-                                                           "SV POISON", "SV DISEASE"};
+                                                          "SV POISON", "SV DISEASE"};
 
 struct RaceInfo {
   std::string_view name;
-  std::string_view code;  // the three-letter code item restrictions may use; empty for none
+  std::string_view code;    // the three-letter code item restrictions may use; empty for none
   std::array<int, 7> base;  // STR, STA, AGI, DEX, WIS, INT, CHA
 };
 
@@ -97,9 +97,9 @@ inline constexpr std::array<EraInfo, 15> kEras{{
 
 // The slot names item data uses: paired slots share one group name.
 inline constexpr std::array<std::string_view, 19> kSlotGroups{
-    "EAR",  "HEAD",  "FACE",    "NECK",      "SHOULDERS", "ARMS", "BACK",
-    "WRIST", "RANGE", "HANDS",  "PRIMARY",   "SECONDARY", "FINGER", "CHEST",
-    "LEGS", "FEET",  "WAIST",   "AMMO",      "ANY"};
+    "EAR",   "HEAD",  "FACE",  "NECK",    "SHOULDERS", "ARMS",   "BACK",
+    "WRIST", "RANGE", "HANDS", "PRIMARY", "SECONDARY", "FINGER", "CHEST",
+    "LEGS",  "FEET",  "WAIST", "AMMO",    "ANY"};
 
 inline constexpr std::array<std::string_view, 5> kDeities{
     "Veyra the Dawnmother", "Korrath of the Deep", "Sallun Stormcaller", "The Hollow King",

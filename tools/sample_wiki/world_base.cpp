@@ -9,7 +9,9 @@ namespace vaz::sample_wiki {
 
 namespace {
 
-double two_decimals(double v) { return std::round(v * 100.0) / 100.0; }
+double two_decimals(double v) {
+  return std::round(v * 100.0) / 100.0;
+}
 
 // Hybrids learn their first spells at level 9 and have no pool before that.
 constexpr int kHybridFirstSpellLevel = 9;
@@ -18,7 +20,8 @@ constexpr int kHybridFirstSpellLevel = 9;
 
 void write_classes_and_races(Database& db) {
   TableWriter classes(db, "class", {"id", "abbr", "name"});
-  TableWriter mods(db, "class_stat_mod", {"class_id", "str", "sta", "agi", "dex", "wis", "intel", "cha"});
+  TableWriter mods(db, "class_stat_mod",
+                   {"class_id", "str", "sta", "agi", "dex", "wis", "intel", "cha"});
   for (const ClassInfo& c : kClasses) {
     const int id = class_id(c.code);
     classes.row({id, c.code, c.name});

@@ -42,8 +42,8 @@ describe('AutoResolver', () => {
   it('sends one request 150 ms after a burst of changes, with the last build', () => {
     const { sent, state, resolver } = harness();
     for (let level = 10; level <= 60; level += 5) {
-      resolver.changed(at_level(level));
       vi.advanceTimersByTime(40);
+      resolver.changed(at_level(level));
     }
     expect(sent).toHaveLength(0);
     vi.advanceTimersByTime(149);

@@ -1,0 +1,70 @@
+#include "app/commands/item_queries.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "app/db/items.hpp"
+#include "app/db/wiki_db.hpp"
+#include "engine/resolve/classes_and_gear.hpp"
+#include "engine/support/format.hpp"
+
+namespace vaz {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kModeTables{"stance", "invocation"};
+
+// A little more than an item's JSON text usually takes.
+constexpr size_t kItemJsonBytesEstimate = 512;
+
+Result<void> append_modes(const Connection& wiki, std::string_view table, std::vector<CombatMode>& out) {
+  if (!table_exists(wiki, table)) return {};
+  // The table name comes from the fixed list above, never from outside.
+  TRY(st, wiki.prepare(vaz::format("SELECT id, name, message, description FROM {} ORDER BY rowid", table)));
+  return for_each_row(st, [&](const Statement& row) -> Result<void> {
+    TRY(cells, (read_row<std::string, std::string, std::optional<std::string>, std::optional<std::string>>(row)));
+    auto& [id, name, message, description] = cells;
+    out.push_back(CombatMode{std::move(id), std::string(table), std::move(name), std::move(message),
+                             std::move(description)});
+    return {};
+  });
+}
+
+}  // namespace
+
+Result<std::string> query_items_json(const Connection& wiki, std::span<const std::string> classes) {
+  TRY(items, load_items(wiki));
+  // The answer runs to megabytes: growing it step by step would copy it over and over.
+  std::string out;
+  out.reserve(items.size() * kItemJsonBytesEstimate);
+  out += '[';
+  bool first = true;
+  for (const auto& [pageid, item] : items) {
+    if (!classes.empty() && !classes_can_use(item.classes, classes)) continue;
+    if (!first) out += ',';
+    first = false;
+    append_item_json(out, item);
+  }
+  out += ']';
+  return out;
+}
+
+void write_json(JsonWriter& w, const CombatMode& mode) {
+  w.begin_object();
+  field(w, "id", mode.id);
+  field(w, "kind", mode.kind);
+  field(w, "name", mode.name);
+  field(w, "message", mode.message);
+  field(w, "description", mode.description);
+  w.end_object();
+}
+
+Result<std::vector<CombatMode>> list_modes(const Connection& wiki) {
+  std::vector<CombatMode> modes;
+  for (std::string_view table : kModeTables) {
+    TRY_VOID(append_modes(wiki, table, modes));
+  }
+  return modes;
+}
+
+}  // namespace vaz

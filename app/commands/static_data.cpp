@@ -1,0 +1,133 @@
+#include "app/commands/static_data.hpp"
+
+#include <set>
+#include <string_view>
+
+#include "engine/model/vocabulary.hpp"
+#include "engine/resolve/formula_values.hpp"
+#include "engine/support/saturate.hpp"
+
+namespace vaz {
+
+namespace {
+
+constexpr int64_t kDefaultLevelCap = 50;
+
+struct FloatRule {
+  std::string_view key;
+  double fallback;
+};
+constexpr FloatRule kItemTierPct{"item_tier_scaling_pct", 10.0};
+constexpr FloatRule kSpellTierPct{"spell_tier_scaling_pct", 6.0};
+constexpr FloatRule kSpellManaPct{"spell_tier_mana_pct", 6.0};
+constexpr FloatRule kSpellCastPct{"spell_tier_cast_pct", 4.0};
+constexpr FloatRule kReagentPct{"reagent_conserve_pct_per_tier", 10.0};
+
+struct WholeRule {
+  std::string_view key;
+  int64_t fallback;
+};
+constexpr WholeRule kManaFloor{"spell_tier_mana_floor", 20};
+constexpr WholeRule kNakedCeiling{"stat_naked_ceiling", 150};
+constexpr WholeRule kStatCap{"stat_cap", 510};
+constexpr WholeRule kResistCap{"resist_cap", 1000};
+
+constexpr std::string_view kExtractMinTierKey = "exaltation_extract_min_tier";
+constexpr uint32_t kExtractMinTierFallback = 4;
+
+const std::string* formula(const GameData& data, std::string_view key) {
+  const auto it = data.formulas.find(std::string(key));
+  return it == data.formulas.end() ? nullptr : &it->second;
+}
+
+double float_rule(const GameData& data, FloatRule rule) {
+  const std::string* text = formula(data, rule.key);
+  return text ? read_formula_f64(*text).value_or(rule.fallback) : rule.fallback;
+}
+
+// Read as a number, then cut toward zero: "600.9" is 600.
+int64_t whole_rule(const GameData& data, WholeRule rule) {
+  const std::string* text = formula(data, rule.key);
+  if (!text) return rule.fallback;
+  const auto value = read_formula_f64(*text);
+  return value ? sat_double_to_i64(*value) : rule.fallback;
+}
+
+uint32_t extract_min_tier(const GameData& data) {
+  const std::string* text = formula(data, kExtractMinTierKey);
+  return text ? read_formula_u32(*text).value_or(kExtractMinTierFallback) : kExtractMinTierFallback;
+}
+
+template <size_t N>
+std::vector<std::string> present_in(const std::array<std::string_view, N>& list, const std::set<std::string>& eras) {
+  std::vector<std::string> out;
+  for (std::string_view era : list) {
+    if (eras.contains(std::string(era))) out.emplace_back(era);
+  }
+  return out;
+}
+
+template <size_t N>
+std::vector<std::string> texts_of(const std::array<std::string_view, N>& list) {
+  return {list.begin(), list.end()};
+}
+
+}  // namespace
+
+StaticData static_data(const GameData& data, std::string wiki_db_path) {
+  std::set<std::string> item_eras;
+  for (const auto& [pageid, item] : data.items) {
+    if (item.era) item_eras.insert(*item.era);
+  }
+  StaticData out;
+  out.classes = texts_of(CLASSES);
+  for (const auto& [race, stats] : data.race_base_stats) out.races.push_back(race);
+  out.paperdoll_slots = texts_of(SLOT_ORDER);
+  for (const auto& [spell_id, summon] : data.pet_summons) out.pet_summons.push_back(summon);
+  out.item_count = data.items.size();
+  out.wiki_db_path = std::move(wiki_db_path);
+  out.eras = present_in(ERA_ORDER, item_eras);
+  out.default_enabled_eras = present_in(DEFAULT_ERAS, item_eras);
+  out.default_level_cap = kDefaultLevelCap;
+  out.exaltation_extract_min_tier = extract_min_tier(data);
+  out.item_tier_scaling_pct = float_rule(data, kItemTierPct);
+  out.spell_tier_scaling_pct = float_rule(data, kSpellTierPct);
+  out.spell_tier_mana_pct = float_rule(data, kSpellManaPct);
+  out.spell_tier_mana_floor = whole_rule(data, kManaFloor);
+  out.spell_tier_cast_pct = float_rule(data, kSpellCastPct);
+  out.reagent_conserve_pct_per_tier = float_rule(data, kReagentPct);
+  out.race_base_stats = data.race_base_stats;
+  out.class_stat_mods = data.class_stat_mods;
+  out.stat_naked_ceiling = whole_rule(data, kNakedCeiling);
+  out.stat_cap = whole_rule(data, kStatCap);
+  out.resist_cap = whole_rule(data, kResistCap);
+  return out;
+}
+
+void write_json(JsonWriter& w, const StaticData& data) {
+  w.begin_object();
+  field(w, "classes", data.classes);
+  field(w, "races", data.races);
+  field(w, "paperdoll_slots", data.paperdoll_slots);
+  field(w, "pet_summons", data.pet_summons);
+  field(w, "item_count", data.item_count);
+  field(w, "wiki_db_path", data.wiki_db_path);
+  field(w, "eras", data.eras);
+  field(w, "default_enabled_eras", data.default_enabled_eras);
+  field(w, "default_level_cap", data.default_level_cap);
+  field(w, "exaltation_extract_min_tier", data.exaltation_extract_min_tier);
+  field(w, "item_tier_scaling_pct", data.item_tier_scaling_pct);
+  field(w, "spell_tier_scaling_pct", data.spell_tier_scaling_pct);
+  field(w, "spell_tier_mana_pct", data.spell_tier_mana_pct);
+  field(w, "spell_tier_mana_floor", data.spell_tier_mana_floor);
+  field(w, "spell_tier_cast_pct", data.spell_tier_cast_pct);
+  field(w, "reagent_conserve_pct_per_tier", data.reagent_conserve_pct_per_tier);
+  field(w, "race_base_stats", data.race_base_stats);
+  field(w, "class_stat_mods", data.class_stat_mods);
+  field(w, "stat_naked_ceiling", data.stat_naked_ceiling);
+  field(w, "stat_cap", data.stat_cap);
+  field(w, "resist_cap", data.resist_cap);
+  w.end_object();
+}
+
+}  // namespace vaz

@@ -1,0 +1,92 @@
+#include "app/db/snapshot.hpp"
+
+#include <mutex>
+#include <system_error>
+
+#include "app/db/builds_db.hpp"
+#include "app/db/items.hpp"
+#include "app/db/snapshot_parts.hpp"
+#include "app/db/wiki_db.hpp"
+
+namespace vaz {
+
+namespace {
+
+constexpr std::string_view kLockPoisoned = "snapshot lock poisoned";
+
+void load_wiki_parts(const Connection& wiki, GameData& data) {
+  load_spell_names(wiki, data);
+  load_spell_class_levels(wiki, data);
+  if (auto items = load_items(wiki)) data.items = std::move(*items);
+  load_buff_lines(wiki, data);
+  load_pet_summons(wiki, data);  // after names and class levels, which it copies
+  load_spell_buff_lines(wiki, data);
+  load_race_base_stats(wiki, data);
+  load_class_stat_mods(wiki, data);
+  load_item_effects(wiki, data);
+  load_aas(wiki, data);
+  load_spell_durations(wiki, data);
+  load_spell_stat_effects(wiki, data);
+  load_class_base_curve(wiki, data);
+}
+
+}  // namespace
+
+Result<GameData> load_snapshot(const std::filesystem::path& wiki_db, const std::filesystem::path& builds_db) {
+  auto wiki = open_wiki_db(wiki_db);
+  if (!wiki) return fail("cannot open wiki db: " + wiki.error());
+  GameData data;
+  data.pet_rule = default_pet_rule();
+  load_wiki_parts(*wiki, data);
+  // Opening the store runs its schema script, so a missing builds.db is created and seeded here;
+  // when it cannot be opened every formula falls back to its reader's default.
+  if (auto store = open_builds_db(builds_db)) {
+    load_formulas(*store, data);
+    load_pet_rule(*store, data);
+  }
+  return data;
+}
+
+Result<GameData> load_snapshot() { return load_snapshot(locate_wiki_db(), builds_db_path()); }
+
+Result<GameDataPtr> SnapshotStore::get() {
+  try {
+    {
+      std::shared_lock read(lock_);
+      if (current_) return current_;
+    }
+    TRY(data, load_());
+    auto fresh = std::make_shared<const GameData>(std::move(data));
+    std::unique_lock write(lock_);
+    if (!current_) current_ = std::move(fresh);
+    return current_;
+  } catch (const std::system_error&) {
+    return fail(std::string(kLockPoisoned));
+  }
+}
+
+Result<void> SnapshotStore::reload() {
+  TRY(data, load_());
+  auto fresh = std::make_shared<const GameData>(std::move(data));
+  try {
+    std::unique_lock write(lock_);
+    current_.swap(fresh);
+  } catch (const std::system_error&) {
+    return fail(std::string(kLockPoisoned));
+  }
+  // The previous snapshot is released here, outside the lock; commands that copied it keep it.
+  return {};
+}
+
+namespace {
+SnapshotStore& process_snapshot() {
+  static SnapshotStore store([] { return load_snapshot(); });
+  return store;
+}
+}  // namespace
+
+Result<GameDataPtr> snapshot() { return process_snapshot().get(); }
+
+Result<void> reload_snapshot() { return process_snapshot().reload(); }
+
+}  // namespace vaz

@@ -1,0 +1,25 @@
+#pragma once
+// A write transaction on one connection: BEGIN IMMEDIATE takes the write lock up front (waiting at
+// most the busy timeout), and anything not committed is rolled back when the guard goes away, so a
+// command that fails part way leaves the store as it found it.
+#include "app/db/sqlite.hpp"
+#include "engine/support/expected.hpp"
+
+namespace vaz {
+
+class Transaction {
+ public:
+  static Result<Transaction> begin_immediate(const Connection& db);
+
+  Transaction(Transaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
+  Transaction& operator=(Transaction&&) = delete;
+  ~Transaction();
+
+  Result<void> commit();
+
+ private:
+  explicit Transaction(const Connection* db) : db_(db) {}
+  const Connection* db_;  // null once committed or moved from
+};
+
+}  // namespace vaz

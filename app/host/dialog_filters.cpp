@@ -1,0 +1,28 @@
+#include "app/host/dialog_filters.hpp"
+
+#include <cctype>
+
+namespace vaz {
+
+std::optional<std::string> extension_pattern(std::string_view extension) {
+  if (extension == "*") return std::string("*");
+  if (extension.empty()) return std::nullopt;
+  std::string pattern = "*.";
+  for (const char c : extension) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\' || c == '/' || u < 0x20) {
+      return std::nullopt;
+    }
+    if (std::isalpha(u)) {
+      pattern += '[';
+      pattern += static_cast<char>(std::tolower(u));
+      pattern += static_cast<char>(std::toupper(u));
+      pattern += ']';
+    } else {
+      pattern += c;
+    }
+  }
+  return pattern;
+}
+
+}  // namespace vaz

@@ -1,0 +1,303 @@
+#include "app/host/http_host.hpp"
+
+#include <libsoup/soup.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/host/assets.hpp"
+#include "app/host/events.hpp"
+#include "app/host/invoke.hpp"
+#include "app/host/launch_key.hpp"
+#include "app/host/seeding.hpp"
+#include "app/platform/launcher.hpp"
+#include "engine/support/format.hpp"
+#include "engine/support/json_writer.hpp"
+
+namespace vaz {
+
+namespace {
+
+// Larger than any build, spell-set or loot-filter list the page sends, small enough that a
+// careless client cannot make the planner hold gigabytes.
+constexpr goffset kMaxBodyBytes = 16 * 1024 * 1024;
+
+constexpr std::string_view kInvokePrefix = "/invoke/";
+constexpr std::string_view kMenuPrefix = "/menu/";
+constexpr std::string_view kEventsPath = "/events";
+constexpr std::string_view kOpenedPath = "/test/opened";
+
+struct HttpHost {
+  std::string key;
+  std::string authority;  // what the Host header must say
+  std::string origin;     // what an Origin header, when sent, must say
+  bool test_hooks = false;
+  std::vector<SoupServerMessage*> streams;  // open event streams, each holding a reference
+};
+
+std::string json_text(std::string_view text) {
+  std::string out;
+  append_escaped(out, text);
+  return out;
+}
+
+void respond(SoupServerMessage* msg, guint status, std::string_view content_type,
+             std::string_view body) {
+  soup_server_message_set_status(msg, status, nullptr);
+  auto* headers = soup_server_message_get_response_headers(msg);
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+  soup_server_message_set_response(msg, std::string(content_type).c_str(), SOUP_MEMORY_COPY,
+                                   body.data(), body.size());
+}
+
+void respond_json(SoupServerMessage* msg, guint status, std::string_view json) {
+  respond(msg, status, "application/json", json);
+}
+
+void refuse(SoupServerMessage* msg, guint status, std::string_view why) {
+  respond_json(msg, status, json_text(format("the planner refused the request: {}", why)));
+}
+
+std::string_view header(SoupServerMessage* msg, const char* name) {
+  const char* value =
+      soup_message_headers_get_one(soup_server_message_get_request_headers(msg), name);
+  return value ? std::string_view(value) : std::string_view();
+}
+
+bool has_header(SoupServerMessage* msg, const char* name) {
+  return soup_message_headers_get_one(soup_server_message_get_request_headers(msg), name) !=
+         nullptr;
+}
+
+bool starts_with(std::string_view path, std::string_view prefix) {
+  return path.starts_with(prefix);
+}
+
+// Calls that reach commands or events need the key; assets do not.
+bool is_call(std::string_view path) {
+  return starts_with(path, kInvokePrefix) || path == kEventsPath ||
+         starts_with(path, kMenuPrefix) || path == kOpenedPath;
+}
+
+std::string_view query_key(GHashTable* query) {
+  if (!query) return {};
+  const auto* value = static_cast<const char*>(g_hash_table_lookup(query, "key"));
+  return value ? std::string_view(value) : std::string_view();
+}
+
+// A refused request's body is still read off the connection (HTTP/1.1 has no other way to answer
+// it) but never kept, so no caller can make the planner hold more than one read buffer.
+void refuse_early(SoupServerMessage* msg, guint status, std::string_view why) {
+  soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
+  refuse(msg, status, why);
+}
+
+// Every check that can refuse a request runs here, after the headers and before the body.
+void check_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHashTable* query,
+                   gpointer data) {
+  const auto& host = *static_cast<HttpHost*>(data);
+  const std::string_view path = path_c;
+  // A page from another site reaching 127.0.0.1 through its own host name (DNS rebinding) shows
+  // itself by the Host header; a cross-site request by its Origin.
+  if (header(msg, "Host") != host.authority)
+    return refuse_early(msg, SOUP_STATUS_FORBIDDEN, "wrong Host");
+  if (has_header(msg, "Origin") && header(msg, "Origin") != host.origin) {
+    return refuse_early(msg, SOUP_STATUS_FORBIDDEN, "foreign Origin");
+  }
+  if (is_call(path)) {
+    const std::string_view given =
+        path == kEventsPath ? query_key(query) : header(msg, "X-Vaz-Key");
+    if (!key_matches(host.key, given))
+      return refuse_early(msg, SOUP_STATUS_FORBIDDEN, "wrong or missing key");
+  }
+  auto* headers = soup_server_message_get_request_headers(msg);
+  const auto encoding = soup_message_headers_get_encoding(headers);
+  if (encoding == SOUP_ENCODING_CHUNKED || encoding == SOUP_ENCODING_EOF) {
+    return refuse_early(msg, SOUP_STATUS_LENGTH_REQUIRED, "the body needs a Content-Length");
+  }
+  if (encoding == SOUP_ENCODING_CONTENT_LENGTH &&
+      soup_message_headers_get_content_length(headers) > kMaxBodyBytes) {
+    return refuse_early(msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "the body is too large");
+  }
+}
+
+std::string request_body(SoupServerMessage* msg) {
+  GBytes* bytes = soup_message_body_flatten(soup_server_message_get_request_body(msg));
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::string body(data ? data : "", size);
+  g_bytes_unref(bytes);
+  return body;
+}
+
+// The part of the path after `prefix`, percent-decoded; nothing when it does not decode.
+std::optional<std::string> path_name(std::string_view path, std::string_view prefix) {
+  const std::string encoded(path.substr(prefix.size()));
+  char* decoded = g_uri_unescape_string(encoded.c_str(), nullptr);
+  if (!decoded) return std::nullopt;
+  std::string name(decoded);
+  g_free(decoded);
+  return name;
+}
+
+void serve_invoke(SoupServerMessage* msg, std::string_view path) {
+  auto name = path_name(path, kInvokePrefix);
+  if (!name)
+    return respond_json(msg, SOUP_STATUS_BAD_REQUEST, json_text("the command name is not valid"));
+  const auto outcome = invoke_command_text(*name, request_body(msg));
+  switch (outcome.kind) {
+    case InvokeOutcome::Kind::Answer:
+      return respond_json(msg, SOUP_STATUS_OK, outcome.json);
+    case InvokeOutcome::Kind::Error:
+      return respond_json(msg, SOUP_STATUS_BAD_REQUEST, outcome.json);
+    case InvokeOutcome::Kind::NotFound:
+      return respond_json(msg, SOUP_STATUS_NOT_FOUND, outcome.json);
+  }
+}
+
+void forget_stream(SoupServerMessage* msg, gpointer data) {
+  auto& streams = static_cast<HttpHost*>(data)->streams;
+  if (auto it = std::ranges::find(streams, msg); it != streams.end()) {
+    streams.erase(it);
+    g_signal_handlers_disconnect_by_data(msg, data);
+    g_object_unref(msg);
+  }
+}
+
+void open_event_stream(HttpHost& host, SoupServerMessage* msg) {
+  soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);
+  auto* headers = soup_server_message_get_response_headers(msg);
+  soup_message_headers_set_content_type(headers, "text/event-stream", nullptr);
+  soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  auto* body = soup_server_message_get_response_body(msg);
+  soup_message_body_set_accumulate(body, FALSE);
+  constexpr std::string_view kHello = ": events\n\n";
+  soup_message_body_append(body, SOUP_MEMORY_STATIC, kHello.data(), kHello.size());
+  host.streams.push_back(SOUP_SERVER_MESSAGE(g_object_ref(msg)));
+  g_signal_connect(msg, "finished", G_CALLBACK(forget_stream), &host);
+  g_signal_connect(msg, "disconnected", G_CALLBACK(forget_stream), &host);
+}
+
+void send_event(HttpHost& host, std::string_view name, std::string_view payload_json) {
+  const std::string text = format("event: {}\ndata: {}\n\n", name, payload_json);
+  for (SoupServerMessage* msg : host.streams) {
+    soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY,
+                             text.data(), text.size());
+    soup_server_message_unpause(msg);
+  }
+}
+
+void serve_test_hook(const HttpHost& host, SoupServerMessage* msg, std::string_view path) {
+  if (!host.test_hooks) return respond_json(msg, SOUP_STATUS_NOT_FOUND, json_text("no such hook"));
+  if (path == kOpenedPath) return respond_json(msg, SOUP_STATUS_OK, to_json(recorded_launches()));
+  auto id = path_name(path, kMenuPrefix);
+  if (!id) return respond_json(msg, SOUP_STATUS_BAD_REQUEST, json_text("the menu id is not valid"));
+  forward_menu_event(*id);
+  respond_json(msg, SOUP_STATUS_OK, "null");
+}
+
+void serve_asset(SoupServerMessage* msg, std::string_view path) {
+  auto asset = find_asset(path);
+  if (!asset) return respond(msg, SOUP_STATUS_NOT_FOUND, "text/plain; charset=utf-8", "not found");
+  respond(msg, SOUP_STATUS_OK, asset->mime, asset->bytes);
+  soup_message_headers_replace(soup_server_message_get_response_headers(msg), "X-Frame-Options",
+                               "DENY");
+}
+
+void handle_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHashTable*,
+                    gpointer data) {
+  auto& host = *static_cast<HttpHost*>(data);
+  if (soup_server_message_get_status(msg) != 0) return;  // refused before the body
+  const std::string_view path = path_c;
+  const std::string_view method = soup_server_message_get_method(msg);
+  const bool post = method == "POST";
+  const bool get = method == "GET" || method == "HEAD";
+  if (post && starts_with(path, kInvokePrefix)) return serve_invoke(msg, path);
+  if (post && (starts_with(path, kMenuPrefix) || path == kOpenedPath)) {
+    return serve_test_hook(host, msg, path);
+  }
+  if (get && path == kEventsPath) return open_event_stream(host, msg);
+  if (get && !is_call(path)) return serve_asset(msg, path);
+  respond_json(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, json_text("method not allowed"));
+}
+
+std::optional<uint16_t> parse_port(std::string_view text) {
+  unsigned value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return std::nullopt;
+  return static_cast<uint16_t>(value);
+}
+
+uint16_t bound_port(SoupServer* server) {
+  GSList* uris = soup_server_get_uris(server);
+  const int port = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : 0;
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  return static_cast<uint16_t>(port);
+}
+
+}  // namespace
+
+Result<HttpHostOptions> read_http_host_options(std::span<const std::string_view> args) {
+  HttpHostOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--test-hooks") {
+      options.test_hooks = true;
+    } else if (args[i] == "--port" && i + 1 < args.size()) {
+      auto port = parse_port(args[++i]);
+      if (!port) return fail(format("the port {} is not a number from 0 to 65535", args[i]));
+      options.port = *port;
+    } else {
+      return fail(format("unknown option {}; usage: vaz-planner --serve [--port N] [--test-hooks]",
+                         args[i]));
+    }
+  }
+  return options;
+}
+
+int run_http_host(const HttpHostOptions& options) {
+  auto key = new_launch_key();
+  if (!key) {
+    std::fprintf(stderr, "%s\n", key.error().c_str());
+    return 1;
+  }
+  if (options.test_hooks) record_launches_instead();
+  seed_wiki_db_at_start();
+
+  HttpHost host;
+  host.key = *key;
+  host.test_hooks = options.test_hooks;
+  std::unique_ptr<SoupServer, decltype(&g_object_unref)> server(
+      SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, nullptr)), g_object_unref);
+  soup_server_add_early_handler(server.get(), nullptr, check_request, &host, nullptr);
+  soup_server_add_handler(server.get(), nullptr, handle_request, &host, nullptr);
+  GError* error = nullptr;
+  if (!soup_server_listen_local(server.get(), options.port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+    std::fprintf(stderr, "cannot listen on 127.0.0.1:%u: %s\n", unsigned(options.port),
+                 error ? error->message : "unknown error");
+    g_clear_error(&error);
+    return 1;
+  }
+  const uint16_t port = bound_port(server.get());
+  host.authority = format("127.0.0.1:{}", port);
+  host.origin = "http://" + host.authority;
+  set_event_sink([&host](std::string_view name, std::string_view payload) {
+    send_event(host, name, payload);
+  });
+
+  std::printf("http://%s/?key=%s\n", host.authority.c_str(), host.key.c_str());
+  std::fflush(stdout);
+
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  set_event_sink(nullptr);
+  return 0;
+}
+
+}  // namespace vaz

@@ -1,0 +1,139 @@
+#include "app/host/seeding.hpp"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "app/platform/folders.hpp"
+#include "engine/support/expected.hpp"
+#include "engine/support/format.hpp"
+
+namespace vaz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kMegabyte = 1'048'576;
+
+std::string system_error(std::string_view what, const fs::path& path) {
+  return format("{} {}: {}", what, path.string(), std::strerror(errno));
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+Result<std::uintmax_t> copy_bytes(int from, int to, const fs::path& source, const fs::path& temp) {
+  std::uintmax_t total = 0;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail(system_error("cannot read", source));
+    if (got == 0) return total;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(to, buffer + done, size_t(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return fail(system_error("cannot write", temp));
+      done += put;
+    }
+    total += std::uintmax_t(got);
+  }
+}
+
+// Moves the finished copy into place without ever replacing what is there.
+Result<void> place(const fs::path& temp, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return {};
+  }
+  if (errno != EINVAL && errno != ENOSYS) return fail(system_error("cannot create", target));
+  // A file system without the no-replace rename: a hard link is just as exclusive.
+  if (::link(temp.c_str(), target.c_str()) != 0) return fail(system_error("cannot create", target));
+  ::unlink(temp.c_str());
+  return {};
+}
+
+// Writes a temporary file beside the target, then renames it into place, so an interrupted copy
+// leaves at most a stray temporary file and never a partial wiki.db that would be kept forever.
+Result<std::uintmax_t> copy_atomically(const fs::path& source, const fs::path& target) {
+  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return fail(system_error("cannot open", source));
+  std::string temp_name = (target.parent_path() / ".wiki.db.seeding-XXXXXX").string();
+  Fd out(::mkostemp(temp_name.data(), O_CLOEXEC));
+  const fs::path temp = temp_name;
+  if (out.get() < 0) return fail(system_error("cannot create a file in", target.parent_path()));
+  // The temporary file starts private; the seeded copy gets the modes of any new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  auto copied = copy_bytes(in.get(), out.get(), source, temp);
+  if (copied && ::fchmod(out.get(), 0666 & ~mask) != 0)
+    copied = fail(system_error("cannot write", temp));
+  if (copied && ::fsync(out.get()) != 0) copied = fail(system_error("cannot write", temp));
+  if (::close(out.release()) != 0 && copied) copied = fail(system_error("cannot write", temp));
+  if (copied) {
+    if (auto placed = place(temp, target); !placed) copied = fail(placed.error());
+  }
+  if (!copied) ::unlink(temp.c_str());
+  return copied;
+}
+
+bool something_at(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  // A path that cannot even be examined is treated as taken: seeding never guesses.
+  if (ec && status.type() != fs::file_type::not_found) return true;
+  return fs::exists(status);
+}
+
+}  // namespace
+
+std::optional<fs::path> program_resource_dir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return std::nullopt;
+  return exe.parent_path() / "resources";
+}
+
+std::string seeded_message(std::uintmax_t bytes, const fs::path& target) {
+  return format("seeded wiki.db ({} MB) -> {}", bytes / kMegabyte, target.string());
+}
+
+std::optional<std::string> seed_wiki_db(const std::optional<fs::path>& resource_dir) {
+  const auto data_dir = local_app_data_dir();
+  if (!data_dir) return std::nullopt;
+  const fs::path target = *data_dir / kDataFolderName / "wiki.db";
+  if (something_at(target)) return std::nullopt;
+  if (!resource_dir) return std::nullopt;
+  const fs::path source = *resource_dir / "wiki.db";
+  std::error_code ec;
+  if (!fs::exists(source, ec)) return std::nullopt;
+  fs::create_directories(target.parent_path(), ec);  // a failure shows in the copy's message
+  auto copied = copy_atomically(source, target);
+  if (!copied) return format("could not seed wiki.db: {}", copied.error());
+  return seeded_message(*copied, target);
+}
+
+void seed_wiki_db_at_start() {
+  if (auto line = seed_wiki_db(program_resource_dir())) {
+    std::fputs((*line + "\n").c_str(), stderr);
+  }
+}
+
+}  // namespace vaz

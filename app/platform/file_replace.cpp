@@ -1,0 +1,98 @@
+#include "app/platform/file_replace.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include "engine/support/format.hpp"
+#include "engine/support/text.hpp"
+
+namespace vaz {
+
+namespace {
+
+std::unexpected<std::string> system_error(int code) {
+  return fail(std::generic_category().message(code));
+}
+
+// A file of a new name in the target's folder, created exclusively, with the mode a plain create
+// would give it.
+Result<std::pair<int, std::filesystem::path>> create_temporary_beside(
+    const std::filesystem::path& target) {
+  std::random_device random;
+  constexpr int kAttempts = 16;
+  int last_error = EEXIST;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    auto name = target;
+    name.replace_filename(vaz::format(".{}.{:08x}.tmp", target.filename().string(), random()));
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return std::pair{fd, name};
+    last_error = errno;
+    if (last_error != EEXIST) break;
+  }
+  return system_error(last_error);
+}
+
+Result<void> write_all(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t written = ::write(fd, content.data(), content.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return system_error(errno);
+    }
+    content.remove_prefix(static_cast<size_t>(written));
+  }
+  if (::fsync(fd) != 0) return system_error(errno);
+  return {};
+}
+
+// Every sequence well formed; U+FFFD only where it is really written.
+bool is_valid_utf8(std::string_view text) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  for (size_t pos = 0; pos < text.size();) {
+    const Utf8Step step = decode_utf8_step(text, pos);
+    if (step.code_point == kReplacementCharacter && text.substr(pos, 3) != kReplacement)
+      return false;
+    pos += step.length;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content) {
+  TRY(created, create_temporary_beside(target));
+  auto [fd, temporary] = std::move(created);
+  auto written = write_all(fd, content);
+  if (::close(fd) != 0 && written) written = system_error(errno);
+  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) written = system_error(errno);
+  if (!written) ::unlink(temporary.c_str());
+  return written;
+}
+
+Result<std::string> read_utf8_file(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return system_error(errno);
+  std::string bytes;
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int code = errno;
+      ::close(fd);
+      return system_error(code);
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  if (!is_valid_utf8(bytes)) return fail(std::string(kNotUtf8));
+  return bytes;
+}
+
+}  // namespace vaz

@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reads and writes of user files, with the system's own error texts.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/support/expected.hpp"
+
+namespace vaz {
+
+// The text shown for bytes that are not UTF-8, whatever the file.
+inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
+
+// Writes `content` to a new file beside `target` and renames it over the target, so the target is
+// always either the old file, whole, or the new one, whole. A failure removes the new file.
+Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content);
+
+// The whole file, which must be valid UTF-8 (a byte-order mark is kept as it is).
+Result<std::string> read_utf8_file(const std::filesystem::path& path);
+
+}  // namespace vaz

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "app/db/snapshot.hpp"
+#include "app/dispatch/dispatcher.hpp"
+#include "app/platform/launcher.hpp"
+#include "engine/model/build_input.hpp"
+#include "engine/support/format.hpp"
+#include "tests/app/db/db_fixture.hpp"
+
+namespace vaz {
+namespace {
+
+using testing::ScopedEnv;
+using testing::TempDir;
+
+constexpr std::string_view kWiki = R"sql(
+CREATE TABLE items(pageid, name, slot, ac, dmg, atk_delay, weapon_skill, haste_pct, worn_effect, focus_effect,
+  click_effect, era, icon_id, flags, merchant_value);
+CREATE TABLE item_classes(pageid, class);
+CREATE TABLE item_stats(pageid, stat, value);
+CREATE TABLE item_races(pageid, race);
+CREATE TABLE item_slots(pageid, slot);
+INSERT INTO items (pageid, name) VALUES (101, 'Rusty Sword'), (102, 'Pet Collar');
+INSERT INTO item_slots VALUES (101, 'PRIMARY'), (102, 'NECK');
+CREATE TABLE spell(id, name, page_title, duration_raw);
+INSERT INTO spell VALUES (5, 'courage', 'Courage', NULL);
+)sql";
+
+Result<std::string> invoke(std::string_view name, std::string_view args = "{}") {
+  const Json payload = *parse_json(args);
+  auto reply = dispatch(name, Payload{&payload});
+  if (!reply) return fail("no such command");
+  return *reply;
+}
+
+std::string read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class StoreCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    record_launches_instead();
+    // Every later command must see this fixture's game data, whatever an earlier test loaded.
+    ASSERT_TRUE(reload_snapshot());
+  }
+
+  TempDir dir_;
+  ScopedEnv wiki_{"VAZ_WIKI_DB", testing::write_db(dir_ / "wiki.db", kWiki).string()};
+  ScopedEnv store_{"VAZ_BUILDS_DB", (dir_ / "builds.db").string()};
+  ScopedEnv desktop_{"VAZ_DESKTOP_DIR", (dir_ / "Desk").string()};
+  ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"};
+};
+
+constexpr std::string_view kBuild =
+    R"({"name":"Tänk: 2","level":5,"classes":["WAR"],"equipment":{"PRIMARY":101},"pet_equipment":{"PET_7":102},)"
+    R"("equipment_tiers":{"PET_7":2},"spell_tiers":{"5":3}})";
+
+TEST_F(StoreCommands, SaveListLoadDelete) {
+  const std::string args = vaz::format(R"({{"build":{}}})", kBuild);
+  EXPECT_EQ(invoke("save_build", args), "1");
+  EXPECT_EQ(invoke("save_build", args), "1");
+  auto list = invoke("list_builds");
+  ASSERT_TRUE(list) << list.error();
+  EXPECT_TRUE(
+      list->starts_with(R"([{"id":1,"name":"Tänk: 2","level":5,"classes":["WAR"],"updated_at":")"))
+      << *list;
+  EXPECT_EQ(
+      invoke("load_build", R"({"id":1})"),
+      R"({"name":"Tänk: 2","level":5,"classes":["WAR"],"race":null,"equipment":{"PRIMARY":101},)"
+      R"("enabled_eras":[],"pet_equipment":{"PET_NECK":102},"equipment_tiers":{"PET_NECK":2},)"
+      R"("spell_tiers":{"5":3},"spellbook":{},"loadouts":[],"aa_mnemonic_retention":0,"aa_ranks":{},)"
+      R"("aa_points_available":0,"disabled_buffs":[],"strict_buffs":false,"pet_summon_spell_id":null,)"
+      R"("pet_summon_tier":0,"bard_in_group":false,"pet_slot_override":null,"augments":{},"stance":null,)"
+      R"("invocation":null,"external_buffs":[],"manual_buffs":[],"other_buffs":[],"allow_over_cap":false,)"
+      R"("disabled_lines":[]})");
+  EXPECT_EQ(invoke("delete_build", R"({"id":1})"), "null");
+  EXPECT_EQ(invoke("delete_build", R"({"id":1})"), "null");
+  EXPECT_EQ(invoke("list_builds"), "[]");
+  EXPECT_EQ(invoke("load_build", R"({"id":1})"),
+            Result<std::string>(fail("Query returned no rows")));
+  EXPECT_EQ(invoke("load_build", R"({"id":"1"})").error(),
+            "invalid args `id` for command `load_build`: invalid type: string \"1\", expected i64");
+}
+
+TEST_F(StoreCommands, AFormulaEditIsSeenByTheNextSnapshot) {
+  auto before = snapshot();
+  ASSERT_TRUE(before);
+  EXPECT_EQ(invoke("set_formula", R"({"key":"stat_cap","value":"600","verifiedIngame":false})"),
+            "null");
+  EXPECT_EQ((*before)->formulas.at("stat_cap"), "510");  // a command's own snapshot never changes
+  EXPECT_EQ((*snapshot())->formulas.at("stat_cap"), "600");
+  auto list = invoke("list_formulas");
+  ASSERT_TRUE(list);
+  EXPECT_NE(
+      list->find(
+          R"x({"formula_key":"stat_cap","value":"600","description":"buffed attribute hard cap (STR..CHA)",)x"
+          R"("verification_status":"MANUAL_OVERRIDE",)"),
+      std::string::npos);
+  EXPECT_EQ(invoke("set_formula", R"({"key":"buff_slot_cap","value":"12","verifiedIngame":true})"),
+            "null");
+  EXPECT_NE(invoke("list_formulas")->find(R"("buff_slot_cap","value":"12")"), std::string::npos);
+  EXPECT_NE(invoke("list_formulas")->find(R"("VERIFIED_INGAME","source":"wiki Buff Lines)"),
+            std::string::npos);
+  EXPECT_EQ(invoke("set_formula", R"({"key":"nope","value":"1","verifiedIngame":false})"), "null");
+  EXPECT_EQ(invoke("set_formula", R"({"key":"stat_cap","value":"1"})").error(),
+            "invalid args `verifiedIngame` for command `set_formula`: command set_formula missing "
+            "required key "
+            "verifiedIngame");
+  auto db = Connection::open((dir_ / "builds.db").string(), SQLITE_OPEN_READONLY);
+  auto log = db->prepare("SELECT label FROM formula_version WHERE notes='user edit' ORDER BY id");
+  std::vector<std::string> labels;
+  while (log->step().value_or(false)) labels.push_back(*read_text(*log, 0));
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_TRUE(labels[0].starts_with("edit stat_cap @ 20")) << labels[0];
+}
+
+TEST_F(StoreCommands, AStoreThatIsNoDatabaseFailsEveryCommandAndStaysAsItWas) {
+  const auto garbage = dir_ / "garbage.db";
+  const std::string bytes(4096, 'x');
+  std::ofstream(garbage, std::ios::binary) << bytes;
+  ScopedEnv store("VAZ_BUILDS_DB", garbage.string());
+  const std::pair<std::string_view, std::string> calls[] = {
+      {"save_build", vaz::format(R"({{"build":{}}})", kBuild)},
+      {"list_builds", "{}"},
+      {"load_build", R"({"id":1})"},
+      {"delete_build", R"({"id":1})"},
+      {"list_formulas", "{}"},
+      {"set_formula", R"({"key":"stat_cap","value":"1","verifiedIngame":false})"},
+  };
+  for (const auto& [name, args] : calls) {
+    EXPECT_EQ(invoke(name, args), Result<std::string>(fail("file is not a database"))) << name;
+  }
+  EXPECT_EQ(read_bytes(garbage), bytes);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "garbage.db-wal"));
+}
+
+constexpr std::string_view kExportedText = R"({
+  "name": "Tänk: 2",
+  "level": 5,
+  "classes": [
+    "WAR"
+  ],
+  "race": null,
+  "equipment": {
+    "PRIMARY": 101
+  },
+  "enabled_eras": [],
+  "pet_equipment": {
+    "PET_7": 102
+  },
+  "equipment_tiers": {
+    "PET_7": 2
+  },
+  "spell_tiers": {
+    "5": 3
+  },
+  "spellbook": {},
+  "loadouts": [],
+  "aa_mnemonic_retention": 0,
+  "aa_ranks": {},
+  "aa_points_available": 0,
+  "disabled_buffs": [],
+  "strict_buffs": false,
+  "pet_summon_spell_id": null,
+  "pet_summon_tier": 0,
+  "bard_in_group": false,
+  "pet_slot_override": null,
+  "augments": {},
+  "stance": null,
+  "invocation": null,
+  "external_buffs": [],
+  "manual_buffs": [],
+  "other_buffs": [],
+  "allow_over_cap": false,
+  "disabled_lines": []
+})";
+
+TEST_F(StoreCommands, ExportThenImportGivesTheBuildBack) {
+  const auto folder = dir_ / "Desk" / "VAZVedovad Exports";
+  const auto file = folder / "Tänk__2.vazbuild.json";
+  const std::string args = vaz::format(R"({{"build":{}}})", kBuild);
+  const auto before = recorded_launches().size();
+  Json path = file.string();
+  EXPECT_EQ(invoke("export_build", args), path.dump());
+  EXPECT_EQ(read_bytes(file), kExportedText);
+  ASSERT_EQ(recorded_launches().size(), before + 1);
+  EXPECT_EQ(recorded_launches().back(), folder.string());
+
+  const auto imported = invoke("import_build", Json{{"path", file.string()}}.dump());
+  ASSERT_TRUE(imported) << imported.error();
+  EXPECT_EQ(*imported, to_json(*read_build_input(*parse_json(kBuild))));
+
+  // A write that fails part way (here the file-size limit) keeps the previous file whole and
+  // leaves nothing else behind.
+  const std::string longer =
+      R"({"build":{"name":"Tänk: 2","level":6,"classes":["WAR","CLR","ENC"],"equipment":{}}})";
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const auto failed = invoke("export_build", longer);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(failed, Result<std::string>(fail("File too large")));
+  EXPECT_EQ(read_bytes(file), kExportedText);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                          std::filesystem::directory_iterator()),
+            1);
+
+  EXPECT_TRUE(invoke("export_build", longer));
+  EXPECT_NE(read_bytes(file).find("\"level\": 6"), std::string::npos);
+  EXPECT_EQ(
+      invoke("export_build", R"({"build":{"name":"","level":1,"classes":[],"equipment":{}}})"),
+      Json((folder / "build.vazbuild.json").string()).dump());
+}
+
+TEST_F(StoreCommands, ImportRefusesWhatIsNoBuildFile) {
+  struct Case {
+    std::string_view name, bytes, want;
+  };
+  const Case cases[] = {
+      {"empty", "",
+       "not a valid build file: parse error at line 1, column 1: syntax error while parsing value "
+       "- unexpected end of "
+       "input; expected '[', '{', or a literal"},
+      {"no level", R"({"name":"x","classes":[],"equipment":{}})",
+       "not a valid build file: missing field `level`"},
+      {"two names", R"({"name":"x","name":"y","level":1,"classes":[],"equipment":{}})",
+       "not a valid build file: duplicate field `name`"},
+      {"text after", R"({"name":"x","level":1,"classes":[],"equipment":{}} x)",
+       "not a valid build file: parse error at line 1, column 52: syntax error while parsing value "
+       "- invalid literal; "
+       "last read: '\"equipment\":{}} x'; expected end of input"},
+      {"byte-order mark",
+       "\xEF\xBB\xBF{\"name\":\"x\",\"level\":1,\"classes\":[],\"equipment\":{}}",
+       "not a valid build file: syntax error at line 1, column 1: a byte-order mark is not JSON"},
+      {"not UTF-8", "{\"name\":\"\xff\"}", "stream did not contain valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    const auto file = dir_ / "in.vazbuild.json";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    EXPECT_EQ(invoke("import_build", Json{{"path", file.string()}}.dump()),
+              Result<std::string>(fail(std::string(c.want))))
+        << c.name;
+  }
+  EXPECT_EQ(invoke("import_build", Json{{"path", (dir_ / "missing.json").string()}}.dump()),
+            Result<std::string>(fail("No such file or directory")));
+  const auto array_form = dir_ / "array.json";
+  std::ofstream(array_form)
+      << R"( ["A", 3, ["WAR"], null, {}, [], {}, {}, {}, {}, [], 0, {}, 0, [], false, null] )";
+  auto imported = invoke("import_build", Json{{"path", array_form.string()}}.dump());
+  ASSERT_TRUE(imported) << imported.error();
+  EXPECT_TRUE(imported->starts_with(R"({"name":"A","level":3,"classes":["WAR"],"race":null,)"));
+}
+
+}  // namespace
+}  // namespace vaz

@@ -1,0 +1,204 @@
+// The desktop program under a virtual X server: its window appears with the right title and size,
+// the page paints into it, a screenshot is kept for people to look at, and Ctrl+Q (File, Exit)
+// ends the program cleanly.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "app/host/assets.hpp"
+#include "tests/app/host/child_process.hpp"
+
+// Xlib's macros (None, True, Bool…) would break GoogleTest's headers, so it comes last.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace vaz {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr std::string_view kTitle = "VAZ Duvazezoz Dezadiz";
+
+std::optional<Window> find_window(Display* display, std::string_view title) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return {};
+  std::optional<Window> found;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name && title == name) found = children[i];
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB
+};
+
+Screenshot capture(Display* display, Window window, int width, int height) {
+  Screenshot shot{width, height, {}};
+  XImage* image =
+      XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+  if (!image) return {};
+  shot.pixels.reserve(size_t(width) * size_t(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x)
+      shot.pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xffffff);
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+size_t colours_below(const Screenshot& shot, int top) {
+  std::set<uint32_t> colours;
+  for (int y = top; y < shot.height; y += 3) {
+    for (int x = 0; x < shot.width; x += 3)
+      colours.insert(shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)]);
+  }
+  return colours.size();
+}
+
+bool write_png(const Screenshot& shot, const fs::path& file) {
+  std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
+  if (!out) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, out.get());
+  png_set_IHDR(png, info, png_uint_32(shot.width), png_uint_32(shot.height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(size_t(shot.width) * 3);
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const uint32_t p = shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)];
+      row[size_t(x) * 3] = uint8_t(p >> 16), row[size_t(x) * 3 + 1] = uint8_t(p >> 8),
+                      row[size_t(x) * 3 + 2] = uint8_t(p);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+void press_ctrl(Display* display, Window window, KeySym key) {
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XTestFakeMotionEvent(display, -1, 640, 400, CurrentTime);
+  const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+  const KeyCode code = XKeysymToKeycode(display, key);
+  XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, True, CurrentTime);
+  XTestFakeKeyEvent(display, code, False, CurrentTime);
+  XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
+  XFlush(display);
+}
+
+// The built page (not the placeholder) answers menu events.
+bool page_is_built() {
+  const auto index = find_asset("/index.html");
+  return index && index->bytes.find("/assets/") != std::string::npos;
+}
+
+TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
+  if (!fs::exists(kXvfb)) GTEST_SKIP() << "no " << kXvfb;
+  const fs::path scratch = fs::temp_directory_path() / ("vaz_window_" + std::to_string(::getpid()));
+  fs::create_directories(scratch / "runtime");
+  fs::permissions(scratch / "runtime", fs::perms::owner_all);
+
+  test::ChildProcess xvfb(
+      {kXvfb, "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"},
+      {});
+  const auto number = xvfb.read_line(20s);
+  ASSERT_TRUE(number) << "Xvfb did not start";
+  const std::string display_name = ":" + *number;
+
+  // Under the sanitizers, GTK's and fontconfig's caches that live until exit are no leak of ours.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options =
+      "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+  test::ChildProcess planner({VAZ_BINARY_DIR "/vaz-planner"},
+                             {"DISPLAY=" + display_name, "WAYLAND_DISPLAY", "GDK_BACKEND=x11",
+                              "NO_AT_BRIDGE=1", "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1",
+                              "XDG_RUNTIME_DIR=" + (scratch / "runtime").string(),
+                              "LOCALAPPDATA=" + (scratch / "local").string(),
+                              "VAZ_BUILDS_DB=" + (scratch / "builds.db").string(), asan_options});
+  ASSERT_TRUE(planner.started());
+
+  std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(display_name.c_str()),
+                                                      XCloseDisplay);
+  ASSERT_TRUE(display);
+  std::optional<Window> window;
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       !window && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+    window = find_window(display.get(), kTitle);
+    ASSERT_FALSE(planner.wait_exit(0ms)) << "the program ended before showing its window";
+  }
+  ASSERT_TRUE(window) << "no window titled " << kTitle;
+
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(display.get(), *window, &attributes));
+  EXPECT_EQ(attributes.width, 1280);
+  EXPECT_EQ(attributes.height, 820);
+
+  // The page has painted once the area under the menu bar holds more than a blank fill.
+  Screenshot shot;
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(250ms)) {
+    shot = capture(display.get(), *window, attributes.width, attributes.height);
+    if (!shot.pixels.empty() && colours_below(shot, 40) > 8) break;
+  }
+  std::this_thread::sleep_for(1500ms);  // let the start-up commands' answers paint too
+  shot = capture(display.get(), *window, attributes.width, attributes.height);
+  ASSERT_FALSE(shot.pixels.empty());
+  EXPECT_GT(colours_below(shot, 40), 8u) << "the page never painted";
+  const fs::path picture = fs::path(VAZ_BINARY_DIR) / "window_smoke.png";
+  EXPECT_TRUE(write_png(shot, picture));
+  std::printf("screenshot: %s\n", picture.c_str());
+
+  EXPECT_TRUE(fs::exists(scratch / "local" / "VAZVedovad" / "wiki.db")) << "start-up did not seed";
+
+  // Ctrl+6 is View, Stats: the menu event reaches the page, which switches tabs.
+  if (page_is_built()) {
+    press_ctrl(display.get(), *window, XK_6);
+    Screenshot stats;
+    for (auto deadline = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(250ms)) {
+      stats = capture(display.get(), *window, attributes.width, attributes.height);
+      if (stats.pixels != shot.pixels) break;
+    }
+    EXPECT_NE(stats.pixels, shot.pixels) << "the menu shortcut did not reach the page";
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(write_png(capture(display.get(), *window, attributes.width, attributes.height),
+                          fs::path(VAZ_BINARY_DIR) / "window_smoke_stats.png"));
+  }
+
+  press_ctrl(display.get(), *window, XK_q);
+  const auto status = planner.wait_exit(15s);
+  EXPECT_EQ(status, std::optional(0)) << "Ctrl+Q did not end the program";
+  display.reset();
+  planner.stop();
+  xvfb.stop();
+  fs::remove_all(scratch);
+}
+
+}  // namespace
+}  // namespace vaz

@@ -1,0 +1,98 @@
+// End-to-end scenarios of the build and settings store: the header's saved-build controls and the
+// game-rules dialog. Each runs on a host of its own, so rules edited here never reach other scenarios.
+
+import assert from 'node:assert/strict';
+import { menu, open_planner, settled, sleep, start_program, wait_for } from './harness.mjs';
+
+const header = (page) => page.locator('.header');
+const option_texts = (page) => page.locator('select.saved-builds option').allTextContents();
+const flash_is = (page, text) =>
+  wait_for(async () => (await page.locator('.header .flash').textContent().catch(() => null)) === text, {
+    what: `the flash "${text}"`,
+  });
+const slots_used = (page) => page.locator('.pane[data-tab="Buffs"] .slots-used').textContent();
+
+async function on_own_host(context, run) {
+  const program = await start_program();
+  try {
+    const opened = await open_planner(context, program);
+    await settled(opened.page, opened.commands);
+    await run({ ...opened, program });
+    assert.deepEqual(opened.problems, []);
+    await opened.page.close();
+  } finally {
+    await program.stop();
+  }
+}
+
+export const store_scenarios = [
+  {
+    name: 'builds: save, list, load and delete through the header',
+    async run({ context }) {
+      await on_own_host(context, async ({ page, commands }) => {
+        const name = page.locator('.build-name');
+        await name.fill('E2E Tänk');
+        await page.locator('.class-btn', { hasText: /^WAR$/ }).click();
+        await header(page).getByRole('button', { name: 'Save', exact: true }).click();
+        await flash_is(page, 'saved #1');
+        await wait_for(async () => (await option_texts(page)).some((t) => /^E2E Tänk — L\d+ WAR$/.test(t)), {
+          what: 'the saved build in the dropdown',
+        });
+        assert.equal(await page.locator('select.saved-builds').inputValue(), '1', 'the saved build is selected');
+
+        await name.fill('scratch');
+        await page.locator('.build-load').click();
+        await flash_is(page, 'loaded');
+        await wait_for(async () => (await name.inputValue()) === 'E2E Tänk', { what: 'the loaded name' });
+        assert.equal(commands.count('load_build'), 1);
+
+        // One click only arms Delete; the second one deletes.
+        const del = page.locator('.build-delete');
+        await del.click();
+        await sleep(300);
+        assert.equal(commands.count('delete_build'), 0, 'a single click deletes nothing');
+        assert.equal(await del.textContent(), 'Delete?');
+        await del.click();
+        await flash_is(page, 'deleted');
+        assert.equal(commands.count('delete_build'), 1);
+        await wait_for(async () => (await option_texts(page)).length === 1, { what: 'the emptied dropdown' });
+        assert.ok(await del.isDisabled(), 'nothing is selected any more');
+        assert.equal(await name.inputValue(), 'E2E Tänk', 'the page keeps the deleted build');
+      });
+    },
+  },
+  {
+    name: 'rules: a formula edited in the dialog resolves the build again',
+    async run({ context }) {
+      await on_own_host(context, async ({ page, commands, program }) => {
+        await page.getByRole('tab', { name: 'Buffs', exact: true }).click();
+        await wait_for(async () => / \/ 30$/.test(await slots_used(page)), { what: 'the shipped cap of 30' });
+
+        await menu(program, 'settings');
+        const row = page.locator('.formula-table tr[data-key="buff_slot_cap"]');
+        await row.waitFor();
+        const resolves = commands.count('resolve_build');
+        await row.locator('input.formula-value').fill('7');
+        await row.getByRole('button', { name: 'Save' }).click();
+        await row.locator('.saved-note', { hasText: 'saved — recalculating' }).waitFor();
+        assert.equal(await row.locator('.badge').textContent(), 'manual override');
+        assert.deepEqual(commands.of('set_formula').at(-1).args, {
+          key: 'buff_slot_cap',
+          value: '7',
+          verifiedIngame: false,
+        });
+        await wait_for(() => commands.count('resolve_build') > resolves, { what: 'a resolve after the edit' });
+        await page.locator('.modal-box.settings').getByRole('button', { name: 'Close' }).click();
+        await wait_for(async () => / \/ 7$/.test(await slots_used(page)), { what: 'the cap of 7 in the buff plan' });
+
+        // The Buffs tab's own cap field writes the same rule, clamped to 1..60.
+        const cap = page.locator('.buff-cap-input');
+        assert.equal(await cap.inputValue(), '7');
+        await cap.fill('75');
+        await cap.press('Tab');
+        await wait_for(async () => / \/ 60$/.test(await slots_used(page)), { what: 'the cap of 60 in the buff plan' });
+        assert.equal(commands.of('set_formula').at(-1).args.value, '60');
+      });
+    },
+  },
+];

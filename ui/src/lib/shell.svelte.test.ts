@@ -1,0 +1,221 @@
+import { flushSync } from 'svelte';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { set_bridge, type EventHandler } from './bridge';
+import { empty_wiki_message, Shell } from './shell.svelte';
+import type { Aa, StaticData } from './types';
+
+type Answer = (args: Record<string, unknown>) => Promise<unknown>;
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  const promise = new Promise<T>((res) => (resolve = res));
+  return { promise, resolve };
+}
+
+const STATIC = {
+  classes: ['WAR', 'CLR'], races: ['Human'], eras: ['Classic', 'Fear'], default_enabled_eras: ['Classic'],
+  default_level_cap: 50, item_count: 12, wiki_db_path: '/data/wiki.db',
+} as StaticData;
+
+const DEFAULT_ANSWERS: Record<string, unknown> = { get_static: STATIC, list_builds: [], list_aas: [], query_items: [] };
+
+function host(answers: Record<string, Answer> = {}) {
+  const calls: { command: string; args: Record<string, unknown> }[] = [];
+  const menu: EventHandler[] = [];
+  set_bridge({
+    invoke: (command, args) => {
+      calls.push({ command, args: args as Record<string, unknown> });
+      const answer = answers[command];
+      if (answer) return answer(args as Record<string, unknown>);
+      return Promise.resolve(DEFAULT_ANSWERS[command] ?? null);
+    },
+    listen: async (event, handler) => {
+      if (event === 'menu') menu.push(handler);
+      return () => {};
+    },
+    openDialog: async () => null,
+  });
+  const count = (command: string) => calls.filter((c) => c.command === command).length;
+  return { calls, menu, count };
+}
+
+let cleanup: (() => void) | null = null;
+function started(): Shell {
+  const shell = new Shell({ reload: vi.fn() });
+  cleanup = $effect.root(() => shell.watch());
+  shell.start();
+  flushSync();
+  return shell;
+}
+
+async function settle(ms = 0) {
+  await vi.advanceTimersByTimeAsync(ms);
+  flushSync();
+}
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => {
+  cleanup?.();
+  cleanup = null;
+  vi.useRealTimers();
+});
+
+describe('start-up', () => {
+  it('asks each start-up question once and resolves 150 ms later', async () => {
+    const h = host({ get_static: async () => STATIC });
+    started();
+    expect(['get_static', 'list_builds', 'list_aas'].map(h.count)).toEqual([1, 1, 1]);
+    expect(h.menu).toHaveLength(1);
+    await settle(149);
+    expect(h.count('resolve_build')).toBe(0);
+    await settle(1);
+    expect(h.count('resolve_build')).toBe(1);
+    expect(h.calls.at(-1)!.args['build']).toMatchObject({ level: 50, enabled_eras: ['Classic'] });
+  });
+
+  it('replaces the untouched start-up build with the default of the static data', async () => {
+    const h = host({ get_static: async () => ({ ...STATIC, default_level_cap: 45 }) });
+    const shell = started();
+    await settle();
+    expect(shell.s.build.level).toBe(45);
+    expect(shell.s.build.enabled_eras).toEqual(['Classic']);
+    expect(h.count('query_items')).toBe(0);
+  });
+
+  it('keeps an edit made in the header before the static data arrives', async () => {
+    const answer = deferred<StaticData>();
+    host({ get_static: () => answer.promise });
+    const shell = started();
+    shell.pick_class('WAR');
+    shell.header_touched();
+    answer.resolve(STATIC);
+    await settle();
+    expect(shell.s.staticData).toBe(STATIC);
+    expect(shell.s.build.classes).toEqual(['WAR']);
+    expect(shell.s.build.enabled_eras).toEqual([]);
+  });
+
+  it('reports an empty game database and keeps saying so after a good resolve', async () => {
+    host({ get_static: async () => ({ ...STATIC, item_count: 0 }), resolve_build: async () => ({ stats: {} }) });
+    const shell = started();
+    await settle(200);
+    expect(shell.s.result).not.toBeNull();
+    expect(shell.s.error).toBe(empty_wiki_message('/data/wiki.db'));
+  });
+
+  it('a good resolve clears any other error', async () => {
+    host({ get_static: async () => Promise.reject('cannot open wiki db: unable to open'), resolve_build: async () => ({}) });
+    const shell = started();
+    await settle();
+    expect(shell.s.error).toBe('cannot open wiki db: unable to open');
+    await settle(200);
+    expect(shell.s.error).toBeNull();
+  });
+});
+
+describe('automatic behaviours', () => {
+  it('resolves again after a nested edit and after a nonce bump', async () => {
+    const h = host({ get_static: async () => STATIC });
+    const shell = started();
+    await settle(200);
+    shell.s.build.equipment['HEAD'] = 12;
+    flushSync();
+    await settle(200);
+    shell.s.resolveNonce++;
+    flushSync();
+    await settle(200);
+    const sent = h.calls.filter((c) => c.command === 'resolve_build');
+    expect(sent).toHaveLength(3);
+    expect((sent[1]!.args['build'] as { equipment: object }).equipment).toEqual({ HEAD: 12 });
+  });
+
+  it('sends a copy that later edits cannot change', async () => {
+    const h = host({ get_static: async () => STATIC });
+    const shell = started();
+    await settle(200);
+    const sent = h.calls.find((c) => c.command === 'resolve_build')!.args['build'] as { name: string };
+    shell.s.build.name = 'changed';
+    expect(sent.name).toBe('New build');
+  });
+
+  it('asks for the items of the picked classes without delay', () => {
+    const h = host();
+    const shell = started();
+    shell.pick_class('WAR');
+    flushSync();
+    expect(h.calls.filter((c) => c.command === 'query_items').map((c) => c.args)).toEqual([{ classes: ['WAR'] }]);
+  });
+
+  it('moves an old Mnemonic Retention value into the AA rank', async () => {
+    const aas = [{ id: 44, name: 'Mnemonic Retention', max_rank: 3 }] as Aa[];
+    host({ list_aas: async () => aas });
+    const shell = started();
+    await settle();
+    shell.s.build.aa_mnemonic_retention = 5;
+    flushSync();
+    expect(shell.s.build.aa_ranks).toEqual({ '44': 3 });
+    expect(shell.s.build.aa_mnemonic_retention).toBe(0);
+  });
+});
+
+describe('menu', () => {
+  it('New from the menu starts a default build and leaves it fresh', async () => {
+    const h = host({ get_static: async () => STATIC });
+    const shell = started();
+    await settle();
+    shell.pick_class('WAR');
+    shell.header_touched();
+    h.menu[0]!({ payload: 'new_build' });
+    flushSync();
+    expect(shell.fresh).toBe(true);
+    expect(shell.s.build.classes).toEqual([]);
+    expect(shell.s.build.enabled_eras).toEqual(['Classic']);
+  });
+
+  it('Save stores the build, selects it and refreshes the list', async () => {
+    const h = host({ save_build: async () => 7 });
+    const shell = started();
+    h.menu[0]!({ payload: 'save_build' });
+    await settle();
+    expect(h.count('list_builds')).toBe(2);
+    expect(shell.selectedBuildId).toBe(7);
+    expect(shell.flashText).toBe('saved #7');
+    await settle(2500);
+    expect(shell.flashText).toBeNull();
+  });
+
+  it('Open without a selection only shows the hint', async () => {
+    const h = host();
+    const shell = started();
+    h.menu[0]!({ payload: 'open_build' });
+    await settle();
+    expect(h.count('load_build')).toBe(0);
+    expect(shell.flashText).toBe('pick a saved build in the header dropdown, then File > Open');
+  });
+
+  it('a failing action puts its text into the error line', async () => {
+    const h = host({ open_data_folder: async () => Promise.reject('no data folder') });
+    const shell = started();
+    h.menu[0]!({ payload: 'open_data_folder' });
+    await settle();
+    expect(shell.s.error).toBe('no data folder');
+  });
+
+  it('Choose for me sends the seed and the build\'s level, classes and eras', async () => {
+    const h = host({ choose_for_me: async () => ({ ...shell_build(), name: 'Random build #42' }) });
+    const shell = started();
+    shell.seed = 42;
+    shell.s.build.classes = ['WAR'];
+    h.menu[0]!({ payload: 'choose_for_me' });
+    await settle();
+    expect(h.calls.find((c) => c.command === 'choose_for_me')!.args).toEqual({
+      seed: 42, level: 50, classes: ['WAR'], enabledEras: [],
+    });
+    expect(shell.s.build.name).toBe('Random build #42');
+    expect(shell.flashText).toBe('rolled with seed 42');
+  });
+});
+
+function shell_build() {
+  return new Shell({ reload: () => {} }).s.build;
+}
