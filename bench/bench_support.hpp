@@ -19,13 +19,15 @@ namespace vaz::bench {
 // the generator of this build when missing.
 inline std::filesystem::path large_wiki(int argc, char** argv) {
   const auto self = std::filesystem::canonical("/proc/self/exe");
-  const std::filesystem::path path = argc > 1 ? std::filesystem::path(argv[1]) : self.parent_path() / "large_wiki.db";
+  const std::filesystem::path path =
+      argc > 1 ? std::filesystem::path(argv[1]) : self.parent_path() / "large_wiki.db";
   if (std::filesystem::exists(path)) return path;
   const auto generator = self.parent_path().parent_path() / "tools" / "sample_wiki" / "sample_wiki";
   std::printf("writing the large game data to %s\n", path.c_str());
   const pid_t child = fork();
   if (child == 0) {
-    execl(generator.c_str(), generator.c_str(), "--profile", "large", "--out", path.c_str(), nullptr);
+    execl(generator.c_str(), generator.c_str(), "--profile", "large", "--out", path.c_str(),
+          nullptr);
     _exit(127);
   }
   int status = 0;
@@ -39,9 +41,11 @@ inline std::filesystem::path large_wiki(int argc, char** argv) {
 
 // Steps every row of `sql` and touches every column as its storage class, keeping nothing: the
 // least any reader of these rows can do. Answers the number of rows.
-inline size_t step_all(sqlite3* db, std::string_view sql, sqlite3_int64 bound = 0, bool bind = false) {
+inline size_t step_all(sqlite3* db, std::string_view sql, sqlite3_int64 bound = 0,
+                       bool bind = false) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) return 0;
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+    return 0;
   if (bind) sqlite3_bind_int64(st, 1, bound);
   size_t rows = 0;
   volatile size_t sink = 0;
@@ -50,13 +54,18 @@ inline size_t step_all(sqlite3* db, std::string_view sql, sqlite3_int64 bound = 
     const int n = sqlite3_column_count(st);
     for (int c = 0; c < n; ++c) {
       switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER: sink = sink + static_cast<size_t>(sqlite3_column_int64(st, c)); break;
-        case SQLITE_FLOAT: sink = sink + static_cast<size_t>(sqlite3_column_double(st, c)); break;
+        case SQLITE_INTEGER:
+          sink = sink + static_cast<size_t>(sqlite3_column_int64(st, c));
+          break;
+        case SQLITE_FLOAT:
+          sink = sink + static_cast<size_t>(sqlite3_column_double(st, c));
+          break;
         case SQLITE_TEXT:
           sink = sink + static_cast<size_t>(sqlite3_column_bytes(st, c)) +
                  static_cast<unsigned char>(*sqlite3_column_text(st, c));
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }

@@ -12,8 +12,10 @@ namespace {
 constexpr std::array<std::string_view, 8> kLoadStatements{
     "SELECT required_level FROM items LIMIT 1",
     "SELECT weight FROM items LIMIT 1",
-    "SELECT i.pageid, i.name, i.slot, i.ac, i.dmg, i.atk_delay, i.weapon_skill, i.haste_pct, i.worn_effect, "
-    "i.focus_effect, i.click_effect, i.era, i.required_level, i.recommended_level, i.icon_id, i.flags, i.weight, "
+    "SELECT i.pageid, i.name, i.slot, i.ac, i.dmg, i.atk_delay, i.weapon_skill, i.haste_pct, "
+    "i.worn_effect, "
+    "i.focus_effect, i.click_effect, i.era, i.required_level, i.recommended_level, i.icon_id, "
+    "i.flags, i.weight, "
     "i.size, i.merchant_value FROM items i",
     "SELECT pageid, class FROM item_classes",
     "SELECT pageid, stat, value FROM item_stats",
@@ -38,7 +40,8 @@ int main(int argc, char** argv) {
   constexpr int kRuns = 11;
   size_t rows = 0;
   std::printf("%s\n", wiki.c_str());
-  for (std::string_view classes : {R"({"classes":[]})", R"({"classes":["WAR"]})", R"({"classes":["CLR","MAG","ENC"]})"}) {
+  for (std::string_view classes :
+       {R"({"classes":[]})", R"({"classes":["WAR"]})", R"({"classes":["CLR","MAG","ENC"]})"}) {
     const vaz::Json payload = *vaz::parse_json(classes);
     size_t bytes = 0;
     double query_ms = 1e300, floor_ms = 1e300;
@@ -49,7 +52,8 @@ int main(int argc, char** argv) {
                             bytes = reply && *reply ? (*reply)->size() : 0;
                           }));
     }
-    std::printf("  %s: %zu bytes of JSON, %zu rows stepped by the floor\n", std::string(classes).c_str(), bytes, rows);
+    std::printf("  %s: %zu bytes of JSON, %zu rows stepped by the floor\n",
+                std::string(classes).c_str(), bytes, rows);
     vaz::bench::report("  query_items", query_ms, floor_ms, 2.0);
   }
   return 0;

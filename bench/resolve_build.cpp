@@ -5,8 +5,8 @@
 //   resolve_build <wiki.db written by: sample_wiki --profile large --out <path>> [rounds]
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -38,8 +38,8 @@ bool fits(const Item& item, std::string_view slot) {
 
 // The n-th item (in page-id order, skipping `used`) that fits the slot and that `ok` accepts.
 template <class Ok>
-std::optional<int64_t> pick_item(const GameData& data, std::string_view slot, std::set<int64_t>& used,
-                                 std::size_t n, Ok ok) {
+std::optional<int64_t> pick_item(const GameData& data, std::string_view slot,
+                                 std::set<int64_t>& used, std::size_t n, Ok ok) {
   for (const auto& [pageid, item] : data.items) {
     if (used.contains(pageid) || !fits(item, slot) || !ok(item)) continue;
     if (n-- > 0) continue;
@@ -96,9 +96,9 @@ std::vector<int64_t> own_spells(const GameData& data) {
 }
 
 struct Members {
-  std::vector<int64_t> spells;         // every spell member
-  std::vector<int64_t> combinations;   // spells sitting in two or more lines
-  std::vector<std::string> item_names; // item members, by their shown names
+  std::vector<int64_t> spells;          // every spell member
+  std::vector<int64_t> combinations;    // spells sitting in two or more lines
+  std::vector<std::string> item_names;  // item members, by their shown names
 };
 
 Members buff_members(const GameData& data) {
@@ -110,7 +110,8 @@ Members buff_members(const GameData& data) {
       }
       if (!member.spell_id) continue;
       m.spells.push_back(*member.spell_id);
-      if (data.spell_buff_lines.contains(*member.spell_id)) m.combinations.push_back(*member.spell_id);
+      if (data.spell_buff_lines.contains(*member.spell_id))
+        m.combinations.push_back(*member.spell_id);
     }
   }
   return m;
@@ -196,6 +197,8 @@ struct Figures {
   double full_ms = 0;
   double floor_ms = 0;
   std::size_t answer_bytes = 0;
+  std::size_t active_buffs = 0;
+  std::size_t rejected_buffs = 0;
 };
 
 Figures measure(const GameData& data, const BuildInput& build) {
@@ -218,12 +221,13 @@ Figures measure(const GameData& data, const BuildInput& build) {
   }
   const std::size_t bytes = write_resolved_build(answer).size();
   if (sink == 0) std::puts("");  // keeps the timed work observable
-  return {median(full), median(floor), bytes};
+  return {median(full), median(floor), bytes, answer.buff_plan.active.size(),
+          answer.buff_plan.rejected.size()};
 }
 
 void report(const char* name, const Figures& f) {
-  std::printf("%-8s %10.3f %10.3f %8.2fx %12zu\n", name, f.full_ms, f.floor_ms,
-              f.full_ms / f.floor_ms, f.answer_bytes);
+  std::printf("%-8s %10.3f %10.3f %8.2fx %12zu %7zu %9zu\n", name, f.full_ms, f.floor_ms,
+              f.full_ms / f.floor_ms, f.answer_bytes, f.active_buffs, f.rejected_buffs);
 }
 
 }  // namespace
@@ -256,7 +260,8 @@ int main(int argc, char** argv) {
   std::printf("heavy: %zu manual, %zu external, %zu other buffs, buff slot cap 5\n",
               heavy.manual_buffs.size(), heavy.external_buffs.size(), heavy.other_buffs.size());
   std::printf("median of %d rounds, ms per call\n", rounds);
-  std::printf("%-8s %10s %10s %9s %12s\n", "build", "full", "floor", "ratio", "answer bytes");
+  std::printf("%-8s %10s %10s %9s %12s %7s %9s\n", "build", "full", "floor", "ratio",
+              "answer bytes", "active", "rejected");
   report("typical", measure(data, typical));
   report("heavy", measure(capped, heavy));
   std::puts("target: full at most 3x floor, far below the page's 150 ms debounce");

@@ -16,14 +16,18 @@ constexpr AppInfo kAppInfo{
     .copyright = "Copyright (c) 2026 Vedovad Workshop",
 };
 
-Reply app_info_command(Args&) { return answer(kAppInfo); }
+Reply app_info_command(Args&) {
+  return answer(kAppInfo);
+}
 
 Reply open_url_command(Args& args) {
   TRY(url, args.text("url"));
   return answer(open_url(url));
 }
 
-Reply open_data_folder_command(Args&) { return answer(open_data_folder()); }
+Reply open_data_folder_command(Args&) {
+  return answer(open_data_folder());
+}
 
 constexpr Command kCommands[] = {
     {"app_info", app_info_command},
@@ -56,6 +60,8 @@ Result<void> open_data_folder() {
   return open_with_system(folder.string());
 }
 
-std::span<const Command> application_commands() { return kCommands; }
+std::span<const Command> application_commands() {
+  return kCommands;
+}
 
 }  // namespace vaz

@@ -43,6 +43,8 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-std::span<const Command> game_data_commands() { return kCommands; }
+std::span<const Command> game_data_commands() {
+  return kCommands;
+}
 
 }  // namespace vaz

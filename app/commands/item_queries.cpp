@@ -17,12 +17,16 @@ constexpr std::array<std::string_view, 2> kModeTables{"stance", "invocation"};
 // A little more than an item's JSON text usually takes.
 constexpr size_t kItemJsonBytesEstimate = 512;
 
-Result<void> append_modes(const Connection& wiki, std::string_view table, std::vector<CombatMode>& out) {
+Result<void> append_modes(const Connection& wiki, std::string_view table,
+                          std::vector<CombatMode>& out) {
   if (!table_exists(wiki, table)) return {};
   // The table name comes from the fixed list above, never from outside.
-  TRY(st, wiki.prepare(vaz::format("SELECT id, name, message, description FROM {} ORDER BY rowid", table)));
+  TRY(st, wiki.prepare(
+              vaz::format("SELECT id, name, message, description FROM {} ORDER BY rowid", table)));
   return for_each_row(st, [&](const Statement& row) -> Result<void> {
-    TRY(cells, (read_row<std::string, std::string, std::optional<std::string>, std::optional<std::string>>(row)));
+    TRY(cells,
+        (read_row<std::string, std::string, std::optional<std::string>, std::optional<std::string>>(
+            row)));
     auto& [id, name, message, description] = cells;
     out.push_back(CombatMode{std::move(id), std::string(table), std::move(name), std::move(message),
                              std::move(description)});

@@ -22,6 +22,8 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-std::span<const Command> resolve_commands() { return kCommands; }
+std::span<const Command> resolve_commands() {
+  return kCommands;
+}
 
 }  // namespace vaz

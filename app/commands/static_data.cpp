@@ -59,7 +59,8 @@ uint32_t extract_min_tier(const GameData& data) {
 }
 
 template <size_t N>
-std::vector<std::string> present_in(const std::array<std::string_view, N>& list, const std::set<std::string>& eras) {
+std::vector<std::string> present_in(const std::array<std::string_view, N>& list,
+                                    const std::set<std::string>& eras) {
   std::vector<std::string> out;
   for (std::string_view era : list) {
     if (eras.contains(std::string(era))) out.emplace_back(era);

@@ -17,12 +17,14 @@ std::filesystem::path builds_db_path() {
 }
 
 Result<Connection> open_builds_db(const std::filesystem::path& path) {
-  TRY(db, Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                                              SQLITE_OPEN_NOMUTEX));
+  TRY(db, Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                              SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
   TRY_VOID(db.exec(builds_schema_sql()));
   return db;
 }
 
-Result<Connection> open_builds_db() { return open_builds_db(builds_db_path()); }
+Result<Connection> open_builds_db() {
+  return open_builds_db(builds_db_path());
+}
 
 }  // namespace vaz

@@ -118,10 +118,13 @@ const FormulaSeed& seed_of(std::string_view key) {
 
 std::string seed_insert(const FormulaSeed& seed) {
   return vaz::format(
-      "INSERT OR IGNORE INTO formula_table (formula_key, dim1, dim2, dim3, value_int, value_text, description, "
-      "is_user_edited, verification_status, formula_version_id, source) VALUES ({}, '', '', '', NULL, {}, {}, 0, "
+      "INSERT OR IGNORE INTO formula_table (formula_key, dim1, dim2, dim3, value_int, value_text, "
+      "description, "
+      "is_user_edited, verification_status, formula_version_id, source) VALUES ({}, '', '', '', "
+      "NULL, {}, {}, 0, "
       "{}, 1, {});\n",
-      quoted(seed.key), quoted(seed.value), quoted(seed.description), quoted(seed.status), quoted(seed.source));
+      quoted(seed.key), quoted(seed.value), quoted(seed.description), quoted(seed.status),
+      quoted(seed.source));
 }
 
 // Only the undimensioned, never-edited row that still holds the outdated value is touched.
@@ -131,11 +134,12 @@ std::string correction_update(const FormulaCorrection& fix) {
   std::string status_test;
   if (!fix.status_was.empty()) status_test = " AND verification_status = " + quoted(fix.status_was);
   return vaz::format(
-      "UPDATE formula_table SET value_text = {}, verification_status = {}, description = {}, source = {} "
+      "UPDATE formula_table SET value_text = {}, verification_status = {}, description = {}, "
+      "source = {} "
       "WHERE formula_key = {} AND dim1 = '' AND dim2 = '' AND dim3 = '' AND is_user_edited = 0 "
       "AND value_text = {}{};\n",
-      quoted(seed.value), quoted(seed.status), quoted(seed.description), quoted(source), quoted(fix.key),
-      quoted(fix.outdated), status_test);
+      quoted(seed.value), quoted(seed.status), quoted(seed.description), quoted(source),
+      quoted(fix.key), quoted(fix.outdated), status_test);
 }
 
 std::string build_script() {

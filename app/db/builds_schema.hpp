@@ -1,6 +1,7 @@
 #pragma once
 // The one script every opening of builds.db runs in full: pragmas, tables, seed rows and the
-// corrections of outdated seed values. Every statement is idempotent, so there is no migration step.
+// corrections of outdated seed values. Every statement is idempotent, so there is no migration
+// step.
 #include <string>
 
 namespace vaz {

@@ -1,8 +1,8 @@
 #include "app/db/items.hpp"
 
 #include <algorithm>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "app/db/wiki_db.hpp"
 #include "engine/support/format.hpp"
@@ -12,7 +12,9 @@ namespace vaz {
 namespace {
 
 // Older game data lacks the level and weight columns; preparing a probe tells.
-bool column_exists(const Connection& db, std::string_view probe) { return db.prepare(probe).has_value(); }
+bool column_exists(const Connection& db, std::string_view probe) {
+  return db.prepare(probe).has_value();
+}
 
 std::string item_query(const Connection& db) {
   const std::string_view levels = column_exists(db, "SELECT required_level FROM items LIMIT 1")
@@ -33,10 +35,10 @@ void drop_empty(std::optional<std::string>& text) {
 
 // Columns 1 to 18 of the item query, read into the item in place.
 Result<void> read_item_columns(const Statement& st, Item& item) {
-  TRY_VOID(read_fields(st, 1, item.name, item.slot, item.ac, item.dmg, item.atk_delay, item.weapon_skill,
-                       item.haste_pct, item.worn_effect, item.focus_effect, item.click_effect, item.era,
-                       item.required_level, item.recommended_level, item.icon_id, item.flags, item.weight,
-                       item.size, item.merchant_value));
+  TRY_VOID(read_fields(st, 1, item.name, item.slot, item.ac, item.dmg, item.atk_delay,
+                       item.weapon_skill, item.haste_pct, item.worn_effect, item.focus_effect,
+                       item.click_effect, item.era, item.required_level, item.recommended_level,
+                       item.icon_id, item.flags, item.weight, item.size, item.merchant_value));
   drop_empty(item.flags);
   drop_empty(item.merchant_value);
   return {};
@@ -84,7 +86,8 @@ class ItemIndex {
 
   Item* find(int64_t pageid) {
     if (at_ < by_pageid_.size() && by_pageid_[at_]->pageid == pageid) return by_pageid_[at_];
-    if (at_ + 1 < by_pageid_.size() && by_pageid_[at_ + 1]->pageid == pageid) return by_pageid_[++at_];
+    if (at_ + 1 < by_pageid_.size() && by_pageid_[at_ + 1]->pageid == pageid)
+      return by_pageid_[++at_];
     const auto found = std::ranges::lower_bound(by_pageid_, pageid, {}, &Item::pageid);
     if (found == by_pageid_.end() || (*found)->pageid != pageid) return nullptr;
     at_ = static_cast<size_t>(found - by_pageid_.begin());
@@ -99,7 +102,8 @@ class ItemIndex {
 // Reads (pageid, text) rows and hands each to `attach` for the item it names; rows of page ids
 // without an item are ignored. Strict: any unreadable row fails the step.
 template <class Attach>
-Result<void> attach_text_rows(const Connection& db, std::string_view sql, ItemIndex& cursor, Attach attach) {
+Result<void> attach_text_rows(const Connection& db, std::string_view sql, ItemIndex& cursor,
+                              Attach attach) {
   TRY(st, db.prepare(sql));
   cursor.rewind();
   return for_each_row(st, [&](const Statement& row) -> Result<void> {
@@ -132,22 +136,26 @@ std::string without_line_breaks(std::string race) {
 
 Result<void> attach_side_tables(const Connection& db, ItemMap& map) {
   ItemIndex items(map);
-  TRY_VOID(attach_text_rows(db, "SELECT pageid, class FROM item_classes", items, [](Item& item, std::string text) {
-    // Items list a few classes each; one allocation instead of three.
-    if (item.classes.empty()) item.classes.reserve(kUsualClassCount);
-    item.classes.push_back(std::move(text));
-  }));
+  TRY_VOID(attach_text_rows(db, "SELECT pageid, class FROM item_classes", items,
+                            [](Item& item, std::string text) {
+                              // Items list a few classes each; one allocation instead of three.
+                              if (item.classes.empty()) item.classes.reserve(kUsualClassCount);
+                              item.classes.push_back(std::move(text));
+                            }));
   TRY_VOID(attach_stats(db, items));
   if (table_exists(db, "item_slots")) {
-    TRY_VOID(attach_text_rows(db, "SELECT pageid, slot FROM item_slots", items,
-                              [](Item& item, std::string text) { item.slots.push_back(std::move(text)); }));
+    TRY_VOID(attach_text_rows(
+        db, "SELECT pageid, slot FROM item_slots", items,
+        [](Item& item, std::string text) { item.slots.push_back(std::move(text)); }));
   }
-  TRY_VOID(attach_text_rows(db, "SELECT pageid, race FROM item_races", items, [](Item& item, std::string text) {
-    item.races.push_back(without_line_breaks(std::move(text)));
-  }));
+  TRY_VOID(attach_text_rows(db, "SELECT pageid, race FROM item_races", items,
+                            [](Item& item, std::string text) {
+                              item.races.push_back(without_line_breaks(std::move(text)));
+                            }));
   if (table_exists(db, "item_deity")) {
-    TRY_VOID(attach_text_rows(db, "SELECT pageid, deity FROM item_deity", items,
-                              [](Item& item, std::string text) { item.deities.push_back(std::move(text)); }));
+    TRY_VOID(attach_text_rows(
+        db, "SELECT pageid, deity FROM item_deity", items,
+        [](Item& item, std::string text) { item.deities.push_back(std::move(text)); }));
   }
   return {};
 }

@@ -32,7 +32,8 @@ void load_wiki_parts(const Connection& wiki, GameData& data) {
 
 }  // namespace
 
-Result<GameData> load_snapshot(const std::filesystem::path& wiki_db, const std::filesystem::path& builds_db) {
+Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
+                               const std::filesystem::path& builds_db) {
   auto wiki = open_wiki_db(wiki_db);
   if (!wiki) return fail("cannot open wiki db: " + wiki.error());
   GameData data;
@@ -47,7 +48,9 @@ Result<GameData> load_snapshot(const std::filesystem::path& wiki_db, const std::
   return data;
 }
 
-Result<GameData> load_snapshot() { return load_snapshot(locate_wiki_db(), builds_db_path()); }
+Result<GameData> load_snapshot() {
+  return load_snapshot(locate_wiki_db(), builds_db_path());
+}
 
 Result<GameDataPtr> SnapshotStore::get() {
   try {
@@ -85,8 +88,12 @@ SnapshotStore& process_snapshot() {
 }
 }  // namespace
 
-Result<GameDataPtr> snapshot() { return process_snapshot().get(); }
+Result<GameDataPtr> snapshot() {
+  return process_snapshot().get();
+}
 
-Result<void> reload_snapshot() { return process_snapshot().reload(); }
+Result<void> reload_snapshot() {
+  return process_snapshot().reload();
+}
 
 }  // namespace vaz

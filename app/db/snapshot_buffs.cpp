@@ -8,8 +8,8 @@ namespace vaz {
 namespace {
 
 Result<BuffLine> read_buff_line_row(const Statement& st) {
-  TRY(row, (read_row<int64_t, std::string, std::string, std::optional<std::string>, std::optional<int64_t>,
-                     std::optional<int64_t>>(st)));
+  TRY(row, (read_row<int64_t, std::string, std::string, std::optional<std::string>,
+                     std::optional<int64_t>, std::optional<int64_t>>(st)));
   auto& [id, name, category, statistic, effect_slot, bard_layer] = row;
   return BuffLine{
       .id = id,
@@ -27,7 +27,8 @@ void read_members(Statement& members, BuffLine& line) {
   while (true) {
     auto has_row = members.step();
     if (!has_row || !*has_row) break;
-    if (auto member = read_buff_line_member_row(members)) line.members.push_back(std::move(*member));
+    if (auto member = read_buff_line_member_row(members))
+      line.members.push_back(std::move(*member));
   }
   members.reset();
 }
@@ -35,10 +36,13 @@ void read_members(Statement& members, BuffLine& line) {
 // All or nothing: a line that cannot be read, or members that cannot be asked for, would give a
 // plan built on lines that silently lack sources.
 Result<std::vector<BuffLine>> read_buff_lines(const Connection& wiki) {
-  TRY(lines, wiki.prepare("SELECT id, name, category, statistic, effect_slot, bard_layer FROM buff_line ORDER BY id"));
-  TRY(members, wiki.prepare(
-                   "SELECT spell_id, member_name_raw, source_kind, value_base, value_max_instrument, source_items, "
-                   "is_group, is_self_only FROM buff_line_member WHERE buff_line_id=?1 ORDER BY id"));
+  TRY(lines, wiki.prepare("SELECT id, name, category, statistic, effect_slot, bard_layer FROM "
+                          "buff_line ORDER BY id"));
+  TRY(members,
+      wiki.prepare(
+          "SELECT spell_id, member_name_raw, source_kind, value_base, value_max_instrument, "
+          "source_items, "
+          "is_group, is_self_only FROM buff_line_member WHERE buff_line_id=?1 ORDER BY id"));
   std::vector<BuffLine> out;
   while (true) {
     auto has_row = lines.step();
@@ -60,14 +64,15 @@ void load_buff_lines(const Connection& wiki, GameData& data) {
 
 void load_spell_buff_lines(const Connection& wiki, GameData& data) {
   if (!table_exists(wiki, "spell_buff_line")) return;
-  read_rows_leniently(wiki,
-                      "SELECT sbl.spell_id, bl.name FROM spell_buff_line sbl JOIN buff_line bl ON bl.id = "
-                      "sbl.buff_line_id ORDER BY sbl.spell_id, bl.id",
-                      [&](const Statement& st) {
-                        if (auto row = read_id_name_row(st)) {
-                          data.spell_buff_lines[row->first].push_back(std::move(row->second));
-                        }
-                      });
+  read_rows_leniently(
+      wiki,
+      "SELECT sbl.spell_id, bl.name FROM spell_buff_line sbl JOIN buff_line bl ON bl.id = "
+      "sbl.buff_line_id ORDER BY sbl.spell_id, bl.id",
+      [&](const Statement& st) {
+        if (auto row = read_id_name_row(st)) {
+          data.spell_buff_lines[row->first].push_back(std::move(row->second));
+        }
+      });
   std::erase_if(data.spell_buff_lines, [](const auto& entry) { return entry.second.size() < 2; });
 }
 

@@ -8,8 +8,9 @@ namespace vaz {
 namespace {
 
 PetSummonEstimate summon_from_row(int64_t spell_id, std::optional<std::string> pet_classes,
-                                  std::optional<int64_t> base_pet_level, std::optional<int64_t> pet_hp,
-                                  std::optional<int64_t> pet_max_hit, const GameData& data) {
+                                  std::optional<int64_t> base_pet_level,
+                                  std::optional<int64_t> pet_hp, std::optional<int64_t> pet_max_hit,
+                                  const GameData& data) {
   PetSummonEstimate summon{.spell_id = spell_id,
                            .name = {},
                            .base_pet_level = base_pet_level,
@@ -23,16 +24,17 @@ PetSummonEstimate summon_from_row(int64_t spell_id, std::optional<std::string> p
   } else {
     summon.name = vaz::format("spell#{}", spell_id);
   }
-  if (auto levels = data.spell_class_levels.find(spell_id); levels != data.spell_class_levels.end()) {
+  if (auto levels = data.spell_class_levels.find(spell_id);
+      levels != data.spell_class_levels.end()) {
     summon.class_levels = levels->second;
   }
   return summon;
 }
 
 // Fills what the summon lacks; only the three numbers count as filled for the confidence.
-void apply_estimate(PetSummonEstimate& summon, std::optional<int64_t> level, std::optional<int64_t> hp,
-                    std::optional<int64_t> max_hit, std::optional<std::string> pet_classes,
-                    std::optional<std::string> confidence) {
+void apply_estimate(PetSummonEstimate& summon, std::optional<int64_t> level,
+                    std::optional<int64_t> hp, std::optional<int64_t> max_hit,
+                    std::optional<std::string> pet_classes, std::optional<std::string> confidence) {
   bool filled = false;
   auto fill = [&filled](std::optional<int64_t>& target, std::optional<int64_t> estimate) {
     if (!target && estimate) {
@@ -49,32 +51,37 @@ void apply_estimate(PetSummonEstimate& summon, std::optional<int64_t> level, std
 
 void load_estimates(const Connection& wiki, GameData& data) {
   if (!table_exists(wiki, "pet_summon_estimate")) return;
-  read_rows_leniently(
-      wiki,
-      "SELECT spell_id, base_pet_level, hp_est, max_hit_est, pet_classes, confidence FROM pet_summon_estimate",
-      [&](const Statement& st) {
-        auto row = read_row<int64_t, std::optional<int64_t>, std::optional<int64_t>, std::optional<int64_t>,
-                            std::optional<std::string>, std::optional<std::string>>(st);
-        if (!row) return;
-        auto& [spell_id, level, hp, max_hit, pet_classes, confidence] = *row;
-        auto summon = data.pet_summons.find(spell_id);
-        if (summon == data.pet_summons.end()) return;  // estimates never add a summon
-        apply_estimate(summon->second, level, hp, max_hit, std::move(pet_classes), std::move(confidence));
-      });
+  read_rows_leniently(wiki,
+                      "SELECT spell_id, base_pet_level, hp_est, max_hit_est, pet_classes, "
+                      "confidence FROM pet_summon_estimate",
+                      [&](const Statement& st) {
+                        auto row = read_row<int64_t, std::optional<int64_t>, std::optional<int64_t>,
+                                            std::optional<int64_t>, std::optional<std::string>,
+                                            std::optional<std::string>>(st);
+                        if (!row) return;
+                        auto& [spell_id, level, hp, max_hit, pet_classes, confidence] = *row;
+                        auto summon = data.pet_summons.find(spell_id);
+                        if (summon == data.pet_summons.end())
+                          return;  // estimates never add a summon
+                        apply_estimate(summon->second, level, hp, max_hit, std::move(pet_classes),
+                                       std::move(confidence));
+                      });
 }
 
 }  // namespace
 
 void load_pet_summons(const Connection& wiki, GameData& data) {
   read_rows_leniently(
-      wiki, "SELECT spell_id, pet_classes, base_pet_level, pet_hp_numeric, pet_max_hit FROM spell_pet_summon",
+      wiki,
+      "SELECT spell_id, pet_classes, base_pet_level, pet_hp_numeric, pet_max_hit FROM "
+      "spell_pet_summon",
       [&](const Statement& st) {
-        auto row = read_row<int64_t, std::optional<std::string>, std::optional<int64_t>, std::optional<int64_t>,
-                            std::optional<int64_t>>(st);
+        auto row = read_row<int64_t, std::optional<std::string>, std::optional<int64_t>,
+                            std::optional<int64_t>, std::optional<int64_t>>(st);
         if (!row) return;
         auto& [spell_id, pet_classes, level, hp, max_hit] = *row;
-        data.pet_summons.insert_or_assign(spell_id,
-                                          summon_from_row(spell_id, std::move(pet_classes), level, hp, max_hit, data));
+        data.pet_summons.insert_or_assign(
+            spell_id, summon_from_row(spell_id, std::move(pet_classes), level, hp, max_hit, data));
       });
   if (!data.pet_summons.empty()) load_estimates(wiki, data);
 }

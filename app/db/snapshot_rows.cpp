@@ -17,9 +17,11 @@ Result<std::pair<std::string, std::string>> read_formula_row(const Statement& st
 }
 
 Result<BuffLineMember> read_buff_line_member_row(const Statement& st) {
-  TRY(row, (read_row<std::optional<int64_t>, std::optional<std::string>, std::string, std::optional<double>,
-                     std::optional<double>, std::optional<std::string>, std::optional<bool>, std::optional<bool>>(st)));
-  auto& [spell_id, member_name_raw, source_kind, value_base, value_max, source_items, is_group, is_self_only] = row;
+  TRY(row, (read_row<std::optional<int64_t>, std::optional<std::string>, std::string,
+                     std::optional<double>, std::optional<double>, std::optional<std::string>,
+                     std::optional<bool>, std::optional<bool>>(st)));
+  auto& [spell_id, member_name_raw, source_kind, value_base, value_max, source_items, is_group,
+         is_self_only] = row;
   return BuffLineMember{
       .spell_id = spell_id,
       .member_name_raw = std::move(member_name_raw),
@@ -40,7 +42,8 @@ std::vector<std::optional<uint32_t>> parse_aa_costs(std::string_view cost_json) 
   for (const auto& element : *parsed) {
     if (element.is_null()) {
       costs.emplace_back();
-    } else if (element.is_number_unsigned() && element.get<uint64_t>() <= std::numeric_limits<uint32_t>::max()) {
+    } else if (element.is_number_unsigned() &&
+               element.get<uint64_t>() <= std::numeric_limits<uint32_t>::max()) {
       costs.emplace_back(static_cast<uint32_t>(element.get<uint64_t>()));
     } else {
       return {};
@@ -50,9 +53,10 @@ std::vector<std::optional<uint32_t>> parse_aa_costs(std::string_view cost_json) 
 }
 
 Result<Aa> read_aa_row(const Statement& st) {
-  TRY(row, (read_row<int64_t, std::string, std::string, std::optional<std::string>, uint32_t, std::string, bool,
-                     std::optional<uint32_t>, std::string>(st)));
-  auto& [id, name, category, class_abbr, max_rank, cost_json, cost_complete, required_level, description] = row;
+  TRY(row, (read_row<int64_t, std::string, std::string, std::optional<std::string>, uint32_t,
+                     std::string, bool, std::optional<uint32_t>, std::string>(st)));
+  auto& [id, name, category, class_abbr, max_rank, cost_json, cost_complete, required_level,
+         description] = row;
   return Aa{
       .id = id,
       .name = std::move(name),

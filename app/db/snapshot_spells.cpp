@@ -37,14 +37,17 @@ constexpr std::array<OpcodeStat, 14> kOpcodeStats{{
 }  // namespace
 
 void load_spell_names(const Connection& wiki, GameData& data) {
-  read_rows_leniently(wiki, "SELECT id, COALESCE(page_title, name) FROM spell", [&](const Statement& st) {
-    if (auto row = read_id_name_row(st)) data.spell_names.insert_or_assign(row->first, std::move(row->second));
-  });
+  read_rows_leniently(wiki, "SELECT id, COALESCE(page_title, name) FROM spell",
+                      [&](const Statement& st) {
+                        if (auto row = read_id_name_row(st))
+                          data.spell_names.insert_or_assign(row->first, std::move(row->second));
+                      });
 }
 
 void load_spell_class_levels(const Connection& wiki, GameData& data) {
   auto st = wiki.prepare(
-      "SELECT l.spell_id, cl.abbr, l.required_class_level FROM spell_class_level l JOIN class cl ON cl.id = "
+      "SELECT l.spell_id, cl.abbr, l.required_class_level FROM spell_class_level l JOIN class cl "
+      "ON cl.id = "
       "l.class_id");
   if (!st) return;
   std::map<int64_t, std::map<std::string, uint32_t>> levels;
@@ -60,12 +63,14 @@ void load_spell_class_levels(const Connection& wiki, GameData& data) {
 }
 
 void load_spell_durations(const Connection& wiki, GameData& data) {
-  read_rows_leniently(wiki, "SELECT id, duration_raw FROM spell WHERE duration_raw IS NOT NULL AND duration_raw != ''",
-                      [&](const Statement& st) {
-                        if (auto row = read_id_name_row(st)) {
-                          data.spell_durations.insert_or_assign(row->first, std::move(row->second));
-                        }
-                      });
+  read_rows_leniently(
+      wiki,
+      "SELECT id, duration_raw FROM spell WHERE duration_raw IS NOT NULL AND duration_raw != ''",
+      [&](const Statement& st) {
+        if (auto row = read_id_name_row(st)) {
+          data.spell_durations.insert_or_assign(row->first, std::move(row->second));
+        }
+      });
 }
 
 std::string_view stat_of_spell_effect(std::string_view opcode, std::string_view raw_text) {
@@ -84,7 +89,8 @@ void load_spell_stat_effects(const Connection& wiki, GameData& data) {
   if (!table_exists(wiki, "spell_effect")) return;
   read_rows_leniently(
       wiki,
-      "SELECT spell_id, opcode, base_amount, COALESCE(raw_text,'') FROM spell_effect WHERE stat IS NOT NULL AND "
+      "SELECT spell_id, opcode, base_amount, COALESCE(raw_text,'') FROM spell_effect WHERE stat IS "
+      "NOT NULL AND "
       "base_amount IS NOT NULL AND COALESCE(is_percent,0)=0",
       [&](const Statement& st) {
         auto row = read_row<int64_t, std::string, double, std::string>(st);

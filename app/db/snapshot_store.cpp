@@ -9,21 +9,23 @@ namespace {
 
 std::optional<uint64_t> non_negative_integer(const Json& value) {
   if (value.is_number_unsigned()) return value.get<uint64_t>();
-  if (value.is_number_integer() && value.get<int64_t>() >= 0) return static_cast<uint64_t>(value.get<int64_t>());
+  if (value.is_number_integer() && value.get<int64_t>() >= 0)
+    return static_cast<uint64_t>(value.get<int64_t>());
   return std::nullopt;
 }
 
 }  // namespace
 
 void load_formulas(const Connection& store, GameData& data) {
-  read_rows_leniently(store,
-                      "SELECT formula_key, COALESCE(value_text, CAST(value_int AS TEXT), '') FROM formula_table "
-                      "WHERE dim1='' AND dim2='' AND dim3=''",
-                      [&](const Statement& st) {
-                        if (auto row = read_formula_row(st)) {
-                          data.formulas.insert_or_assign(std::move(row->first), std::move(row->second));
-                        }
-                      });
+  read_rows_leniently(
+      store,
+      "SELECT formula_key, COALESCE(value_text, CAST(value_int AS TEXT), '') FROM formula_table "
+      "WHERE dim1='' AND dim2='' AND dim3=''",
+      [&](const Statement& st) {
+        if (auto row = read_formula_row(st)) {
+          data.formulas.insert_or_assign(std::move(row->first), std::move(row->second));
+        }
+      });
 }
 
 PetRule parse_pet_rule(std::string_view rule_json) {
@@ -34,7 +36,8 @@ PetRule parse_pet_rule(std::string_view rule_json) {
     if (auto value = non_negative_integer(*base)) rule.slots_base = *value;
   }
   if (auto bonus = parsed->find("bonus"); bonus != parsed->end() && bonus->is_object()) {
-    // A stored bonus object replaces the default map whole, even when none of its entries qualifies.
+    // A stored bonus object replaces the default map whole, even when none of its entries
+    // qualifies.
     rule.bonus.clear();
     for (const auto& [code, value] : bonus->items()) {
       if (auto count = non_negative_integer(value)) rule.bonus.insert_or_assign(code, *count);

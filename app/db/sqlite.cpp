@@ -11,24 +11,32 @@ namespace {
 
 std::string_view storage_class_name(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "an integer";
-    case SQLITE_FLOAT: return "a real";
-    case SQLITE_TEXT: return "text";
-    case SQLITE_BLOB: return "a blob";
-    default: return "null";
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a real";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "null";
   }
 }
 
-int type_of(const Statement& st, int column) { return sqlite3_column_type(st.handle(), column); }
+int type_of(const Statement& st, int column) {
+  return sqlite3_column_type(st.handle(), column);
+}
 
 std::string column_label(const Statement& st, int column) {
   const char* name = sqlite3_column_name(st.handle(), column);
   return vaz::format("column {} ({})", column, name ? name : "?");
 }
 
-std::unexpected<std::string> wrong_kind(const Statement& st, int column, std::string_view expected) {
-  return fail(vaz::format("{} holds {}, expected {}", column_label(st, column), storage_class_name(type_of(st, column)),
-                          expected));
+std::unexpected<std::string> wrong_kind(const Statement& st, int column,
+                                        std::string_view expected) {
+  return fail(vaz::format("{} holds {}, expected {}", column_label(st, column),
+                          storage_class_name(type_of(st, column)), expected));
 }
 
 // Well-formed UTF-8: every sequence decodes, and U+FFFD appears only where it is really written.
@@ -40,7 +48,8 @@ bool valid_utf8(std::string_view text) {
       continue;
     }
     const Utf8Step step = decode_utf8_step(text, pos);
-    if (step.code_point == kReplacementCharacter && text.substr(pos, 3) != kReplacement) return false;
+    if (step.code_point == kReplacementCharacter && text.substr(pos, 3) != kReplacement)
+      return false;
     pos += step.length;
   }
   return true;
@@ -60,11 +69,14 @@ Result<Connection> Connection::open(const std::string& path, int flags) {
   return connection;
 }
 
-std::string Connection::error_message() const { return sqlite3_errmsg(db_.get()); }
+std::string Connection::error_message() const {
+  return sqlite3_errmsg(db_.get());
+}
 
 Result<Statement> Connection::prepare(std::string_view sql) const {
   sqlite3_stmt* raw = nullptr;
-  const int rc = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+  const int rc =
+      sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
   Statement statement(db_.get(), raw);
   if (rc != SQLITE_OK) return fail(error_message());
   if (!raw) return fail("the statement is empty");
@@ -80,7 +92,9 @@ Result<void> Connection::exec(const std::string& script) const {
   return fail(std::move(text));
 }
 
-std::string Statement::error_message() const { return sqlite3_errmsg(db_); }
+std::string Statement::error_message() const {
+  return sqlite3_errmsg(db_);
+}
 
 Result<void> Statement::bind(int index, int64_t value) {
   if (sqlite3_bind_int64(stmt_.get(), index, value) != SQLITE_OK) return fail(error_message());
@@ -88,8 +102,8 @@ Result<void> Statement::bind(int index, int64_t value) {
 }
 
 Result<void> Statement::bind(int index, std::string_view value) {
-  if (sqlite3_bind_text64(stmt_.get(), index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) !=
-      SQLITE_OK) {
+  if (sqlite3_bind_text64(stmt_.get(), index, value.data(), value.size(), SQLITE_TRANSIENT,
+                          SQLITE_UTF8) != SQLITE_OK) {
     return fail(error_message());
   }
   return {};
@@ -100,7 +114,9 @@ Result<void> Statement::bind_null(int index) {
   return {};
 }
 
-void Statement::reset() { sqlite3_reset(stmt_.get()); }
+void Statement::reset() {
+  sqlite3_reset(stmt_.get());
+}
 
 Result<bool> Statement::step() {
   const int rc = sqlite3_step(stmt_.get());
@@ -121,8 +137,8 @@ Result<int64_t> read_integer(const Statement& st, int column, int type) {
 Result<uint32_t> read_u32(const Statement& st, int column, int type) {
   TRY(value, read_integer(st, column, type));
   if (value < 0 || value > std::numeric_limits<uint32_t>::max()) {
-    return fail(vaz::format("{} holds {}, out of range for an unsigned 32-bit integer", column_label(st, column),
-                            value));
+    return fail(vaz::format("{} holds {}, out of range for an unsigned 32-bit integer",
+                            column_label(st, column), value));
   }
   return static_cast<uint32_t>(value);
 }
@@ -138,7 +154,8 @@ Result<std::string> read_text(const Statement& st, int column, int type) {
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), column));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st.handle(), column));
   std::string_view text(bytes ? bytes : "", bytes ? size : 0);
-  if (!valid_utf8(text)) return fail(vaz::format("{} holds text that is not valid UTF-8", column_label(st, column)));
+  if (!valid_utf8(text))
+    return fail(vaz::format("{} holds text that is not valid UTF-8", column_label(st, column)));
   return std::string(text);
 }
 
@@ -147,10 +164,20 @@ Result<bool> read_flag(const Statement& st, int column, int type) {
   return value != 0;
 }
 
-Result<int64_t> read_integer(const Statement& st, int column) { return read_integer(st, column, type_of(st, column)); }
-Result<uint32_t> read_u32(const Statement& st, int column) { return read_u32(st, column, type_of(st, column)); }
-Result<double> read_float(const Statement& st, int column) { return read_float(st, column, type_of(st, column)); }
-Result<std::string> read_text(const Statement& st, int column) { return read_text(st, column, type_of(st, column)); }
-Result<bool> read_flag(const Statement& st, int column) { return read_flag(st, column, type_of(st, column)); }
+Result<int64_t> read_integer(const Statement& st, int column) {
+  return read_integer(st, column, type_of(st, column));
+}
+Result<uint32_t> read_u32(const Statement& st, int column) {
+  return read_u32(st, column, type_of(st, column));
+}
+Result<double> read_float(const Statement& st, int column) {
+  return read_float(st, column, type_of(st, column));
+}
+Result<std::string> read_text(const Statement& st, int column) {
+  return read_text(st, column, type_of(st, column));
+}
+Result<bool> read_flag(const Statement& st, int column) {
+  return read_flag(st, column, type_of(st, column));
+}
 
 }  // namespace vaz::sqlite

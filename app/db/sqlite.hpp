@@ -99,19 +99,27 @@ template <class T>
 struct ColumnKind;
 template <>
 struct ColumnKind<int64_t> {
-  static Result<int64_t> read(const Statement& st, int c, int type) { return read_integer(st, c, type); }
+  static Result<int64_t> read(const Statement& st, int c, int type) {
+    return read_integer(st, c, type);
+  }
 };
 template <>
 struct ColumnKind<uint32_t> {
-  static Result<uint32_t> read(const Statement& st, int c, int type) { return read_u32(st, c, type); }
+  static Result<uint32_t> read(const Statement& st, int c, int type) {
+    return read_u32(st, c, type);
+  }
 };
 template <>
 struct ColumnKind<double> {
-  static Result<double> read(const Statement& st, int c, int type) { return read_float(st, c, type); }
+  static Result<double> read(const Statement& st, int c, int type) {
+    return read_float(st, c, type);
+  }
 };
 template <>
 struct ColumnKind<std::string> {
-  static Result<std::string> read(const Statement& st, int c, int type) { return read_text(st, c, type); }
+  static Result<std::string> read(const Statement& st, int c, int type) {
+    return read_text(st, c, type);
+  }
 };
 template <>
 struct ColumnKind<bool> {

@@ -38,7 +38,9 @@ Result<Connection> open_wiki_db(const std::filesystem::path& path) {
   return Connection::open(path.string(), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
 }
 
-Result<Connection> open_located_wiki_db() { return open_wiki_db(locate_wiki_db()); }
+Result<Connection> open_located_wiki_db() {
+  return open_wiki_db(locate_wiki_db());
+}
 
 bool table_exists(const Connection& db, std::string_view table) {
   auto st = db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?1");

@@ -53,13 +53,12 @@ std::string error_reply_text(std::string_view text) {
   return error_reply(quoted);
 }
 
-// The script world's reply travels as one JSON text; the bridge script decodes it.
-void send_reply(WebKitScriptMessageReply* reply, const std::string& text) {
-  JSCContext* context = jsc_context_new();
+// The reply travels as one JSON text, made in the JavaScript context of the message it answers;
+// the bridge script decodes it.
+void send_reply(JSCContext* context, WebKitScriptMessageReply* reply, const std::string& text) {
   JSCValue* value = jsc_value_new_string(context, text.c_str());
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
-  g_object_unref(context);
 }
 
 // Serves the embedded assets under vaz://app/; anything else is not found, which the page's
@@ -91,6 +90,7 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer) {
 gboolean on_page_message(WebKitUserContentManager*, JSCValue* value,
                          WebKitScriptMessageReply* reply, gpointer data) {
   auto& host = *static_cast<DesktopHost*>(data);
+  JSCContext* context = jsc_value_get_context(value);
   char* raw = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
   const std::string text = raw ? raw : "";
   g_free(raw);
@@ -98,26 +98,31 @@ gboolean on_page_message(WebKitUserContentManager*, JSCValue* value,
   if (!message || !message->is_object() || !message->contains("key") ||
       !(*message)["key"].is_string() ||
       !key_matches(host.key, (*message)["key"].get_ref<const std::string&>())) {
-    send_reply(reply, error_reply_text("the planner refused the request (wrong or missing key)"));
+    send_reply(context, reply,
+               error_reply_text("the planner refused the request (wrong or missing key)"));
     return TRUE;
   }
   const Json& kind = (*message)["kind"];
   if (kind == "invoke" && (*message)["command"].is_string()) {
     const auto outcome =
         invoke_command((*message)["command"].get_ref<const std::string&>(), (*message)["args"]);
-    send_reply(reply, outcome.kind == InvokeOutcome::Kind::Answer ? ok_reply(outcome.json)
-                                                                  : error_reply(outcome.json));
+    send_reply(context, reply,
+               outcome.kind == InvokeOutcome::Kind::Answer ? ok_reply(outcome.json)
+                                                           : error_reply(outcome.json));
     return TRUE;
   }
   if (kind == "dialog") {
+    // Both are kept until the chooser answers, which is after this handler has returned.
     webkit_script_message_reply_ref(reply);
-    open_file_dialog(host.window, (*message)["options"], [reply](std::string answer) {
-      send_reply(reply, ok_reply(answer));
+    g_object_ref(context);
+    open_file_dialog(host.window, (*message)["options"], [context, reply](std::string answer) {
+      send_reply(context, reply, ok_reply(answer));
       webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
     });
     return TRUE;
   }
-  send_reply(reply, error_reply_text("the planner does not know this kind of request"));
+  send_reply(context, reply, error_reply_text("the planner does not know this kind of request"));
   return TRUE;
 }
 

@@ -88,7 +88,8 @@ struct Aa {
   std::string category;
   std::optional<std::string> class_abbr;
   uint32_t max_rank = 0;
-  std::vector<std::optional<uint32_t>> costs;  // one per rank; empty when the stored list is unusable
+  std::vector<std::optional<uint32_t>>
+      costs;  // one per rank; empty when the stored list is unusable
   bool cost_complete = false;
   std::optional<uint32_t> required_level;
   std::string description;
@@ -105,7 +106,8 @@ struct ClassCurvePoint {
   bool operator==(const ClassCurvePoint&) const = default;
 };
 
-// One flat stat change of a spell, under a stat code of the build vocabulary ("HP REGEN", "SV FIRE").
+// One flat stat change of a spell, under a stat code of the build vocabulary ("HP REGEN", "SV
+// FIRE").
 struct SpellStatEffect {
   std::string stat;
   double amount = 0;
@@ -133,7 +135,7 @@ struct GameData {
   std::map<std::string, std::string> formulas;
   std::map<int64_t, std::vector<ItemEffect>> item_effects;  // page id → effects in row-id order
   PetRule pet_rule;
-  std::vector<Aa> aas;  // by category, then class code, then name
+  std::vector<Aa> aas;                             // by category, then class code, then name
   std::map<int64_t, std::string> spell_durations;  // raw duration text, never empty
   std::map<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;
   std::map<ClassCurveKey, ClassCurvePoint> class_base_curve;

@@ -35,9 +35,8 @@ class ItemText {
   void write(const std::string& v) { text(v); }
   // Most texts hold nothing to escape and are copied in one piece; the rest go through the writer.
   void text(std::string_view v) {
-    const bool plain = std::ranges::none_of(v, [](char c) {
-      return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-    });
+    const bool plain = std::ranges::none_of(
+        v, [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
     if (!plain) {
       append_escaped(out_, v);
       return;

@@ -16,10 +16,10 @@ struct Item {
   int64_t pageid = 0;
   std::string name;
   std::optional<int64_t> icon_id;
-  std::optional<std::string> slot;       // the slot text as game data stores it on the item row
-  std::vector<std::string> slots;        // slot names, in row order
-  std::vector<std::string> classes;      // class codes or "ALL", as stored
-  std::vector<std::string> races;        // race names or codes and the markers NONE/except/ALL
+  std::optional<std::string> slot;   // the slot text as game data stores it on the item row
+  std::vector<std::string> slots;    // slot names, in row order
+  std::vector<std::string> classes;  // class codes or "ALL", as stored
+  std::vector<std::string> races;    // race names or codes and the markers NONE/except/ALL
   std::vector<std::string> deities;
   std::optional<int64_t> ac;
   std::optional<int64_t> dmg;
@@ -33,7 +33,7 @@ struct Item {
   std::optional<std::string> focus_effect;
   std::optional<std::string> click_effect;
   std::optional<std::string> era;
-  std::optional<std::string> flags;           // never the empty text
+  std::optional<std::string> flags;  // never the empty text
   std::optional<double> weight;
   std::optional<std::string> size;
   std::optional<std::string> merchant_value;  // never the empty text

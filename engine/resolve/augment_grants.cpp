@@ -21,7 +21,9 @@ std::string join(std::span<const std::string> parts, std::string_view separator)
   return out;
 }
 
-bool is_pet_slot(std::string_view slot_key) { return slot_key.starts_with(PET_SLOT_PREFIX); }
+bool is_pet_slot(std::string_view slot_key) {
+  return slot_key.starts_with(PET_SLOT_PREFIX);
+}
 
 template <class Map>
 std::optional<int64_t> lookup(const Map& map, const std::string& key) {
@@ -108,7 +110,8 @@ AugmentGrant make_grant(const BuildInput& build, const GameData& data, const Soc
       grant.warnings.push_back(vaz::format(texts::kAugClassRestricted, join(source->classes, "/"),
                                            at.class_label, join(at.targets, "/")));
     }
-    if (auto problem = slot_problem(*source, at.host)) grant.warnings.push_back(std::move(*problem));
+    if (auto problem = slot_problem(*source, at.host))
+      grant.warnings.push_back(std::move(*problem));
     if (!era_enabled(source->era, build.enabled_eras)) {
       grant.warnings.push_back(vaz::format(texts::kOutOfEnabledExpansions, *source->era));
     }
@@ -155,7 +158,8 @@ std::vector<std::string> weapon_slot_names(std::span<const std::string> slots) {
   std::vector<std::string> out;
   for (const auto& slot : slots) {
     std::string upper = ascii_upper(slot);
-    if (std::ranges::find(WEAPON_SLOTS, upper) != WEAPON_SLOTS.end()) out.push_back(std::move(upper));
+    if (std::ranges::find(WEAPON_SLOTS, upper) != WEAPON_SLOTS.end())
+      out.push_back(std::move(upper));
   }
   return out;
 }
@@ -170,11 +174,12 @@ AugmentGrants collect_augment_grants(const BuildInput& build, const GameData& da
     const bool pet = is_pet_slot(slot_key);
     auto host_pageid = lookup(build.equipment, slot_key);
     if (!host_pageid) host_pageid = lookup(build.pet_equipment, slot_key);
-    const Socketing at{.slot_key = slot_key,
-                       .targets = pet ? std::span<const std::string>(pet_classes) : class_list,
-                       .class_label = pet ? texts::kAugPetClassesLabel : texts::kAugBuildClassesLabel,
-                       .has_host = host_pageid.has_value(),
-                       .host = find_item(data, host_pageid)};
+    const Socketing at{
+        .slot_key = slot_key,
+        .targets = pet ? std::span<const std::string>(pet_classes) : class_list,
+        .class_label = pet ? texts::kAugPetClassesLabel : texts::kAugBuildClassesLabel,
+        .has_host = host_pageid.has_value(),
+        .host = find_item(data, host_pageid)};
     for (const auto& [socket_key, source_pageid] : sockets) {
       grants[slot_key].push_back(make_grant(build, data, at, socket_key, source_pageid));
     }

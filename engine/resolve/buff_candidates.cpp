@@ -33,15 +33,28 @@ bool line_selected(const BuffLine& line, bool pet_mode) {
   return (line.category == kPetSeedCategory) == pet_mode;
 }
 
-std::string candidate_name(const MemberContext& ctx, const BuffLineMember& member) {
+// The member's shown name, viewed where the game data holds it; only a made-up name is written,
+// into `made`.
+std::string_view candidate_name_view(const MemberContext& ctx, const BuffLineMember& member,
+                                     std::string& made) {
   if (member.spell_id) {
     const auto name = ctx.data.spell_names.find(*member.spell_id);
     if (name != ctx.data.spell_names.end()) return name->second;
   }
   if (member.member_name_raw) return *member.member_name_raw;
-  if (member.spell_id) return vaz::format(texts::kUnnamedSpell, *member.spell_id);
-  // Buffs are grouped by name across lines, so a nameless member is named after its own line.
-  return vaz::format(texts::kUnnamedMember, ctx.line.name);
+  if (member.spell_id) {
+    made = vaz::format(texts::kUnnamedSpell, *member.spell_id);
+  } else {
+    // Buffs are grouped by name across lines, so a nameless member is named after its own line.
+    made = vaz::format(texts::kUnnamedMember, ctx.line.name);
+  }
+  return made;
+}
+
+std::string candidate_name(const MemberContext& ctx, const BuffLineMember& member) {
+  std::string made;
+  const std::string_view name = candidate_name_view(ctx, member, made);
+  return name.data() == made.data() ? std::move(made) : std::string(name);
 }
 
 std::optional<double> candidate_value(const BuffLineMember& member, bool bard_in_group) {
@@ -216,16 +229,6 @@ bool higher_value(const BuffCandidate& a, const BuffCandidate& b) {
   return below(*b.value, *a.value);
 }
 
-std::vector<BuffCandidate> usable_list(const std::vector<BuffCandidate>& all,
-                                       const BuffLookup& lookup) {
-  std::vector<BuffCandidate> out;
-  for (const auto& c : all) {
-    if (usable(c, lookup)) out.push_back(c);
-  }
-  std::ranges::stable_sort(out, higher_value);
-  return out;
-}
-
 // Among manual picks the highest value wins, and of equal values the one listed last.
 std::optional<BuffCandidate> manual_pick(const std::vector<BuffCandidate>& usable_list,
                                          const BuffLookup& lookup) {
@@ -251,21 +254,80 @@ std::vector<BuffCandidate> alternatives(const std::optional<BuffCandidate>& chos
   return out;
 }
 
+// Texts reused from member to member, so that ruling a member out allocates nothing.
+struct Scratch {
+  std::string made_name;
+  std::string key;
+};
+
+bool in_other_buffs(const BuffLookup& lookup, std::string_view name, std::string& key) {
+  if (lookup.other_buff_names.empty()) return false;
+  key.assign(name);
+  for (char& c : key) c = ascii_lower(c);
+  return lookup.other_buff_names.contains(key);
+}
+
+bool disabled_name(const BuffLookup& lookup, std::string_view name, std::string& key) {
+  if (lookup.disabled_buff_names.empty()) return false;
+  key.assign(name);
+  return lookup.disabled_buff_names.contains(key);
+}
+
+// place_cast's three ways, without their texts.
+bool castable(const MemberContext& ctx, const BuffLineMember& member, const ClassLevels& levels) {
+  if (best_class(ctx.in, levels) && scribed(ctx.lookup, *member.spell_id)) return true;
+  if (member.is_self_only) return false;
+  if (ctx.lookup.external_buff_ids.contains(*member.spell_id)) return true;
+  if (!ctx.in.bard_in_group) return false;
+  const auto bard = levels.find(std::string(kBardClass));
+  return bard != levels.end() && bard->second <= ctx.in.level;
+}
+
+// Most members of a line can never be used by the build, and most of the work of a candidate is
+// its texts, which only usable candidates show. This rules a member out cheaply: false means the
+// full candidate would fail `usable`; true means it may pass and is worth building and testing.
+bool worth_building(const MemberContext& ctx, const BuffLineMember& member, Scratch& scratch) {
+  if (!candidate_value(member, ctx.in.bard_in_group)) return false;
+  // An item source counts only as one of the user's other buffs; a cast needs no such pick.
+  bool needs_other_pick = true;
+  if (!is_item_kind(member.source_kind)) {
+    const ClassLevels* levels = class_levels_of(ctx.data, member);
+    if (levels && castable(ctx, member, *levels)) {
+      needs_other_pick = false;
+    } else if (!member.source_items || member.source_items->empty()) {
+      return false;
+    }
+  }
+  if (needs_other_pick && ctx.lookup.other_buff_names.empty()) return false;
+  const std::string_view name = candidate_name_view(ctx, member, scratch.made_name);
+  if (needs_other_pick && !in_other_buffs(ctx.lookup, name, scratch.key)) return false;
+  return !disabled_name(ctx.lookup, name, scratch.key);
+}
+
+// The usable candidates of the line, best first; equal values keep member order.
+std::vector<BuffCandidate> usable_list(const MemberContext& ctx) {
+  std::vector<BuffCandidate> out;
+  Scratch scratch;
+  for (const auto& member : ctx.line.members) {
+    if (!worth_building(ctx, member, scratch)) continue;
+    BuffCandidate c = candidate_of(ctx, member);
+    if (usable(c, ctx.lookup)) out.push_back(std::move(c));
+  }
+  std::ranges::stable_sort(out, higher_value);
+  return out;
+}
+
 LineCandidates line_record(const GameData& data, const CandidateInputs& in,
                            const BuffLookup& lookup, const BuffLine& line) {
   const MemberContext ctx{data, in, lookup, line};
-  std::vector<BuffCandidate> all;
-  all.reserve(line.members.size());
-  for (const auto& member : line.members) all.push_back(candidate_of(ctx, member));
-
   LineCandidates record;
-  record.usable = usable_list(all, lookup);
+  record.usable = usable_list(ctx);
   BuffLineChoice& choice = record.choice;
   choice.line = line.name;
   choice.statistic = line.statistic;
   choice.effect_slot = line.effect_slot;
   choice.bard_layer = line.bard_layer;
-  choice.n_members = all.size();
+  choice.n_members = line.members.size();
   choice.n_usable = record.usable.size();
   if (lookup.disabled_line_names.contains(line.name)) {
     choice.rejected_reason = std::string(texts::kLineTurnedOff);

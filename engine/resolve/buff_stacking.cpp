@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
@@ -16,7 +17,6 @@ namespace {
 // Buffs the user asked for by hand keep their slot while any automatic buff can go instead.
 constexpr std::array<std::string_view, 3> kProtectedTags{"OTHER", "EXTERNAL", "MANUAL"};
 
-using UsableByLine = std::map<std::string, std::vector<BuffCandidate>>;
 using SpellLines = std::map<int64_t, std::vector<std::string>>;
 
 struct Combination {
@@ -25,15 +25,54 @@ struct Combination {
   double total = 0;
 };
 
+// The plan being settled, with the indexes that spare a walk over every line per combination.
+// Names are views of the plan's own line names, which stay put while stacking runs.
 struct Stacking {
   BuffPlan plan;
-  UsableByLine usable;
+  std::vector<std::vector<BuffCandidate>> usable;  // one list per plan line
+  // line name -> the usable list read for it (the last line of that name) and the plan line
+  // changed for it (the first line of that name)
+  std::unordered_map<std::string_view, size_t> usable_of_name;
+  std::unordered_map<std::string_view, size_t> first_of_name;
+  std::unordered_map<int64_t, std::vector<size_t>> chosen_in;  // spell id -> plan lines, ascending
   std::set<int64_t> dropped;
 };
 
+void index_lines(Stacking& s) {
+  for (size_t i = 0; i < s.plan.lines.size(); ++i) {
+    const BuffLineChoice& line = s.plan.lines[i];
+    s.usable_of_name.insert_or_assign(line.line, i);
+    s.first_of_name.try_emplace(line.line, i);
+    if (line.chosen && line.chosen->spell_id) s.chosen_in[*line.chosen->spell_id].push_back(i);
+  }
+}
+
+// Every change of a line's chosen buff goes through here, so the spell index stays true.
+void set_chosen(Stacking& s, size_t index, const BuffCandidate* c) {
+  auto& chosen = s.plan.lines[index].chosen;
+  if (chosen && chosen->spell_id) {
+    auto& lines = s.chosen_in[*chosen->spell_id];
+    const auto at = std::ranges::lower_bound(lines, index);
+    if (at != lines.end() && *at == index) lines.erase(at);
+  }
+  if (!c) {
+    chosen.reset();
+    return;
+  }
+  chosen = *c;
+  if (c->spell_id) {
+    auto& lines = s.chosen_in[*c->spell_id];
+    lines.insert(std::ranges::lower_bound(lines, index), index);
+  }
+}
+
 // Buffs count by their magnitude: a negative buff fills its line as much as a positive one.
-double magnitude(const std::optional<BuffCandidate>& c) {
+double magnitude(const BuffCandidate* c) {
   return c && c->value ? std::fabs(*c->value) : 0.0;
+}
+
+double magnitude(const std::optional<BuffCandidate>& c) {
+  return magnitude(c ? &*c : nullptr);
 }
 
 // Anything that is not a number sorts below every number.
@@ -47,32 +86,25 @@ std::string whole(double v) {
   return vaz::format("{:.0f}", std::round(v));
 }
 
-bool has_spell(const std::optional<BuffCandidate>& c, int64_t spell_id) {
-  return c && c->spell_id == spell_id;
-}
-
 const std::vector<BuffCandidate>* usable_of(const Stacking& s, const std::string& line) {
-  const auto found = s.usable.find(line);
-  return found == s.usable.end() ? nullptr : &found->second;
+  const auto found = s.usable_of_name.find(line);
+  return found == s.usable_of_name.end() ? nullptr : &s.usable[found->second];
 }
 
 template <class Pred>
-std::optional<BuffCandidate> first_usable(const Stacking& s, const std::string& line, Pred pred) {
+const BuffCandidate* first_usable(const Stacking& s, const std::string& line, Pred pred) {
   const auto* list = usable_of(s, line);
-  if (!list) return std::nullopt;
+  if (!list) return nullptr;
   const auto found = std::ranges::find_if(*list, pred);
-  if (found == list->end()) return std::nullopt;
-  return *found;
+  return found == list->end() ? nullptr : &*found;
 }
 
-std::optional<BuffCandidate> first_of_spell(const Stacking& s, const std::string& line,
-                                            int64_t spell_id) {
+const BuffCandidate* first_of_spell(const Stacking& s, const std::string& line, int64_t spell_id) {
   return first_usable(s, line, [&](const BuffCandidate& c) { return c.spell_id == spell_id; });
 }
 
 // The best candidate of the line that is neither this combination nor one already dropped.
-std::optional<BuffCandidate> first_other(const Stacking& s, const std::string& line,
-                                         int64_t spell_id) {
+const BuffCandidate* first_other(const Stacking& s, const std::string& line, int64_t spell_id) {
   return first_usable(s, line, [&](const BuffCandidate& c) {
     return !c.spell_id || (*c.spell_id != spell_id && !s.dropped.contains(*c.spell_id));
   });
@@ -97,35 +129,38 @@ std::vector<Combination> combinations(const BuffPlan& plan, const SpellLines& sp
   return out;
 }
 
-BuffLineChoice* first_line_named(BuffPlan& plan, const std::string& name) {
-  const auto found = std::ranges::find(plan.lines, name, &BuffLineChoice::line);
-  return found == plan.lines.end() ? nullptr : &*found;
+bool chosen_somewhere(const Stacking& s, int64_t spell_id) {
+  const auto found = s.chosen_in.find(spell_id);
+  return found != s.chosen_in.end() && !found->second.empty();
 }
 
 void accept(Stacking& s, const Combination& combo, const std::vector<std::string>& names) {
-  const bool chosen_somewhere = std::ranges::any_of(s.plan.lines, [&](const BuffLineChoice& line) {
-    return has_spell(line.chosen, combo.spell_id);
-  });
-  if (!chosen_somewhere) return;
+  if (!chosen_somewhere(s, combo.spell_id)) return;
   for (const auto& name : names) {
-    BuffLineChoice* line = first_line_named(s.plan, name);
-    if (!line || !line->chosen || line->chosen->spell_id == combo.spell_id) continue;
-    const std::string pushed_out = line->chosen->name;
+    const auto index = s.first_of_name.find(name);
+    if (index == s.first_of_name.end()) continue;
+    BuffLineChoice& line = s.plan.lines[index->second];
+    if (!line.chosen || line.chosen->spell_id == combo.spell_id) continue;
+    const std::string pushed_out = line.chosen->name;
     s.plan.rejected.push_back(
         {pushed_out, name, vaz::format(texts::kBlockedByCombination, combo.name)});
-    line->chosen = first_of_spell(s, name, combo.spell_id);
-    line->rejected_reason = vaz::format(texts::kDisplacedBy, pushed_out, combo.name);
+    set_chosen(s, index->second, first_of_spell(s, name, combo.spell_id));
+    line.rejected_reason = vaz::format(texts::kDisplacedBy, pushed_out, combo.name);
   }
 }
 
 void drop(Stacking& s, const Combination& combo, double costs, double provides) {
   s.dropped.insert(combo.spell_id);
-  for (auto& line : s.plan.lines) {
-    if (!has_spell(line.chosen, combo.spell_id)) continue;
+  const auto found = s.chosen_in.find(combo.spell_id);
+  if (found == s.chosen_in.end()) return;
+  // A line it leaves never takes it back, so the lines to visit are known before the first.
+  const std::vector<size_t> carrying = found->second;
+  for (const size_t index : carrying) {
+    BuffLineChoice& line = s.plan.lines[index];
     s.plan.rejected.push_back(
         {combo.name, line.line,
          vaz::format(texts::kCombinationDropped, whole(costs), whole(provides))});
-    line.chosen = first_other(s, line.line, combo.spell_id);
+    set_chosen(s, index, first_other(s, line.line, combo.spell_id));
     line.rejected_reason = vaz::format(texts::kCombinationNetLoss, combo.name);
   }
 }
@@ -206,10 +241,12 @@ BuffPlan stack_buffs(std::vector<LineCandidates> lines, const SpellLines& spell_
   const uint64_t effective_cap = cap == 0 ? 1 : cap;
   Stacking s;
   s.plan.lines.reserve(lines.size());
+  s.usable.reserve(lines.size());
   for (auto& record : lines) {
-    s.usable[record.choice.line] = std::move(record.usable);
+    s.usable.push_back(std::move(record.usable));
     s.plan.lines.push_back(std::move(record.choice));
   }
+  index_lines(s);
   for (const auto& combo : combinations(s.plan, spell_buff_lines)) {
     settle_combination(s, combo, spell_buff_lines.at(combo.spell_id));
   }
@@ -218,7 +255,7 @@ BuffPlan stack_buffs(std::vector<LineCandidates> lines, const SpellLines& spell_
   for (auto& [name, buff] : set.by_name) s.plan.active.push_back(std::move(buff));
   s.plan.buff_slots_used = s.plan.active.size();
   s.plan.buff_slot_cap = effective_cap;
-  return s.plan;
+  return std::move(s.plan);
 }
 
 }  // namespace vaz

@@ -25,9 +25,12 @@ constexpr std::string_view kPoison = "SV POISON";
 
 uint32_t unlock_level(const Formulas& formulas, std::size_t position) {
   switch (position) {
-    case 1: return class_2_unlock_level(formulas);
-    case 2: return class_3_unlock_level(formulas);
-    default: return 1;
+    case 1:
+      return class_2_unlock_level(formulas);
+    case 2:
+      return class_3_unlock_level(formulas);
+    default:
+      return 1;
   }
 }
 
@@ -85,7 +88,8 @@ void advise(const Item& item, std::string_view slot_key, std::vector<EquipmentWa
                           texts::kStatusActive));
   }
   const std::string_view group = slot_group(slot_key);
-  if (group != "ANY" && !item.slots.empty() && std::ranges::find(item.slots, group) == item.slots.end()) {
+  if (group != "ANY" && !item.slots.empty() &&
+      std::ranges::find(item.slots, group) == item.slots.end()) {
     out.push_back(warning(slot_key, item.name,
                           vaz::format(texts::kGearWikiSlotSays, quoted_list(item.slots)),
                           texts::kStatusActive));
@@ -173,8 +177,6 @@ std::vector<std::string> active_classes(const Formulas& formulas, const BuildInp
   for (std::size_t i = 0; i < build.classes.size(); ++i) {
     if (build.level >= unlock_level(formulas, i)) out.push_back(ascii_upper(build.classes[i]));
   }
-  // Level 0 is below every threshold, the first class's included.
-  if (build.level == 0) out.clear();
   return out;
 }
 

@@ -20,7 +20,7 @@ namespace vaz {
 std::vector<std::string> upper_class_list(const BuildInput& build);
 
 // The build's classes (upper-cased, in order) unlocked at its level: the first from level 1, the
-// second and third from their formula levels, any further one from level 1. Level 0 unlocks none.
+// second and third from their formula levels, any further one from level 1.
 std::vector<std::string> active_classes(const Formulas& formulas, const BuildInput& build);
 
 // Members of `class_list`, in order, that are not among `active` (exact comparison).
@@ -41,8 +41,8 @@ uint32_t capped_item_tier(const std::map<std::string, uint32_t>& equipment_tiers
                           std::string_view slot_key);
 
 struct GearResult {
-  std::vector<EquipmentWarning> warnings;        // gear-pass order
-  std::vector<int64_t> passed_pageids;           // slot-key order
+  std::vector<EquipmentWarning> warnings;  // gear-pass order
+  std::vector<int64_t> passed_pageids;     // slot-key order
   std::map<std::string, int64_t> equipment_totals;
   std::map<std::string, int64_t> tier_bonus_totals;
   int64_t equipment_haste_pct = 0;

@@ -64,8 +64,8 @@ std::optional<int64_t> socket_spell_id(const GameData& data, const AugmentGrant&
   return std::nullopt;
 }
 
-void add_augment_effects(const BuildInput& build, const GameData& data,
-                         const AugmentGrants& grants, std::vector<EffectOverviewEntry>& out) {
+void add_augment_effects(const BuildInput& build, const GameData& data, const AugmentGrants& grants,
+                         std::vector<EffectOverviewEntry>& out) {
   for (const auto& [slot_key, list] : grants) {
     if (slot_key.starts_with(PET_SLOT_PREFIX)) continue;
     const Item* host = equipped_item(build, data, slot_key);

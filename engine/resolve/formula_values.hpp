@@ -55,14 +55,40 @@ struct ClassCoeff {
 using ClassTable = std::map<std::string, double>;
 
 inline constexpr std::array<ClassCoeff, 16> kHpPerLevelDefaults{{
-    {"WAR", 40}, {"BER", 35}, {"MNK", 34}, {"RNG", 33}, {"BST", 33}, {"ROG", 32},
-    {"BRD", 32}, {"PAL", 30}, {"SHD", 30}, {"CLR", 30}, {"SHM", 30}, {"DRU", 29},
-    {"ENC", 24}, {"MAG", 24}, {"NEC", 24}, {"WIZ", 24},
+    {"WAR", 40},
+    {"BER", 35},
+    {"MNK", 34},
+    {"RNG", 33},
+    {"BST", 33},
+    {"ROG", 32},
+    {"BRD", 32},
+    {"PAL", 30},
+    {"SHD", 30},
+    {"CLR", 30},
+    {"SHM", 30},
+    {"DRU", 29},
+    {"ENC", 24},
+    {"MAG", 24},
+    {"NEC", 24},
+    {"WIZ", 24},
 }};
 inline constexpr std::array<ClassCoeff, 16> kHpStaCoeffDefaults{{
-    {"WAR", 6},   {"PAL", 5},   {"SHD", 5},   {"MNK", 4}, {"RNG", 4}, {"ROG", 4},
-    {"BRD", 4},   {"BST", 4},   {"BER", 4},   {"CLR", 3.5}, {"DRU", 3.5}, {"SHM", 3.5},
-    {"ENC", 2},   {"MAG", 2},   {"NEC", 2},   {"WIZ", 2},
+    {"WAR", 6},
+    {"PAL", 5},
+    {"SHD", 5},
+    {"MNK", 4},
+    {"RNG", 4},
+    {"ROG", 4},
+    {"BRD", 4},
+    {"BST", 4},
+    {"BER", 4},
+    {"CLR", 3.5},
+    {"DRU", 3.5},
+    {"SHM", 3.5},
+    {"ENC", 2},
+    {"MAG", 2},
+    {"NEC", 2},
+    {"WIZ", 2},
 }};
 
 // The defaults, then every "CODE=number" token of the text (split at white space) on top; tokens

@@ -8,8 +8,8 @@ namespace vaz {
 std::vector<std::string> build_notes(const BuildInput& build,
                                      std::span<const std::string> locked_classes) {
   std::vector<std::string> notes;
-  notes.push_back(vaz::format(texts::kNoteEngine, build.race ? texts::kNoteStatBasesFromWiki
-                                                             : texts::kNoteStatBasesUnset));
+  notes.push_back(vaz::format(
+      texts::kNoteEngine, build.race ? texts::kNoteStatBasesFromWiki : texts::kNoteStatBasesUnset));
   if (build.bard_in_group) notes.emplace_back(texts::kNoteBardInGroup);
   if (!locked_classes.empty()) {
     std::string joined;

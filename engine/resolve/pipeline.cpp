@@ -42,7 +42,8 @@ void name_equipped_items(const BuildInput& build, const GameData& data, Resolved
     const auto item = data.items.find(pageid);
     if (item == data.items.end()) continue;
     out.equipped_item_names.insert_or_assign(pageid, item->second.name);
-    if (item->second.icon_id) out.equipped_item_icons.insert_or_assign(pageid, *item->second.icon_id);
+    if (item->second.icon_id)
+      out.equipped_item_icons.insert_or_assign(pageid, *item->second.icon_id);
   }
 }
 

@@ -69,10 +69,14 @@ auto value_or_zero(const Map& map, std::string_view key) -> typename Map::mapped
 }
 
 // Rounds half away from zero and lands in int64; a value that is not a number gives 0.
-int64_t rounded_i64(double v) { return sat_double_to_i64(std::round(v)); }
+int64_t rounded_i64(double v) {
+  return sat_double_to_i64(std::round(v));
+}
 
 // Descending, with any NaN after every number.
-bool descending(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a > b); }
+bool descending(double a, double b) {
+  return !std::isnan(a) && (std::isnan(b) || a > b);
+}
 
 using BaseMap = std::map<std::string, int64_t>;
 
@@ -84,7 +88,8 @@ struct Bases {
 Bases base_attributes(const GameData& data, const BuildInput& build,
                       std::span<const std::string> classes) {
   Bases bases;
-  const auto race = build.race ? data.race_base_stats.find(*build.race) : data.race_base_stats.end();
+  const auto race =
+      build.race ? data.race_base_stats.find(*build.race) : data.race_base_stats.end();
   if (race != data.race_base_stats.end()) {
     bases.values = race->second;
   } else {
@@ -152,7 +157,8 @@ std::optional<EstimatorBases> estimator(const GameData& data, const BuildInput& 
   EstimatorBases out;
   out.hp = rounded_i64(kHpEstimatorFlat + hp[0] + (hp.size() > 1 ? hp[1] : 0.0));
   if (!mana.empty()) {
-    out.mana = rounded_i64(std::max(mana[0], 0.0) + (mana.size() > 1 ? std::max(mana[1], 0.0) : 0.0));
+    out.mana =
+        rounded_i64(std::max(mana[0], 0.0) + (mana.size() > 1 ? std::max(mana[1], 0.0) : 0.0));
   }
   return out;
 }
@@ -162,9 +168,8 @@ int64_t thought_experiment_hp(const Formulas& formulas, const BuildInput& build,
   const ClassTable per_level = hp_per_level_by_class(formulas);
   const ClassTable coeff = hp_sta_coeff_by_class(formulas);
   const std::vector<double> weights = hp_weights(formulas);
-  std::ranges::stable_sort(classes, descending, [&](const std::string& code) {
-    return value_or_zero(per_level, code);
-  });
+  std::ranges::stable_sort(classes, descending,
+                           [&](const std::string& code) { return value_or_zero(per_level, code); });
   const double flat_levels = std::min(build.level, kFlatGrowthLevels);
   double total = 0, sum = 0;
   for (std::size_t i = 0; i < std::min<std::size_t>(classes.size(), 3); ++i) {
@@ -173,7 +178,8 @@ int64_t thought_experiment_hp(const Formulas& formulas, const BuildInput& build,
     sum += value_or_zero(coeff, classes[i]) * w;
   }
   if (build.level > kFlatGrowthLevels) {
-    total *= std::pow(hp_post50_growth(formulas), static_cast<double>(build.level - kFlatGrowthLevels));
+    total *=
+        std::pow(hp_post50_growth(formulas), static_cast<double>(build.level - kFlatGrowthLevels));
   }
   return rounded_i64(sta * sum + total);
 }

@@ -74,9 +74,8 @@ void add_spell_stat_effects(const GameData& data, int64_t spell_id, StatTotals& 
   for (const auto& effect : effects->second) totals[effect.stat] += effect.amount;
 }
 
-StatTotals worn_effect_totals(const BuildInput& build, const GameData& data,
-                              const GearResult& gear, const AugmentGrants& grants,
-                              const BuffPlan& plan) {
+StatTotals worn_effect_totals(const BuildInput& build, const GameData& data, const GearResult& gear,
+                              const AugmentGrants& grants, const BuffPlan& plan) {
   const auto active = active_names(plan);
   StatTotals totals;
   add_gear_effects(build, data, gear, active, totals);

@@ -15,8 +15,7 @@ namespace vaz {
 // Adds every flat stat change of the spell to `totals` (a new stat starts at 0).
 void add_spell_stat_effects(const GameData& data, int64_t spell_id, StatTotals& totals);
 
-StatTotals worn_effect_totals(const BuildInput& build, const GameData& data,
-                              const GearResult& gear, const AugmentGrants& grants,
-                              const BuffPlan& plan);
+StatTotals worn_effect_totals(const BuildInput& build, const GameData& data, const GearResult& gear,
+                              const AugmentGrants& grants, const BuffPlan& plan);
 
 }  // namespace vaz

@@ -67,7 +67,12 @@ std::string format_double(double v) {
 
 void append_escaped(std::string& out, std::string_view v) {
   out += '"';
-  for (unsigned char c : v) {
+  size_t run = 0;  // start of the stretch that needs no escaping, copied in one piece
+  for (size_t i = 0; i < v.size(); ++i) {
+    const auto c = static_cast<unsigned char>(v[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(v, run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -77,15 +82,12 @@ void append_escaped(std::string& out, std::string_view v) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
     }
   }
+  out.append(v, run, v.size() - run);
   out += '"';
 }
 

@@ -46,7 +46,8 @@ TEST(GetStatic, FormulaTextsAreParsedWholeWithTheirFallbacks) {
   for (const auto& c : cases) {
     GameData data;
     data.formulas.emplace(c.key, c.text);
-    EXPECT_NE(to_json(static_data(data, "w")).find(c.want), std::string::npos) << c.key << " '" << c.text << "'";
+    EXPECT_NE(to_json(static_data(data, "w")).find(c.want), std::string::npos)
+        << c.key << " '" << c.text << "'";
   }
 }
 
@@ -58,11 +59,15 @@ TEST(GetStatic, WholeRecordOfASmallSnapshot) {
     out.era = std::move(era);
     return out;
   };
-  data.items = {{1, item(1, "Kunark")}, {2, item(2, "Classic")}, {3, item(3, "classic")},
-                {4, item(4, std::nullopt)}, {5, item(5, "Moon")}};
+  data.items = {{1, item(1, "Kunark")},
+                {2, item(2, "Classic")},
+                {3, item(3, "classic")},
+                {4, item(4, std::nullopt)},
+                {5, item(5, "Moon")}};
   data.race_base_stats = {{"Troll", {{"STR", 108}}}, {"Dark Elf", {{"STR", 60}, {"AGI", 75}}}};
   data.class_stat_mods = {{"WAR", {{"STR", 10}}}};
-  data.pet_summons = {{9, PetSummonEstimate{9, "Wolf", 5, "WAR", 100, 10, {{"MAG", 4}}, std::nullopt}}};
+  data.pet_summons = {
+      {9, PetSummonEstimate{9, "Wolf", 5, "WAR", 100, 10, {{"MAG", 4}}, std::nullopt}}};
   EXPECT_EQ(
       to_json(static_data(data, "../db/vaz.db")),
       R"({"classes":["WAR","CLR","PAL","RNG","SHD","DRU","MNK","BRD","ROG","SHM","NEC","WIZ","MAG","ENC","BST","BER"],)"
@@ -115,35 +120,42 @@ TEST(GameDataQueries, ReadTheFileAsItIsNow) {
   EXPECT_EQ(ids_of(invoke("query_items", R"({"classes":["WAR"]})")), "1 3 ");
   EXPECT_EQ(ids_of(invoke("query_items", R"({"classes":["clr","war"]})")), "1 3 4 ");
   EXPECT_EQ(invoke("query_items", R"({})").error(),
-            "invalid args `classes` for command `query_items`: command query_items missing required key classes");
+            "invalid args `classes` for command `query_items`: command query_items missing "
+            "required key classes");
 
-  EXPECT_EQ(*invoke("list_modes"),
-            R"([{"id":"s2","kind":"stance","name":"Guard","message":null,"description":"Defensive"},)"
-            R"({"id":"s1","kind":"stance","name":"Fury","message":"Rage!","description":null},)"
-            R"({"id":"i1","kind":"invocation","name":"Flame","message":"You burn","description":null}])");
+  EXPECT_EQ(
+      *invoke("list_modes"),
+      R"([{"id":"s2","kind":"stance","name":"Guard","message":null,"description":"Defensive"},)"
+      R"({"id":"s1","kind":"stance","name":"Fury","message":"Rage!","description":null},)"
+      R"({"id":"i1","kind":"invocation","name":"Flame","message":"You burn","description":null}])");
 
   EXPECT_EQ(*invoke("spell_details", R"({"ids":[]})"), "{}");
-  EXPECT_EQ(*invoke("spell_details", R"({"ids":[6,5,5,404]})"),
-            R"({"5":{"id":5,"name":"Courage","target_type":"Single","duration":"27 min","mana":10,)"
-            R"("effects":["Increase HP by 10","Increase AC by 5"]},)"
-            R"("6":{"id":6,"name":"Ward","target_type":null,"duration":null,"mana":null,"effects":[]}})");
-  EXPECT_EQ(invoke("spell_details", R"({"ids":[7]})").error(), "column 4 (mana) holds a real, expected an integer");
+  EXPECT_EQ(
+      *invoke("spell_details", R"({"ids":[6,5,5,404]})"),
+      R"({"5":{"id":5,"name":"Courage","target_type":"Single","duration":"27 min","mana":10,)"
+      R"("effects":["Increase HP by 10","Increase AC by 5"]},)"
+      R"("6":{"id":6,"name":"Ward","target_type":null,"duration":null,"mana":null,"effects":[]}})");
+  EXPECT_EQ(invoke("spell_details", R"({"ids":[7]})").error(),
+            "column 4 (mana) holds a real, expected an integer");
 
   // The file changes under the program: the next call sees it.
   {
     auto db = Connection::open(wiki.string(), SQLITE_OPEN_READWRITE);
-    ASSERT_TRUE(db->exec("INSERT INTO item_classes VALUES (2, 'WAR');"
-                         "INSERT INTO stance VALUES (3, 'Numbered', NULL, NULL);"
-                         "DROP TABLE spell_effect;"));
+    ASSERT_TRUE(
+        db->exec("INSERT INTO item_classes VALUES (2, 'WAR');"
+                 "INSERT INTO stance VALUES (3, 'Numbered', NULL, NULL);"
+                 "DROP TABLE spell_effect;"));
   }
   EXPECT_EQ(ids_of(invoke("query_items", R"({"classes":["WAR"]})")), "1 2 3 ");
   EXPECT_EQ(invoke("list_modes").error(), "column 0 (id) holds an integer, expected text");
   EXPECT_NE(invoke("spell_details", R"({"ids":[5]})")->find(R"("effects":[])"), std::string::npos);
   {
     auto db = Connection::open(wiki.string(), SQLITE_OPEN_READWRITE);
-    ASSERT_TRUE(db->exec("INSERT INTO item_classes VALUES (2, NULL); DROP TABLE stance; DROP TABLE invocation;"));
+    ASSERT_TRUE(db->exec(
+        "INSERT INTO item_classes VALUES (2, NULL); DROP TABLE stance; DROP TABLE invocation;"));
   }
-  EXPECT_EQ(invoke("query_items", R"({"classes":["WAR"]})").error(), "column 1 (class) holds null, expected text");
+  EXPECT_EQ(invoke("query_items", R"({"classes":["WAR"]})").error(),
+            "column 1 (class) holds null, expected text");
   EXPECT_EQ(*invoke("list_modes"), "[]");
 }
 
@@ -151,7 +163,8 @@ TEST(GameDataQueries, MissingGameDataIsTheOpenError) {
   TempDir dir;
   ScopedEnv env("VAZ_WIKI_DB", (dir / "absent.db").string());
   for (std::string_view name : {"query_items", "list_modes", "spell_details"}) {
-    EXPECT_EQ(invoke(name, R"({"classes":[],"ids":[1]})").error(), "unable to open database file") << name;
+    EXPECT_EQ(invoke(name, R"({"classes":[],"ids":[1]})").error(), "unable to open database file")
+        << name;
   }
 }
 
@@ -182,7 +195,8 @@ TEST(OpenDataFolder, OpensTheFolderOfTheStore) {
 
 TEST(SampleWorld, FillsEverySnapshotContainer) {
   TempDir dir;
-  auto data = load_snapshot(std::filesystem::path(VAZ_BINARY_DIR) / "resources" / "wiki.db", dir / "builds.db");
+  auto data = load_snapshot(std::filesystem::path(VAZ_BINARY_DIR) / "resources" / "wiki.db",
+                            dir / "builds.db");
   ASSERT_TRUE(data) << data.error();
   EXPECT_FALSE(data->items.empty());
   EXPECT_FALSE(data->buff_lines.empty());
@@ -200,7 +214,8 @@ TEST(SampleWorld, FillsEverySnapshotContainer) {
   EXPECT_FALSE(data->spell_stat_effects.empty());
   EXPECT_FALSE(data->class_base_curve.empty());
   bool some_estimate = false, some_members = false;
-  for (const auto& [id, summon] : data->pet_summons) some_estimate |= summon.estimate_confidence.has_value();
+  for (const auto& [id, summon] : data->pet_summons)
+    some_estimate |= summon.estimate_confidence.has_value();
   for (const auto& line : data->buff_lines) some_members |= !line.members.empty();
   EXPECT_TRUE(some_estimate);
   EXPECT_TRUE(some_members);

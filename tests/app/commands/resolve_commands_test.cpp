@@ -45,15 +45,17 @@ class ResolveCommand : public ::testing::Test {
 };
 
 TEST_F(ResolveCommand, AnswersTheResolvedBuildOfTheSnapshot) {
-  const auto reply = invoke(
-      R"({"build":{"name":"t","level":20,"classes":["war"],"race":"Troll",)"
-      R"("equipment":{"PRIMARY":1200,"HEAD":900},"equipment_tiers":{"PRIMARY":2}}})");
+  const auto reply =
+      invoke(R"({"build":{"name":"t","level":20,"classes":["war"],"race":"Troll",)"
+             R"("equipment":{"PRIMARY":1200,"HEAD":900},"equipment_tiers":{"PRIMARY":2}}})");
   ASSERT_TRUE(reply) << reply.error();
-  EXPECT_TRUE(reply->starts_with(R"({"classes":["WAR"],"level":20,"race":"Troll","wearable_item_count":2,)"))
+  EXPECT_TRUE(reply->starts_with(
+      R"({"classes":["WAR"],"level":20,"race":"Troll","wearable_item_count":2,)"))
       << *reply;
   // STR 108 + 12, tier 2 → floor(12 + 2.4) = 14.
-  EXPECT_NE(reply->find(R"("STR":{"base":108,"equipment":12,"tier_bonus":2,"item_effects":0.0,"buffs":0.0,)"
-                        R"("raw_total":122.0,"capped_total":122.0,"over_cap":0.0,)"),
+  EXPECT_NE(reply->find(
+                R"("STR":{"base":108,"equipment":12,"tier_bonus":2,"item_effects":0.0,"buffs":0.0,)"
+                R"("raw_total":122.0,"capped_total":122.0,"over_cap":0.0,)"),
             std::string::npos)
       << *reply;
   EXPECT_NE(reply->find(R"("equipment_haste_pct":23,)"), std::string::npos);
@@ -65,10 +67,12 @@ TEST_F(ResolveCommand, AnswersTheResolvedBuildOfTheSnapshot) {
 TEST_F(ResolveCommand, ABuildThatDoesNotDecodeIsAnArgumentError) {
   const auto missing = invoke("{}");
   ASSERT_FALSE(missing);
-  EXPECT_TRUE(missing.error().starts_with("invalid args `build` for command `resolve_build`: ")) << missing.error();
+  EXPECT_TRUE(missing.error().starts_with("invalid args `build` for command `resolve_build`: "))
+      << missing.error();
   const auto bad = invoke(R"({"build":{"name":"t","level":-1,"classes":[]}})");
   ASSERT_FALSE(bad);
-  EXPECT_TRUE(bad.error().starts_with("invalid args `build` for command `resolve_build`: ")) << bad.error();
+  EXPECT_TRUE(bad.error().starts_with("invalid args `build` for command `resolve_build`: "))
+      << bad.error();
 }
 
 }  // namespace

@@ -30,22 +30,26 @@ TEST(BuildsDb, FirstOpenCreatesTheSchemaAndSeeds) {
   TempDir dir;
   auto db = open_builds_db(dir / "builds.db");
   ASSERT_TRUE(db) << db.error();
-  for (std::string_view table : {"data_version", "formula_version", "app_meta", "formula_table", "pet_equipment_rule",
-                                 "build", "build_class", "build_equipment", "build_spell_tier", "build_wishlist",
-                                 "known_game_item"}) {
+  for (std::string_view table : {"data_version", "formula_version", "app_meta", "formula_table",
+                                 "pet_equipment_rule", "build", "build_class", "build_equipment",
+                                 "build_spell_tier", "build_wishlist", "known_game_item"}) {
     EXPECT_TRUE(table_exists(*db, table)) << table;
   }
   EXPECT_FALSE(table_exists(*db, "build_extra"));
-  EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name='idx_known_game_item_namekey'"),
+  EXPECT_EQ(count(*db,
+                  "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND "
+                  "name='idx_known_game_item_namekey'"),
             1);
-  EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM formula_table WHERE dim1='' AND formula_version_id=1 AND "
-                       "is_user_edited=0 AND value_int IS NULL"),
+  EXPECT_EQ(count(*db,
+                  "SELECT COUNT(*) FROM formula_table WHERE dim1='' AND formula_version_id=1 AND "
+                  "is_user_edited=0 AND value_int IS NULL"),
             24);
   EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM pet_equipment_rule"), 1);
   EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM app_meta"), 3);
   EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM data_version WHERE label='dv1'"), 1);
   EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM formula_version WHERE label='fv1'"), 1);
-  EXPECT_EQ(text(*db, "SELECT value_text FROM formula_table WHERE formula_key='spell_tier_scaling'"), "");
+  EXPECT_EQ(
+      text(*db, "SELECT value_text FROM formula_table WHERE formula_key='spell_tier_scaling'"), "");
   EXPECT_EQ(text(*db, "SELECT notes FROM pet_equipment_rule"), "plan §14 / Pet Guide");
   EXPECT_EQ(text(*db, "PRAGMA journal_mode"), "wal");
   EXPECT_EQ(count(*db, "PRAGMA foreign_keys"), 1);
@@ -73,18 +77,32 @@ DELETE FROM pet_equipment_rule;
   }
   auto db = open_builds_db(path);
   ASSERT_TRUE(db) << db.error();
-  EXPECT_EQ(text(*db, "SELECT value_text FROM formula_table WHERE formula_key='resist_cap'"), "1000");
-  EXPECT_EQ(text(*db, "SELECT value_text FROM formula_table WHERE formula_key='buff_slot_cap'"), "40");
-  EXPECT_EQ(text(*db, "SELECT value_text || ' ' || verification_status FROM formula_table WHERE "
-                      "formula_key='stat_cap' AND dim2='' AND dim3=''"),
+  EXPECT_EQ(text(*db, "SELECT value_text FROM formula_table WHERE formula_key='resist_cap'"),
+            "1000");
+  EXPECT_EQ(text(*db, "SELECT value_text FROM formula_table WHERE formula_key='buff_slot_cap'"),
+            "40");
+  EXPECT_EQ(text(*db,
+                 "SELECT value_text || ' ' || verification_status FROM formula_table WHERE "
+                 "formula_key='stat_cap' AND dim2='' AND dim3=''"),
             "510 PARTIALLY_VERIFIED");
-  EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM formula_table WHERE formula_key='stat_cap' AND value_text='255'"), 2);
-  EXPECT_EQ(text(*db, "SELECT value_text FROM formula_table WHERE formula_key='multi_class_hp_combine'"), "BEST_OF");
-  EXPECT_EQ(text(*db, "SELECT value_text || '|' || source FROM formula_table WHERE formula_key='hp_model'"),
-            "ESTIMATOR|community stat-estimator spreadsheet v0.1.4 (imported by its curve import script)");
-  EXPECT_EQ(text(*db, "SELECT value_text || ' ' || verification_status || ' ' || description FROM formula_table "
-                      "WHERE formula_key='class_attr_combine'"),
-            "SUM PARTIALLY_VERIFIED multiclass attribute combine: race base + each class's +30 points, additive");
+  EXPECT_EQ(
+      count(*db,
+            "SELECT COUNT(*) FROM formula_table WHERE formula_key='stat_cap' AND value_text='255'"),
+      2);
+  EXPECT_EQ(
+      text(*db, "SELECT value_text FROM formula_table WHERE formula_key='multi_class_hp_combine'"),
+      "BEST_OF");
+  EXPECT_EQ(
+      text(*db,
+           "SELECT value_text || '|' || source FROM formula_table WHERE formula_key='hp_model'"),
+      "ESTIMATOR|community stat-estimator spreadsheet v0.1.4 (imported by its curve import "
+      "script)");
+  EXPECT_EQ(text(*db,
+                 "SELECT value_text || ' ' || verification_status || ' ' || description FROM "
+                 "formula_table "
+                 "WHERE formula_key='class_attr_combine'"),
+            "SUM PARTIALLY_VERIFIED multiclass attribute combine: race base + each class's +30 "
+            "points, additive");
   EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM pet_equipment_rule"), 1);
 }
 
@@ -92,7 +110,8 @@ TEST(BuildsDb, ConstraintsAndCascades) {
   TempDir dir;
   auto db = open_builds_db(dir / "builds.db");
   ASSERT_TRUE(db) << db.error();
-  EXPECT_FALSE(db->exec("INSERT INTO formula_table (formula_key, verification_status) VALUES ('k', 'GUESSED')"));
+  EXPECT_FALSE(db->exec(
+      "INSERT INTO formula_table (formula_key, verification_status) VALUES ('k', 'GUESSED')"));
   ASSERT_TRUE(db->exec(R"sql(
 INSERT INTO build (id, name) VALUES (1, 'Tank');
 INSERT INTO build_class VALUES (1, 1, 'WAR');
@@ -101,9 +120,11 @@ INSERT INTO build_spell_tier (build_id, spell_name_canonical) VALUES (1, 'courag
 INSERT INTO build_wishlist (build_id, item_name_canonical) VALUES (1, 'cap');
 DELETE FROM build WHERE id = 1;
 )sql"));
-  EXPECT_EQ(count(*db, "SELECT (SELECT COUNT(*) FROM build_class) + (SELECT COUNT(*) FROM build_equipment) + "
-                       "(SELECT COUNT(*) FROM build_spell_tier) + (SELECT COUNT(*) FROM build_wishlist)"),
-            0);
+  EXPECT_EQ(
+      count(*db,
+            "SELECT (SELECT COUNT(*) FROM build_class) + (SELECT COUNT(*) FROM build_equipment) + "
+            "(SELECT COUNT(*) FROM build_spell_tier) + (SELECT COUNT(*) FROM build_wishlist)"),
+      0);
 }
 
 TEST(BuildsDb, PathRules) {

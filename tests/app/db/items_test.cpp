@@ -44,12 +44,13 @@ INSERT INTO item_deity VALUES (10, 'Agnostic');
   auto items = load_items(db);
   ASSERT_TRUE(items) << items.error();
   ASSERT_EQ(items->size(), 2u);
-  EXPECT_EQ(to_json(items->at(20)),
-            R"({"pageid":20,"name":"Rusty Blade","icon_id":1200,"slot":"PRIMARY","slots":["Primary","secondary"],)"
-            R"("classes":["WAR","pal"],"races":["Human","Gnome","Troll<BR> ","except"],"deities":[],"ac":null,)"
-            R"("dmg":8,"atk_delay":30,"weapon_skill":"1H Slashing","haste_pct":5,"required_level":10,)"
-            R"("recommended_level":15,"stats":{"AGI":1,"STR":4},"worn_effect":null,"focus_effect":"Focus A",)"
-            R"("click_effect":"Click B","era":"Classic","flags":null,"weight":2.5,"size":"","merchant_value":null})");
+  EXPECT_EQ(
+      to_json(items->at(20)),
+      R"({"pageid":20,"name":"Rusty Blade","icon_id":1200,"slot":"PRIMARY","slots":["Primary","secondary"],)"
+      R"("classes":["WAR","pal"],"races":["Human","Gnome","Troll<BR> ","except"],"deities":[],"ac":null,)"
+      R"("dmg":8,"atk_delay":30,"weapon_skill":"1H Slashing","haste_pct":5,"required_level":10,)"
+      R"("recommended_level":15,"stats":{"AGI":1,"STR":4},"worn_effect":null,"focus_effect":"Focus A",)"
+      R"("click_effect":"Click B","era":"Classic","flags":null,"weight":2.5,"size":"","merchant_value":null})");
   const Item& cap = items->at(10);
   EXPECT_EQ(cap.flags, "MAGIC NODROP");
   EXPECT_EQ(cap.merchant_value, "1pp");
@@ -96,10 +97,12 @@ TEST(LoadItems, SideTablesAreAllOrNothing) {
     std::string_view name, sql, error;
   };
   const Case cases[] = {
-      {"null class", "INSERT INTO item_classes VALUES (1, NULL);", "column 1 (class) holds null, expected text"},
+      {"null class", "INSERT INTO item_classes VALUES (1, NULL);",
+       "column 1 (class) holds null, expected text"},
       {"text stat value", "INSERT INTO item_stats VALUES (1, 'STR', 'three');",
        "column 2 (value) holds text, expected an integer"},
-      {"null race", "INSERT INTO item_races VALUES (1, NULL);", "column 1 (race) holds null, expected text"},
+      {"null race", "INSERT INTO item_races VALUES (1, NULL);",
+       "column 1 (race) holds null, expected text"},
       {"real slot page id", "INSERT INTO item_slots VALUES (1.5, 'HEAD');",
        "column 0 (pageid) holds a real, expected an integer"},
       {"no item_races", "DROP TABLE item_races;", "no such table: item_races"},
@@ -108,7 +111,8 @@ TEST(LoadItems, SideTablesAreAllOrNothing) {
        "no such column: deity"},
   };
   for (const auto& c : cases) {
-    auto db = memory_db(with(kItemColumns, kSideTables, "INSERT INTO items (pageid, name) VALUES (1, 'Cap');"));
+    auto db = memory_db(
+        with(kItemColumns, kSideTables, "INSERT INTO items (pageid, name) VALUES (1, 'Cap');"));
     ASSERT_TRUE(db.exec(std::string(c.sql)));
     auto items = load_items(db);
     ASSERT_FALSE(items) << c.name;
@@ -117,9 +121,10 @@ TEST(LoadItems, SideTablesAreAllOrNothing) {
   auto no_items = memory_db(kSideTables);
   EXPECT_EQ(load_items(no_items).error(), "no such table: items");
   // item_slots and item_deity may be missing altogether.
-  auto bare = memory_db(with(kItemColumns, kSideTables,
-                             "DROP TABLE item_slots; DROP TABLE item_deity; INSERT INTO items (pageid, name) VALUES "
-                             "(1, 'Cap');"));
+  auto bare = memory_db(
+      with(kItemColumns, kSideTables,
+           "DROP TABLE item_slots; DROP TABLE item_deity; INSERT INTO items (pageid, name) VALUES "
+           "(1, 'Cap');"));
   auto items = load_items(bare);
   ASSERT_TRUE(items) << items.error();
   EXPECT_EQ(items->size(), 1u);

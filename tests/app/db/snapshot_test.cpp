@@ -60,15 +60,18 @@ INSERT INTO spell_class_level VALUES (5, 1, 12), (5, 1, 9), (5, 2, 1), (6, 3, 42
 )sql");
   ASSERT_TRUE(ok->data) << ok->data.error();
   const GameData& data = *ok->data;
-  EXPECT_EQ(data.spell_names, (std::map<int64_t, std::string>{{5, "Courage"}, {6, "Ward of Light"}, {8, "New"}}));
-  EXPECT_EQ(data.spell_class_levels.at(5), (std::map<std::string, uint32_t>{{"CLR", 1}, {"WAR", 9}}));
+  EXPECT_EQ(data.spell_names,
+            (std::map<int64_t, std::string>{{5, "Courage"}, {6, "Ward of Light"}, {8, "New"}}));
+  EXPECT_EQ(data.spell_class_levels.at(5),
+            (std::map<std::string, uint32_t>{{"CLR", 1}, {"WAR", 9}}));
   EXPECT_EQ(data.spell_class_levels.at(6).at("MAG"), 4294967295u);
   EXPECT_EQ(data.spell_durations, (std::map<int64_t, std::string>{{5, "27 min"}}));
 
   for (std::string_view bad : {"NULL", "-1", "5000000000", "'3'"}) {
-    auto broken = load("INSERT INTO spell_pet_summon VALUES (5, NULL, 1, 2, 3);"
-                       "INSERT INTO spell_class_level VALUES (5, 1, 12), (6, 2, " +
-                       std::string(bad) + ");");
+    auto broken = load(
+        "INSERT INTO spell_pet_summon VALUES (5, NULL, 1, 2, 3);"
+        "INSERT INTO spell_class_level VALUES (5, 1, 12), (6, 2, " +
+        std::string(bad) + ");");
     ASSERT_TRUE(broken->data);
     EXPECT_TRUE(broken->data->spell_class_levels.empty()) << bad;
     EXPECT_TRUE(broken->data->pet_summons.at(5).class_levels.empty()) << bad;
@@ -92,16 +95,18 @@ INSERT INTO spell_buff_line VALUES (5, 3), (5, 1), (5, 2), (6, 1);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].name, "Strength");
   ASSERT_EQ(lines[0].members.size(), 2u) << "the member without a source kind is left out";
-  EXPECT_EQ(lines[0].members[0],
-            (BuffLineMember{std::nullopt, "Polish", "CLICK", std::nullopt, std::nullopt, "Shiny Ring", false, false}));
-  EXPECT_EQ(lines[0].members[1], (BuffLineMember{5, std::nullopt, "SPELL", 10.0, 12.5, std::nullopt, true, false}));
+  EXPECT_EQ(lines[0].members[0], (BuffLineMember{std::nullopt, "Polish", "CLICK", std::nullopt,
+                                                 std::nullopt, "Shiny Ring", false, false}));
+  EXPECT_EQ(lines[0].members[1],
+            (BuffLineMember{5, std::nullopt, "SPELL", 10.0, 12.5, std::nullopt, true, false}));
   EXPECT_TRUE(lines[1].members[0].is_self_only);
   EXPECT_EQ(lines[1].effect_slot, 1);
   EXPECT_TRUE(lines[2].members.empty());
   EXPECT_EQ(ok->data->spell_buff_lines,
             (std::map<int64_t, std::vector<std::string>>{{5, {"Strength", "Armor", "Haste"}}}));
 
-  auto bad_line = load(std::string(kLines) + "INSERT INTO buff_line VALUES (4, NULL, 'STAT', NULL, NULL, NULL);");
+  auto bad_line = load(std::string(kLines) +
+                       "INSERT INTO buff_line VALUES (4, NULL, 'STAT', NULL, NULL, NULL);");
   EXPECT_TRUE(bad_line->data->buff_lines.empty());
   auto no_members = load(std::string(kLines) + "DROP TABLE buff_line_member;");
   EXPECT_TRUE(no_members->data->buff_lines.empty());
@@ -120,14 +125,23 @@ INSERT INTO pet_summon_estimate VALUES (700, NULL, NULL, NULL, 'MAG', 'high'),
   ASSERT_TRUE(loaded->data);
   const auto& pets = loaded->data->pet_summons;
   ASSERT_EQ(pets.size(), 4u);
-  EXPECT_EQ(pets.at(700), (PetSummonEstimate{700, "Call Familiar", std::nullopt, "MAG", std::nullopt, std::nullopt,
-                                             {{"MAG", 4}}, std::nullopt}));
-  EXPECT_EQ(pets.at(701), (PetSummonEstimate{701, "Bind Wolf", 10, "WAR", 300, 40, {}, "estimate"}));
-  EXPECT_EQ(pets.at(702), (PetSummonEstimate{702, "Stone Guard", 20, "WAR/CLR", 800, 60, {}, std::nullopt}));
+  EXPECT_EQ(pets.at(700), (PetSummonEstimate{700,
+                                             "Call Familiar",
+                                             std::nullopt,
+                                             "MAG",
+                                             std::nullopt,
+                                             std::nullopt,
+                                             {{"MAG", 4}},
+                                             std::nullopt}));
+  EXPECT_EQ(pets.at(701),
+            (PetSummonEstimate{701, "Bind Wolf", 10, "WAR", 300, 40, {}, "estimate"}));
+  EXPECT_EQ(pets.at(702),
+            (PetSummonEstimate{702, "Stone Guard", 20, "WAR/CLR", 800, 60, {}, std::nullopt}));
   EXPECT_EQ(pets.at(812).name, "spell#812");
-  EXPECT_EQ(to_json(pets.at(701)),
-            R"({"spell_id":701,"name":"Bind Wolf","base_pet_level":10,"pet_classes":"WAR","pet_hp":300,)"
-            R"("pet_max_hit":40,"class_levels":{},"estimate_confidence":"estimate"})");
+  EXPECT_EQ(
+      to_json(pets.at(701)),
+      R"({"spell_id":701,"name":"Bind Wolf","base_pet_level":10,"pet_classes":"WAR","pet_hp":300,)"
+      R"("pet_max_hit":40,"class_levels":{},"estimate_confidence":"estimate"})");
 }
 
 TEST(Snapshot, PetRuleFromStoredJson) {
@@ -157,7 +171,8 @@ TEST(Snapshot, PetRuleFromStoredJson) {
   testing::write_db(dir / "wiki.db", kWikiSchema);
   {
     auto store = open_builds_db(dir / "builds.db");
-    ASSERT_TRUE(store->exec(R"(INSERT INTO pet_equipment_rule (id, rule_json) VALUES (2, '{"slots_base":9}'))"));
+    ASSERT_TRUE(store->exec(
+        R"(INSERT INTO pet_equipment_rule (id, rule_json) VALUES (2, '{"slots_base":9}'))"));
   }
   EXPECT_EQ(load_snapshot(dir / "wiki.db", dir / "builds.db")->pet_rule.slots_base, 9u);
 }
@@ -178,7 +193,8 @@ TEST(Snapshot, SpellEffectOpcodesMapToStats) {
       {"RESIST_DISEASE", "", "SV DISEASE"},
       {"HASTE", "", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(stat_of_spell_effect(c.opcode, c.text), c.stat) << c.opcode << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(stat_of_spell_effect(c.opcode, c.text), c.stat) << c.opcode << c.text;
 
   auto loaded = load(R"sql(
 INSERT INTO spell_effect VALUES (5, 1, 'HP', 10, 'Increase HP by 10 per tick', 'HP', NULL),
@@ -186,8 +202,9 @@ INSERT INTO spell_effect VALUES (5, 1, 'HP', 10, 'Increase HP by 10 per tick', '
   (5, 5, 'AGI', NULL, NULL, 'AGI', 0), (5, 6, 'HASTE', 30, NULL, 'HASTE', 0), (6, 1, 'WIS', 'x', NULL, 'WIS', 0);
 )sql");
   ASSERT_TRUE(loaded->data);
-  EXPECT_EQ(loaded->data->spell_stat_effects,
-            (std::map<int64_t, std::vector<SpellStatEffect>>{{5, {{"HP REGEN", 10.0}, {"AC", 7.0}}}}));
+  EXPECT_EQ(
+      loaded->data->spell_stat_effects,
+      (std::map<int64_t, std::vector<SpellStatEffect>>{{5, {{"HP REGEN", 10.0}, {"AC", 7.0}}}}));
 }
 
 TEST(Snapshot, CharacterTablesEffectsAndAas) {
@@ -207,14 +224,16 @@ INSERT INTO aa VALUES (1, 'Toughness', 'General', NULL, 3, '[3,3,null]', 1, 10, 
   EXPECT_EQ(data.race_base_stats, (std::map<std::string, std::map<std::string, int64_t>>{
                                       {"Dark Elf", {{"STR", 65}}}, {"Troll", {{"AGI", 70}}}}));
   EXPECT_EQ(data.class_stat_mods.size(), 1u);
-  EXPECT_EQ(data.class_stat_mods.at("WAR"), (std::map<std::string, int64_t>{
-                                                {"AGI", 5}, {"CHA", 0}, {"DEX", 0}, {"INT", 0}, {"STA", 10},
-                                                {"STR", 10}, {"WIS", 0}}));
+  EXPECT_EQ(
+      data.class_stat_mods.at("WAR"),
+      (std::map<std::string, int64_t>{
+          {"AGI", 5}, {"CHA", 0}, {"DEX", 0}, {"INT", 0}, {"STA", 10}, {"STR", 10}, {"WIS", 0}}));
   ASSERT_EQ(data.class_base_curve.size(), 2u);
   EXPECT_EQ(data.class_base_curve.begin()->first, (ClassCurveKey{1, "WAR"}));
   EXPECT_EQ(data.class_base_curve.begin()->second.hp, 21.0);
-  EXPECT_EQ(data.item_effects.at(30), (std::vector<ItemEffect>{{"Glow", "CLICK", 5, std::nullopt},
-                                                               {"Ember", "PROC", std::nullopt, 9}}));
+  EXPECT_EQ(data.item_effects.at(30),
+            (std::vector<ItemEffect>{{"Glow", "CLICK", 5, std::nullopt},
+                                     {"Ember", "PROC", std::nullopt, 9}}));
   EXPECT_EQ(data.item_effects.count(999), 1u);
   ASSERT_EQ(data.aas.size(), 4u);
   EXPECT_EQ(data.aas[0].name, "Alpha");
@@ -222,7 +241,14 @@ INSERT INTO aa VALUES (1, 'Toughness', 'General', NULL, 3, '[3,3,null]', 1, 10, 
   EXPECT_EQ(data.aas[1].name, "Arcana");
   EXPECT_TRUE(data.aas[1].costs.empty());
   EXPECT_TRUE(data.aas[2].costs.empty()) << "above the unsigned 32-bit range";
-  EXPECT_EQ(data.aas[3], (Aa{1, "Toughness", "General", std::nullopt, 3, {3u, 3u, std::nullopt}, true, 10u,
+  EXPECT_EQ(data.aas[3], (Aa{1,
+                             "Toughness",
+                             "General",
+                             std::nullopt,
+                             3,
+                             {3u, 3u, std::nullopt},
+                             true,
+                             10u,
                              "More HP"}));
 }
 
@@ -256,7 +282,8 @@ TEST(Snapshot, MissingAndDamagedGameData) {
   std::ofstream(dir / "junk.db") << std::string(8192, 'j');
   auto junk = load_snapshot(dir / "junk.db", dir / "builds.db");
   ASSERT_TRUE(junk);
-  EXPECT_TRUE(junk->items.empty() && junk->spell_names.empty() && junk->buff_lines.empty() && junk->aas.empty());
+  EXPECT_TRUE(junk->items.empty() && junk->spell_names.empty() && junk->buff_lines.empty() &&
+              junk->aas.empty());
   EXPECT_EQ(junk->formulas.size(), 24u);
   EXPECT_EQ(junk->pet_rule, default_pet_rule());
 
@@ -283,7 +310,9 @@ INSERT INTO pet_summon_estimate VALUES (5, 1, 1, 1, NULL, NULL);
 
 // A loader whose answers the test sets, to watch the holder's states.
 Result<GameData> next_load;
-Result<GameData> scripted_load() { return next_load; }
+Result<GameData> scripted_load() {
+  return next_load;
+}
 
 TEST(Snapshot, HolderRetriesFailedLoadsAndReplacesWhole) {
   SnapshotStore store(scripted_load);

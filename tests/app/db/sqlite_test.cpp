@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "tests/app/db/db_fixture.hpp"
 #include "app/db/wiki_db.hpp"
 #include "engine/support/format.hpp"
+#include "tests/app/db/db_fixture.hpp"
 
 namespace vaz {
 namespace {
@@ -44,16 +44,17 @@ TEST(SqliteColumns, ReadingRulesNeverConvert) {
       {"2.0", "error", "error", "error", "error", "2", "2", "error", "error", "error", "error"},
       {"'7'", "error", "error", "error", "error", "error", "error", "7", "7", "error", "error"},
       {"NULL", "error", "null", "error", "null", "error", "null", "error", "null", "error", "null"},
-      {"x'07'", "error", "error", "error", "error", "error", "error", "error", "error", "error", "error"},
-      {"-1", "-1", "-1", "error", "error", "-1", "-1", "error", "error", "true", "true"},
-      {"4294967295", "4294967295", "4294967295", "4294967295", "4294967295", "4294967295", "4294967295", "error",
-       "error", "true", "true"},
-      {"5000000000", "5000000000", "5000000000", "error", "error", "5000000000", "5000000000", "error", "error",
-       "true", "true"},
-      {"CAST(x'C328' AS TEXT)", "error", "error", "error", "error", "error", "error", "error", "error", "error",
+      {"x'07'", "error", "error", "error", "error", "error", "error", "error", "error", "error",
        "error"},
-      {"'caf\xC3\xA9 \xEF\xBF\xBD'", "error", "error", "error", "error", "error", "error", "caf\xC3\xA9 \xEF\xBF\xBD",
-       "caf\xC3\xA9 \xEF\xBF\xBD", "error", "error"},
+      {"-1", "-1", "-1", "error", "error", "-1", "-1", "error", "error", "true", "true"},
+      {"4294967295", "4294967295", "4294967295", "4294967295", "4294967295", "4294967295",
+       "4294967295", "error", "error", "true", "true"},
+      {"5000000000", "5000000000", "5000000000", "error", "error", "5000000000", "5000000000",
+       "error", "error", "true", "true"},
+      {"CAST(x'C328' AS TEXT)", "error", "error", "error", "error", "error", "error", "error",
+       "error", "error", "error"},
+      {"'caf\xC3\xA9 \xEF\xBF\xBD'", "error", "error", "error", "error", "error", "error",
+       "caf\xC3\xA9 \xEF\xBF\xBD", "caf\xC3\xA9 \xEF\xBF\xBD", "error", "error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -83,7 +84,8 @@ TEST(SqliteColumns, RowStopsAtFirstBadColumnAndNamesIt) {
 }
 
 TEST(SqliteStatements, NumberedParametersAndErrors) {
-  auto db = memory_db("CREATE TABLE t(a INTEGER, b TEXT); INSERT INTO t VALUES (1, 'x'), (2, 'y'), (3, 'x');");
+  auto db = memory_db(
+      "CREATE TABLE t(a INTEGER, b TEXT); INSERT INTO t VALUES (1, 'x'), (2, 'y'), (3, 'x');");
   auto st = db.prepare("SELECT a FROM t WHERE b = ?2 AND a > ?1 ORDER BY a");
   ASSERT_TRUE(st);
   ASSERT_TRUE(st->bind(1, int64_t{1}));
@@ -97,7 +99,8 @@ TEST(SqliteStatements, NumberedParametersAndErrors) {
   EXPECT_EQ(seen, std::vector<int64_t>{3});
   EXPECT_FALSE(st->bind(3, int64_t{0}));
   EXPECT_EQ(db.prepare("SELECT * FROM missing").error(), "no such table: missing");
-  EXPECT_EQ(db.exec("CREATE TABLE u(a); CREATE TABLE t(a); CREATE TABLE v(a);").error(), "table t already exists");
+  EXPECT_EQ(db.exec("CREATE TABLE u(a); CREATE TABLE t(a); CREATE TABLE v(a);").error(),
+            "table t already exists");
   EXPECT_TRUE(table_exists(db, "u"));
   EXPECT_FALSE(table_exists(db, "v"));
 }

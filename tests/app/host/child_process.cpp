@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,8 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::vector<std::strin
   auto env_ptrs = pointers(environment);
   pid_ = ::fork();
   if (pid_ == 0) {
+    // A test that dies leaves no server behind.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(fds[1], STDOUT_FILENO);
     ::execve(argv_ptrs[0], argv_ptrs.data(), env_ptrs.data());
     ::_exit(127);

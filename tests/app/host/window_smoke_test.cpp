@@ -30,6 +30,13 @@ namespace fs = std::filesystem;
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr std::string_view kTitle = "VAZ Duvazezoz Dezadiz";
 
+// Xlib's default handler ends the process on any protocol error; the test wants to fail instead.
+int x_errors = 0;
+int count_x_error(Display*, XErrorEvent*) {
+  ++x_errors;
+  return 0;
+}
+
 std::optional<Window> find_window(Display* display, std::string_view title) {
   Window root, parent, *children = nullptr;
   unsigned count = 0;
@@ -133,8 +140,8 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
 
   // Under the sanitizers, GTK's and fontconfig's caches that live until exit are no leak of ours.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asan_options =
-      "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+  const std::string asan_options = "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+                                   (asan && *asan ? ":" : "") + "detect_leaks=0";
   test::ChildProcess planner({VAZ_BINARY_DIR "/vaz-planner"},
                              {"DISPLAY=" + display_name, "WAYLAND_DISPLAY", "GDK_BACKEND=x11",
                               "NO_AT_BRIDGE=1", "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1",
@@ -154,8 +161,14 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   }
   ASSERT_TRUE(window) << "no window titled " << kTitle;
 
+  XSetErrorHandler(count_x_error);
   XWindowAttributes attributes{};
-  ASSERT_TRUE(XGetWindowAttributes(display.get(), *window, &attributes));
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+    ASSERT_TRUE(XGetWindowAttributes(display.get(), *window, &attributes));
+    if (attributes.map_state == IsViewable) break;
+  }
+  ASSERT_EQ(attributes.map_state, IsViewable) << "the window never showed";
   EXPECT_EQ(attributes.width, 1280);
   EXPECT_EQ(attributes.height, 820);
 
@@ -169,6 +182,7 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   std::this_thread::sleep_for(1500ms);  // let the start-up commands' answers paint too
   shot = capture(display.get(), *window, attributes.width, attributes.height);
   ASSERT_FALSE(shot.pixels.empty());
+  EXPECT_EQ(x_errors, 0);
   EXPECT_GT(colours_below(shot, 40), 8u) << "the page never painted";
   const fs::path picture = fs::path(VAZ_BINARY_DIR) / "window_smoke.png";
   EXPECT_TRUE(write_png(shot, picture));

@@ -34,8 +34,14 @@ GameData world() {
   data.items[kOld].era = "Kunark";
   data.items[kPetCollar] = item(kPetCollar, "Collar", {"ALL"}, {"NECK"});
   data.item_effects[kGem] = {
-      {.effect_name = "Minor Regen", .activation_type = "WORN", .required_level = std::nullopt, .spell_id = 70},
-      {.effect_name = "Sharp Mind", .activation_type = "focus", .required_level = std::nullopt, .spell_id = 71},
+      {.effect_name = "Minor Regen",
+       .activation_type = "WORN",
+       .required_level = std::nullopt,
+       .spell_id = 70},
+      {.effect_name = "Sharp Mind",
+       .activation_type = "focus",
+       .required_level = std::nullopt,
+       .spell_id = 71},
       {.effect_name = "Spark", .activation_type = "CLICK", .required_level = 40, .spell_id = 72},
   };
   data.item_effects[kBlade] = {
@@ -66,7 +72,8 @@ AugmentGrants grants_of(const BuildInput& b, const GameData& data = world()) {
 
 TEST(AugmentGrants, EffectsNamesAndSocketOrder) {
   auto b = build();
-  b.augments["HEAD"] = {{"proc", kGem}, {"worn", kGem}, {"Click", kGem}, {"focus", kGem}, {"ZZZ", kGem}};
+  b.augments["HEAD"] = {
+      {"proc", kGem}, {"worn", kGem}, {"Click", kGem}, {"focus", kGem}, {"ZZZ", kGem}};
   const auto grants = grants_of(b);
   const auto& head = grants.at("HEAD");
   Texts sockets;
@@ -93,17 +100,32 @@ TEST(AugmentGrants, WarningsInOrder) {
     Texts warnings;
   };
   const std::vector<Case> cases = {
-      {"missing source, empty slot", "LEGS", 77, "WORN",
+      {"missing source, empty slot",
+       "LEGS",
+       77,
+       "WORN",
        {"source item missing from wiki data", "no item equipped in this slot"}},
-      {"weapon-only source on a head", "HEAD", kBlade, "PROC",
+      {"weapon-only source on a head",
+       "HEAD",
+       kBlade,
+       "PROC",
        {"class-restricted: WAR (build is CLR/WIZ)",
         "slot-restricted: source fits PRIMARY/SECONDARY — host doesn't share that slot"}},
-      {"weapon-only source on a lower-case weapon slot", "PRIMARY", kBlade, "PROC",
+      {"weapon-only source on a lower-case weapon slot",
+       "PRIMARY",
+       kBlade,
+       "PROC",
        {"class-restricted: WAR (build is CLR/WIZ)"}},
-      {"mixed slots and era", "LEGS", kOld, "WORN",
+      {"mixed slots and era",
+       "LEGS",
+       kOld,
+       "WORN",
        {"Old Relic has no worn effect in the wiki data", "out of enabled expansions (Kunark)",
         "no item equipped in this slot"}},
-      {"pet slot uses the summon's classes", "PET_NECK", kBlade, "PROC",
+      {"pet slot uses the summon's classes",
+       "PET_NECK",
+       kBlade,
+       "PROC",
        {"slot-restricted: source fits PRIMARY/SECONDARY — host doesn't share that slot"}},
   };
   for (const auto& c : cases) {

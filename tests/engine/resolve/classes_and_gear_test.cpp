@@ -75,8 +75,8 @@ TEST(ClassesCanUse, ExactAllOrCaseInsensitiveCode) {
 
 TEST(WearableItemCount, AgreesWithTheClassTest) {
   const std::vector<Texts> item_classes = {
-      {"ALL"}, {"All"}, {"war"}, {"WAR", "CLR"}, {}, {"ENC"}, {"Warrior"}, {"wa"}, {"ALL", "x"},
-      {"bErSeRkEr"},
+      {"ALL"}, {"All"},     {"war"}, {"WAR", "CLR"}, {},
+      {"ENC"}, {"Warrior"}, {"wa"},  {"ALL", "x"},   {"bErSeRkEr"},
   };
   const std::vector<Texts> build_classes = {
       {"WAR"}, {"ENC", "CLR"}, {}, {"ALL"}, {"BERSERKER"}, {"WA", "ENC"},
@@ -87,7 +87,8 @@ TEST(WearableItemCount, AgreesWithTheClassTest) {
   }
   for (const auto& classes : build_classes) {
     uint64_t expected = 0;
-    for (const auto& classes_of_item : item_classes) expected += classes_can_use(classes_of_item, classes);
+    for (const auto& classes_of_item : item_classes)
+      expected += classes_can_use(classes_of_item, classes);
     EXPECT_EQ(wearable_item_count(data, classes), expected) << classes.size();
   }
   EXPECT_EQ(wearable_item_count(data, Texts{"WAR"}), 4u);  // ALL, war, WAR/CLR, ALL/x
@@ -119,16 +120,41 @@ TEST(GearPass, ChecksInOrderAndAdvice) {
   auto orc = item(1, "Orc Cap", {"WIZ"});
   orc.races = {"HUM", "except"};
   const std::vector<GearCase> cases = {
-      {"class before race", leveled, base, "HEAD",
-       {{"HEAD", "Sword", "not wearable by WAR/CLR/WIZ", "SAVED_INACTIVE"}}, false},
+      {"class before race",
+       leveled,
+       base,
+       "HEAD",
+       {{"HEAD", "Sword", "not wearable by WAR/CLR/WIZ", "SAVED_INACTIVE"}},
+       false},
       {"locked class wears", item(1, "Wand", {"wiz"}), base, "HEAD", {}, true},
-      {"race", orc, base, "HEAD", {{"HEAD", "Orc Cap", "race-restricted (HUM/except)", "SAVED_INACTIVE"}}, false},
-      {"era", old_era, base, "HEAD",
-       {{"HEAD", "Old Cap", "out of enabled expansions (Kunark)", "SAVED_INACTIVE"}}, false},
-      {"level", high, base, "HEAD", {{"HEAD", "High Cap", "requires level 6", "SAVED_INACTIVE"}}, false},
-      {"ring group matches", deity, base, "FINGER2",
-       {{"FINGER2", "Holy Ring", "deity-locked: Tunare, Karana", "ACTIVE"}}, true},
-      {"deity then slot", misslot, base, "HEAD",
+      {"race",
+       orc,
+       base,
+       "HEAD",
+       {{"HEAD", "Orc Cap", "race-restricted (HUM/except)", "SAVED_INACTIVE"}},
+       false},
+      {"era",
+       old_era,
+       base,
+       "HEAD",
+       {{"HEAD", "Old Cap", "out of enabled expansions (Kunark)", "SAVED_INACTIVE"}},
+       false},
+      {"level",
+       high,
+       base,
+       "HEAD",
+       {{"HEAD", "High Cap", "requires level 6", "SAVED_INACTIVE"}},
+       false},
+      {"ring group matches",
+       deity,
+       base,
+       "FINGER2",
+       {{"FINGER2", "Holy Ring", "deity-locked: Tunare, Karana", "ACTIVE"}},
+       true},
+      {"deity then slot",
+       misslot,
+       base,
+       "HEAD",
        {{"HEAD", "Odd Cap", "deity-locked: Tunare", "ACTIVE"},
         {"HEAD", "Odd Cap", "wiki slot says [\"PRIMARY\", \"SECONDARY\"]", "ACTIVE"}},
        true},

@@ -23,13 +23,16 @@ GameData world() {
   }
   data.item_effects[kHelm] = {
       {.effect_name = "Zeal", .activation_type = "worn", .required_level = 55, .spell_id = 5},
-      {.effect_name = "Aura", .activation_type = "Ornamentation", .required_level = std::nullopt,
+      {.effect_name = "Aura",
+       .activation_type = "Ornamentation",
+       .required_level = std::nullopt,
        .spell_id = std::nullopt}};
   data.item_effects[kSword] = {
       {.effect_name = "Bite", .activation_type = "PROC", .required_level = 10, .spell_id = 6}};
-  data.item_effects[kGem] = {
-      {.effect_name = "Glow", .activation_type = "click", .required_level = std::nullopt,
-       .spell_id = 7}};
+  data.item_effects[kGem] = {{.effect_name = "Glow",
+                              .activation_type = "click",
+                              .required_level = std::nullopt,
+                              .spell_id = 7}};
   return data;
 }
 

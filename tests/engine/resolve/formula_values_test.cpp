@@ -17,9 +17,21 @@ struct TextCase {
 
 TEST(FormulaValues, BuffSlotCapReadsPlusAndDigitsOnly) {
   const std::vector<TextCase> cases = {
-      {std::nullopt, 30}, {"25", 25},  {"+25", 25}, {" 25", 30}, {"25 ", 30}, {"-5", 30},
-      {"", 30},           {"+", 30},   {"-", 30},   {"2a", 30},  {"0", 0},    {"++2", 30},
-      {"18446744073709551615", UINT64_MAX},        {"18446744073709551616", 30}, {"2.0", 30},
+      {std::nullopt, 30},
+      {"25", 25},
+      {"+25", 25},
+      {" 25", 30},
+      {"25 ", 30},
+      {"-5", 30},
+      {"", 30},
+      {"+", 30},
+      {"-", 30},
+      {"2a", 30},
+      {"0", 0},
+      {"++2", 30},
+      {"18446744073709551615", UINT64_MAX},
+      {"18446744073709551616", 30},
+      {"2.0", 30},
   };
   for (const auto& c : cases) {
     Formulas f;
@@ -32,8 +44,9 @@ TEST(FormulaValues, UnlockLevelsAreUnsigned32WithFallbacks) {
   EXPECT_EQ(class_2_unlock_level({}), 1u);
   EXPECT_EQ(class_3_unlock_level({}), 11u);
   const std::vector<std::pair<std::string, uint32_t>> cases = {
-      {"20", 20}, {"+7", 7}, {"4294967295", UINT32_MAX}, {"4294967296", 11}, {" 7", 11},
-      {"7.0", 11}, {"-0", 11}, {"", 11},
+      {"20", 20},         {"+7", 7},  {"4294967295", UINT32_MAX},
+      {"4294967296", 11}, {" 7", 11}, {"7.0", 11},
+      {"-0", 11},         {"", 11},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(class_3_unlock_level({{"class_3_unlock_level", text}}), expected) << text;
@@ -42,8 +55,14 @@ TEST(FormulaValues, UnlockLevelsAreUnsigned32WithFallbacks) {
 
 TEST(FormulaValues, CapsAreSignedIntegers) {
   const std::vector<std::pair<std::string, int64_t>> cases = {
-      {"600", 600}, {"+600", 600}, {"-3", -3}, {"600.0", 510}, {" 600", 510},
-      {"-", 510},   {"", 510},     {"9223372036854775808", 510},
+      {"600", 600},
+      {"+600", 600},
+      {"-3", -3},
+      {"600.0", 510},
+      {" 600", 510},
+      {"-", 510},
+      {"", 510},
+      {"9223372036854775808", 510},
       {"-9223372036854775808", INT64_MIN},
   };
   for (const auto& [text, expected] : cases) {
@@ -56,8 +75,8 @@ TEST(FormulaValues, CapsAreSignedIntegers) {
 
 TEST(FormulaValues, NumbersAreFiniteDecimalsReadWhole) {
   const std::vector<std::pair<std::string, double>> cases = {
-      {"7.5", 7.5}, {"+7.5", 7.5}, {"-1", -1}, {"1e1", 10}, {" 7.5", 6.0}, {"7.5 ", 6.0},
-      {"inf", 6.0}, {"nan", 6.0},  {"1e400", 6.0}, {"0x10", 6.0}, {"7,5", 6.0}, {"", 6.0},
+      {"7.5", 7.5}, {"+7.5", 7.5}, {"-1", -1},     {"1e1", 10},   {" 7.5", 6.0}, {"7.5 ", 6.0},
+      {"inf", 6.0}, {"nan", 6.0},  {"1e400", 6.0}, {"0x10", 6.0}, {"7,5", 6.0},  {"", 6.0},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(spell_tier_scaling_pct({{"spell_tier_scaling_pct", text}}), expected) << text;
@@ -83,14 +102,14 @@ TEST(FormulaValues, ModelsAndCombineRule) {
 }
 
 TEST(FormulaValues, ClassTableOverridesOnlyWellFormedTokens) {
-  const auto table = parse_class_coeff_table("war=45 SHD=word NEC 2 MAG=\t3.5 =1 BRD==2",
-                                             kHpPerLevelDefaults);
+  const auto table =
+      parse_class_coeff_table("war=45 SHD=word NEC 2 MAG=\t3.5 =1 BRD==2", kHpPerLevelDefaults);
   EXPECT_EQ(table.at("WAR"), 45);
   EXPECT_EQ(table.at("SHD"), 30);
   EXPECT_EQ(table.at("NEC"), 24);
   EXPECT_EQ(table.at("MAG"), 24);  // the tab splits the token; "MAG=" has no value
   EXPECT_EQ(table.at("BRD"), 32);
-  EXPECT_EQ(table.size(), 17u);    // the 16 classes and the empty code of "=1"
+  EXPECT_EQ(table.size(), 17u);  // the 16 classes and the empty code of "=1"
   EXPECT_EQ(parse_class_coeff_table(std::nullopt, kHpStaCoeffDefaults).at("CLR"), 3.5);
   EXPECT_EQ(hp_sta_coeff_by_class({{"hp_sta_coeff_by_class", "XYZ=9"}}).at("XYZ"), 9);
 }

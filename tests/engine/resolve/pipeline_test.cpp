@@ -37,8 +37,13 @@ BuffLineMember spell_member(int64_t spell, double value) {
 
 BuffLine buff_line(int64_t id, std::string name, std::string statistic,
                    std::vector<BuffLineMember> members) {
-  return {.id = id, .name = std::move(name), .category = "BUFF", .statistic = std::move(statistic),
-          .effect_slot = std::nullopt, .bard_layer = std::nullopt, .members = std::move(members)};
+  return {.id = id,
+          .name = std::move(name),
+          .category = "BUFF",
+          .statistic = std::move(statistic),
+          .effect_slot = std::nullopt,
+          .bard_layer = std::nullopt,
+          .members = std::move(members)};
 }
 
 // A small world whose numbers are worked out by hand in the tests below.
@@ -70,21 +75,30 @@ GameData world() {
   shield.ac = 20;
   shield.deities = {"Tunare"};
   auto gem = item(kGem, "Glow Gem", {"ALL"}, {"HEAD"});
-  for (auto& it : {helm, ring, staff, shield, item(kRobe, "Wizard Robe", {"WIZ"}, {"CHEST"}), gem}) {
+  for (auto& it :
+       {helm, ring, staff, shield, item(kRobe, "Wizard Robe", {"WIZ"}, {"CHEST"}), gem}) {
     data.items[it.pageid] = it;
   }
-  data.item_effects[kHelm] = {{.effect_name = "Helm Vigor", .activation_type = "WORN",
-                               .required_level = std::nullopt, .spell_id = 900}};
-  data.item_effects[kGem] = {{.effect_name = "Gem Power", .activation_type = "WORN",
-                              .required_level = std::nullopt, .spell_id = 901}};
+  data.item_effects[kHelm] = {{.effect_name = "Helm Vigor",
+                               .activation_type = "WORN",
+                               .required_level = std::nullopt,
+                               .spell_id = 900}};
+  data.item_effects[kGem] = {{.effect_name = "Gem Power",
+                              .activation_type = "WORN",
+                              .required_level = std::nullopt,
+                              .spell_id = 901}};
   data.spell_stat_effects[900] = {{"STA", 5}};
   data.spell_stat_effects[901] = {{"STR", 2}};
 
-  data.spell_names = {{kMight, "Might"}, {kFortitude, "Fortitude"},
-                      {kGreatFortitude, "Great Fortitude"}, {kQuickness, "Quickness"},
+  data.spell_names = {{kMight, "Might"},
+                      {kFortitude, "Fortitude"},
+                      {kGreatFortitude, "Great Fortitude"},
+                      {kQuickness, "Quickness"},
                       {kSummon, "Call Pet"}};
-  data.spell_class_levels = {{kMight, {{"CLR", 10}}}, {kFortitude, {{"CLR", 20}}},
-                             {kGreatFortitude, {{"DRU", 40}}}, {kQuickness, {{"ENC", 15}}},
+  data.spell_class_levels = {{kMight, {{"CLR", 10}}},
+                             {kFortitude, {{"CLR", 20}}},
+                             {kGreatFortitude, {{"DRU", 40}}},
+                             {kQuickness, {{"ENC", 15}}},
                              {kSummon, {{"ENC", 20}}}};
   data.spell_durations = {{kGreatFortitude, "2 hours"}};
   BuffLineMember potion;
@@ -110,11 +124,23 @@ GameData world() {
   data.pet_rule = default_pet_rule();
 
   data.aas = {
-      {.id = kMnemonic, .name = "Mnemonic Retention", .category = "GENERAL",
-       .class_abbr = std::nullopt, .max_rank = 3, .costs = {3, 3, 6}, .cost_complete = true,
-       .required_level = std::nullopt, .description = ""},
-      {.id = kClassAa, .name = "Class Thing", .category = "CLASS", .class_abbr = "shm",
-       .max_rank = 1, .costs = {5}, .cost_complete = true, .required_level = 65,
+      {.id = kMnemonic,
+       .name = "Mnemonic Retention",
+       .category = "GENERAL",
+       .class_abbr = std::nullopt,
+       .max_rank = 3,
+       .costs = {3, 3, 6},
+       .cost_complete = true,
+       .required_level = std::nullopt,
+       .description = ""},
+      {.id = kClassAa,
+       .name = "Class Thing",
+       .category = "CLASS",
+       .class_abbr = "shm",
+       .max_rank = 1,
+       .costs = {5},
+       .cost_complete = true,
+       .required_level = 65,
        .description = ""},
   };
   return data;
@@ -126,8 +152,8 @@ BuildInput build_at(uint32_t level) {
   b.level = level;
   b.classes = {"war", "CLR", "enc"};
   b.race = "Human";
-  b.equipment = {{"HEAD", kHelm},     {"FINGER1", kRing}, {"PRIMARY", kStaff},
-                 {"SECONDARY", kShield}, {"CHEST", kRobe}, {"LEGS", kMissing}};
+  b.equipment = {{"HEAD", kHelm},        {"FINGER1", kRing}, {"PRIMARY", kStaff},
+                 {"SECONDARY", kShield}, {"CHEST", kRobe},   {"LEGS", kMissing}};
   b.equipment_tiers = {{"HEAD", 3}};
   b.spell_tiers = {{kQuickness, 2}};
   b.external_buffs = {kGreatFortitude};
@@ -141,7 +167,8 @@ BuildInput build_at(uint32_t level) {
 
 Texts warning_texts(const ResolvedBuild& r) {
   Texts out;
-  for (const auto& w : r.equipment_warnings) out.push_back(w.slot + ": " + w.reason + " " + w.status);
+  for (const auto& w : r.equipment_warnings)
+    out.push_back(w.slot + ": " + w.reason + " " + w.status);
   return out;
 }
 
@@ -207,7 +234,7 @@ TEST(ResolveBuildWhole, LevelSixtyTrio) {
   EXPECT_EQ(r.pet->calculated_level, 45);
   EXPECT_EQ(r.pet->pet_hp_scaled, 1300);
 
-  EXPECT_EQ(r.spell_gem_count, 11u);  // max(rank 2, 3) = 3 → 8 + 3
+  EXPECT_EQ(r.spell_gem_count, 11u);       // max(rank 2, 3) = 3 → 8 + 3
   EXPECT_EQ(r.aa_plan.points_spent, 11u);  // 3 + 3, then 5
   EXPECT_EQ(r.aa_plan.class_locked, Texts{"Class Thing"});
   EXPECT_EQ(r.aa_plan.level_locked, Texts{"Class Thing (needs level 65)"});
@@ -232,7 +259,8 @@ TEST(ResolveBuildWhole, LevelTenLocksTheThirdClass) {
   EXPECT_EQ(r.notes[2],
             "ENC locked until higher level — contributing no spells (class slots unlock at "
             "formula-driven levels; third at 11, user-reported)");
-  // Quickness needs the locked ENC: nobody casts it. Might (CLR 10) and Great Fortitude fit the cap.
+  // Quickness needs the locked ENC: nobody casts it. Might (CLR 10) and Great Fortitude fit the
+  // cap.
   EXPECT_FALSE(line(r, "Haste").chosen);
   EXPECT_EQ(line(r, "Strength").chosen->name, "Might");
   EXPECT_TRUE(r.buff_plan.rejected.empty());
@@ -263,8 +291,9 @@ TEST(ResolveBuildWhole, EmptyBuildAndAnswerShape) {
   EXPECT_EQ(r.notes, Texts{"VE2 engine: buff resolution WIKI-seeded (verified=0 lines), stat "
                            "bases unset (pick a race)"});
   const std::string json = write_resolved_build(r);
-  EXPECT_TRUE(json.starts_with("{\"classes\":[],\"level\":1,\"race\":null,\"wearable_item_count\":0,"
-                               "\"stats\":{\"AC\":{\"base\":0,"))
+  EXPECT_TRUE(
+      json.starts_with("{\"classes\":[],\"level\":1,\"race\":null,\"wearable_item_count\":0,"
+                       "\"stats\":{\"AC\":{\"base\":0,"))
       << json;
   EXPECT_NE(json.find("\"pet\":null"), std::string::npos);
   EXPECT_NE(json.find("\"buff_slot_cap\":30"), std::string::npos);

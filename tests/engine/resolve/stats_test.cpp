@@ -60,8 +60,8 @@ TEST(ComputeStats, AlwaysEighteenCodesInByteOrder) {
   Texts keys;
   for (const auto& [code, b] : result.stats) keys.push_back(code);
   EXPECT_EQ(keys, (Texts{"AC", "AGI", "ATK", "CHA", "DEX", "HP", "HP REGEN", "INT", "MANA",
-                         "MANA REGEN", "STA", "STR", "SV COLD", "SV DISEASE", "SV FIRE",
-                         "SV MAGIC", "SV POISON", "WIS"}));
+                         "MANA REGEN", "STA", "STR", "SV COLD", "SV DISEASE", "SV FIRE", "SV MAGIC",
+                         "SV POISON", "WIS"}));
   EXPECT_EQ(result.stats.at("STR").confidence, texts::kConfidenceNoRace);
   EXPECT_EQ(result.stats.at("ATK").confidence, texts::kConfidenceAtk);
   EXPECT_EQ(result.stats.at("SV FIRE").confidence, texts::kConfidenceGearAndBuffs);
@@ -111,8 +111,7 @@ TEST(ComputeStats, PartsCapsAndOverCap) {
 
 TEST(ComputeStats, NonFiniteRawTotalTakesTheCapAndWritesNull) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const auto stats =
-      stats_of(GameData{}, build_of({}, 1), {}, {{"STR", nan}, {"AC", nan}}).stats;
+  const auto stats = stats_of(GameData{}, build_of({}, 1), {}, {{"STR", nan}, {"AC", nan}}).stats;
   EXPECT_EQ(stats.at("STR").capped_total, 510);
   EXPECT_EQ(stats.at("STR").over_cap, 0);
   EXPECT_TRUE(std::isnan(stats.at("AC").capped_total));
@@ -122,9 +121,15 @@ TEST(ComputeStats, NonFiniteRawTotalTakesTheCapAndWritesNull) {
 
 TEST(ComputeStats, BuffStatisticsMapExactly) {
   const std::vector<BuffLineChoice> lines = {
-      line("Stamina (stacks with songs)", 10), line("stamina", 100), line("Stamina", std::nullopt),
-      line(std::nullopt, 100),  line("Haste", 30),  line("Haste (v2)", 15),
-      line("Fire Resistance", 7), line("Mana Regeneration", 2), line("Unheard Of", 100),
+      line("Stamina (stacks with songs)", 10),
+      line("stamina", 100),
+      line("Stamina", std::nullopt),
+      line(std::nullopt, 100),
+      line("Haste", 30),
+      line("Haste (v2)", 15),
+      line("Fire Resistance", 7),
+      line("Mana Regeneration", 2),
+      line("Unheard Of", 100),
   };
   const auto result = stats_of(GameData{}, build_of({}, 1, std::nullopt), lines);
   EXPECT_EQ(result.stats.at("STA").buffs, 10);
@@ -167,8 +172,14 @@ TEST(ComputeStats, HitPointAndManaModels) {
       // No curve at level 40: the thought experiment, STA unsoftened (300):
       // WIZ 24×1×40 + 300×2×1 = 1560.
       {"no curve point", {"WIZ"}, 40, {}, 1560, te, 0, unknown},
-      {"thought experiment chosen", {"WIZ"}, 50, {{"hp_model", "thought_experiment"}},
-       24 * 50 + 600, te, 0, unknown},
+      {"thought experiment chosen",
+       {"WIZ"},
+       50,
+       {{"hp_model", "thought_experiment"}},
+       24 * 50 + 600,
+       te,
+       0,
+       unknown},
       {"hp off keeps mana", {"WIZ"}, 50, {{"hp_model", "Off"}}, 0, unknown, 1200, est},
       {"mana off", {"WIZ"}, 50, {{"mana_model", "OFF"}}, 5 + 189, est, 0, unknown},
   };
@@ -205,9 +216,8 @@ TEST(ComputeStats, ThoughtExperimentWeightsAndGrowth) {
     data.formulas["hp_model"] = "THOUGHT_EXPERIMENT";
     GearResult gear;
     gear.equipment_totals = {{"STA", 100}};
-    const auto stats = stats_of(data, build_of({"WIZ", "WAR", "CLR"}, c.level, std::nullopt), {},
-                                {}, gear)
-                           .stats;
+    const auto stats =
+        stats_of(data, build_of({"WIZ", "WAR", "CLR"}, c.level, std::nullopt), {}, {}, gear).stats;
     EXPECT_EQ(stats.at("HP").base, c.hp) << c.level;
   }
 }

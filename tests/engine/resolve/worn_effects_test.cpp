@@ -13,7 +13,9 @@ using Texts = std::vector<std::string>;
 constexpr int64_t kRing = 1, kBadRing = 2, kGem = 3;
 
 ItemEffect worn(std::string name, std::optional<int64_t> level, std::optional<int64_t> spell) {
-  return {.effect_name = std::move(name), .activation_type = "WORN", .required_level = level,
+  return {.effect_name = std::move(name),
+          .activation_type = "WORN",
+          .required_level = level,
           .spell_id = spell};
 }
 
@@ -21,25 +23,33 @@ ItemEffect worn(std::string name, std::optional<int64_t> level, std::optional<in
 // source). Spells: 10 → STR +5 and HP +20, 11 → STR +1, 12 → AC +3, 13 → MANA +7.
 GameData world() {
   GameData data;
-  for (auto [id, classes] : {std::pair{kRing, Texts{"ALL"}}, {kBadRing, Texts{"NEC"}},
-                             {kGem, Texts{"ALL"}}}) {
+  for (auto [id, classes] :
+       {std::pair{kRing, Texts{"ALL"}}, {kBadRing, Texts{"NEC"}}, {kGem, Texts{"ALL"}}}) {
     Item it;
     it.pageid = id;
     it.name = "item" + std::to_string(id);
     it.classes = classes;
     data.items[id] = it;
   }
-  data.item_effects[kRing] = {worn("Strength", std::nullopt, 10), worn("Too High", 51, 11),
+  data.item_effects[kRing] = {worn("Strength", std::nullopt, 10),
+                              worn("Too High", 51, 11),
                               worn("No Spell", std::nullopt, std::nullopt),
-                              {.effect_name = "Clicky", .activation_type = "CLICK",
-                               .required_level = std::nullopt, .spell_id = 11},
-                              {.effect_name = "lower", .activation_type = "worn",
-                               .required_level = std::nullopt, .spell_id = 11},
+                              {.effect_name = "Clicky",
+                               .activation_type = "CLICK",
+                               .required_level = std::nullopt,
+                               .spell_id = 11},
+                              {.effect_name = "lower",
+                               .activation_type = "worn",
+                               .required_level = std::nullopt,
+                               .spell_id = 11},
                               worn("Armor", 50, 12)};
   data.item_effects[kBadRing] = {worn("Strength", std::nullopt, 10)};
-  data.item_effects[kGem] = {{.effect_name = "Gem Focus", .activation_type = "FOCUS",
-                              .required_level = std::nullopt, .spell_id = 12},
-                             worn("Gem Mana", std::nullopt, 13), worn("Second", std::nullopt, 10)};
+  data.item_effects[kGem] = {{.effect_name = "Gem Focus",
+                              .activation_type = "FOCUS",
+                              .required_level = std::nullopt,
+                              .spell_id = 12},
+                             worn("Gem Mana", std::nullopt, 13),
+                             worn("Second", std::nullopt, 10)};
   data.spell_stat_effects[10] = {{"STR", 5}, {"HP", 20}};
   data.spell_stat_effects[11] = {{"STR", 1}};
   data.spell_stat_effects[12] = {{"AC", 3}};
@@ -80,8 +90,9 @@ TEST(WornEffects, CountedGearWithinLevelAndNotAlreadyABuff) {
 
 TEST(WornEffects, AugmentsOnlyWornSocketsOfCountedPlayerSlots) {
   const AugmentGrants grants = {
-      {"HEAD", {grant("HEAD", "WORN", "Gem Mana"), grant("HEAD", "FOCUS", "Gem Focus"),
-                grant("HEAD", "WORN", ""), grant("HEAD", "WORN", "Gem Mana", 60)}},
+      {"HEAD",
+       {grant("HEAD", "WORN", "Gem Mana"), grant("HEAD", "FOCUS", "Gem Focus"),
+        grant("HEAD", "WORN", ""), grant("HEAD", "WORN", "Gem Mana", 60)}},
       {"FINGER2", {grant("FINGER2", "WORN", "Gem Mana")}},  // host not wearable
       {"LEGS", {grant("LEGS", "WORN", "Gem Mana")}},        // no host
       {"PET_HEAD", {grant("PET_HEAD", "WORN", "Gem Mana")}},
