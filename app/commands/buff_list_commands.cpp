@@ -1,12 +1,8 @@
 // The buff lists of the Buffs tab and the spell views, read from wiki.db for each call so that
 // they always show the file's present content.
-// clang-format off
-// The dispatcher's header must come before the database layer's: its argument readers take
-// read_text by name, and the database layer adds a second read_text that would make it ambiguous.
-#include "app/dispatch/command_groups.hpp"
 #include "app/commands/buff_lists.hpp"
 #include "app/db/wiki_db.hpp"
-// clang-format on
+#include "app/dispatch/command_groups.hpp"
 
 namespace vaz {
 

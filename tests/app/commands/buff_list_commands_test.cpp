@@ -5,12 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-// clang-format off
-// The dispatcher's header goes before the database layer's (see the command file).
-#include "app/dispatch/dispatcher.hpp"
 #include "app/commands/buff_lists.hpp"
 #include "app/db/wiki_db.hpp"
-// clang-format on
+#include "app/dispatch/dispatcher.hpp"
 
 namespace vaz {
 namespace {
