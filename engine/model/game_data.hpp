@@ -3,6 +3,7 @@
 // It is built in one pass from wiki.db (plus the formula table and the pet-equipment rule of
 // builds.db) and never changed afterwards; commands share it through GameDataPtr. Every map is an
 // ordered map, so walking one always visits keys in ascending order (text keys byte by byte).
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -118,6 +119,69 @@ struct SpellStatEffect {
 // (level, class code): orders by level first, then class code.
 using ClassCurveKey = std::pair<uint32_t, std::string>;
 
+// One entry of a spell's spell_class_levels map.
+struct ClassLevel {
+  std::string code;
+  uint32_t level = 0;
+  uint64_t packed_code = 0;  // pack_class_code(code), for comparing codes as numbers
+
+  bool operator==(const ClassLevel&) const = default;
+};
+
+// One buff line member as resolving first tests it: the member's own fields it reads there, and
+// its spell's entries in spell_names and spell_class_levels.
+struct MemberFacts {
+  int64_t spell_id = 0;  // with has_spell
+  // with name_hashed: hashes of the name the member is shown under (its spell's name, else its
+  // own), as written and ASCII lower-cased, for probing the build's name sets
+  uint64_t name_hash = 0;
+  uint64_t lowered_name_hash = 0;
+  // the spell's entries in ResolveIndex::class_levels, in the map's (class code) order
+  uint32_t first_class_level = 0;
+  uint32_t class_level_count = 0;
+  bool has_spell = false;
+  bool spell_named = false;  // ResolveIndex::member_spell_names holds the spell's name
+  bool name_hashed = false;
+  bool has_class_levels = false;
+  bool has_value_base = false;
+  bool has_value_max_instrument = false;
+  bool item_kind = false;         // an item source: PROC, WORN, CLICK or CONSUMABLE
+  bool has_source_items = false;  // source_items present and not empty
+  bool self_only = false;
+
+  bool operator==(const MemberFacts&) const = default;
+};
+
+// Copies of the parts of the game data a resolve reads for every buff line member and every item,
+// laid out in the order it walks them, so that a resolve reads memory in sequence instead of
+// looking each one up in the maps above. It is derived data: build_resolve_index writes it once
+// the rest is complete (the snapshot does), and anything changing buff_lines, spell_names,
+// spell_class_levels or items afterwards must build it again. Left empty, the resolver builds its
+// own for each call.
+struct ResolveIndex {
+  std::vector<std::size_t> line_first_member;  // per buff line, its first entry in `members`
+  std::vector<MemberFacts> members;            // every buff line member, line by line
+  std::vector<std::string> member_spell_names;  // beside `members`
+  std::vector<ClassLevel> class_levels;
+  // spell_durations as ascending spell ids and, at the same positions, their texts
+  std::vector<int64_t> duration_spell_ids;
+  std::vector<std::string> durations;
+  // Items by who may wear them. Every class code the items list, ASCII upper-cased, gets one bit
+  // (the exact marker "ALL" excepted); `item_class_masks` counts the items of each distinct set of
+  // bits, leaving out the `items_for_all` items that list "ALL". When the items list more codes
+  // than a mask holds, `item_classes_masked` is false and the items are tested one by one.
+  bool item_classes_masked = false;
+  std::vector<std::string> item_class_codes;  // bit i is item_class_codes[i]
+  std::vector<std::pair<uint64_t, uint64_t>> item_class_masks;  // mask, items; ascending mask
+  uint64_t items_for_all = 0;
+  // the sizes of what it was built from
+  std::size_t item_count = 0;
+  std::size_t spell_name_count = 0;
+  std::size_t spell_class_level_count = 0;
+
+  bool operator==(const ResolveIndex&) const = default;
+};
+
 struct GameData {
   std::map<int64_t, Item> items;
   std::vector<BuffLine> buff_lines;  // ascending line id
@@ -139,6 +203,7 @@ struct GameData {
   std::map<int64_t, std::string> spell_durations;  // raw duration text, never empty
   std::map<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;
   std::map<ClassCurveKey, ClassCurvePoint> class_base_curve;
+  ResolveIndex resolve_index;
 };
 
 // Commands hold the snapshot they started with through one of these, even across a reload.

@@ -1,10 +1,17 @@
 #include "engine/resolve/buff_candidates.hpp"
 
+#include <fmt/compile.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <string_view>
 
+#include "engine/resolve/id_set.hpp"
+#include "engine/resolve/name_table.hpp"
+#include "engine/resolve/resolve_index.hpp"
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/saturate.hpp"
@@ -19,7 +26,81 @@ constexpr std::string_view kBardClass = "BRD";
 constexpr uint32_t kMaxSpellTier = 10;
 constexpr std::array<std::string_view, 4> kItemKinds{"PROC", "WORN", "CLICK", "CONSUMABLE"};
 
-using ClassLevels = std::map<std::string, uint32_t>;
+using ClassLevels = std::span<const ClassLevel>;
+
+// A member's spell as the game data knows it: its name and, when the spell has class-level data,
+// its classes in class-code order.
+struct MemberSpell {
+  const std::string* name = nullptr;
+  std::optional<ClassLevels> levels;
+};
+
+MemberSpell spell_of(const ResolveIndex& index, std::size_t member_at) {
+  const MemberFacts& facts = index.members[member_at];
+  MemberSpell spell;
+  if (facts.spell_named) spell.name = &index.member_spell_names[member_at];
+  if (facts.has_class_levels) {
+    spell.levels =
+        ClassLevels(index.class_levels).subspan(facts.first_class_level, facts.class_level_count);
+  }
+  return spell;
+}
+
+// The active classes, packed as the index packs class codes.
+struct ActiveCodes {
+  std::span<const std::string> codes;
+  std::vector<uint64_t> packed;  // beside `codes`
+};
+
+// The build's choices that every member is tested against, in forms quicker to probe than the
+// lookup's ordered sets; the names are views of the lookup's own texts.
+struct MemberSets {
+  ActiveCodes active;
+  IdSet scribed;
+  IdSet external;
+  IdSet manual;
+  NameTable<bool> other_names;     // lower-cased
+  NameTable<bool> disabled_names;  // as written
+  NameTable<bool> disabled_lines;
+};
+
+NameTable<bool> name_table(const std::set<std::string>& names) {
+  NameTable<bool> table(names.size());
+  bool added = false;
+  for (const auto& name : names) table.find_or_add(name, true, added);
+  return table;
+}
+
+MemberSets member_sets(const CandidateInputs& in, const BuffLookup& lookup) {
+  ActiveCodes active{.codes = in.active_classes, .packed = {}};
+  for (const auto& code : in.active_classes) active.packed.push_back(pack_class_code(code));
+  return {.active = std::move(active),
+          .scribed = IdSet(lookup.scribed_spell_ids),
+          .external = IdSet(lookup.external_buff_ids),
+          .manual = IdSet(lookup.manual_buff_ids),
+          .other_names = name_table(lookup.other_buff_names),
+          .disabled_names = name_table(lookup.disabled_buff_names),
+          .disabled_lines = name_table(lookup.disabled_line_names)};
+}
+
+// Texts reused from member to member, so that ruling a member out allocates nothing, and the
+// last strict item test, which the quick test and the candidate both ask for.
+struct Scratch {
+  std::string made_name;
+  std::string key;
+  std::string items;
+  const BuffLineMember* tested = nullptr;
+  bool equipped = false;
+};
+
+bool items_name_equipped(std::string_view source_items, const BuffLookup& lookup,
+                         std::string& lowered) {
+  lowered.assign(source_items);
+  for (char& c : lowered) c = ascii_lower(c);
+  return std::ranges::any_of(lookup.equipped_item_names, [&](const std::string& name) {
+    return lowered.find(name) != std::string::npos;
+  });
+}
 
 // Everything one member's candidate is worked out from.
 struct MemberContext {
@@ -27,7 +108,19 @@ struct MemberContext {
   const CandidateInputs& in;
   const BuffLookup& lookup;
   const BuffLine& line;
+  const MemberSets& sets;
+  Scratch& scratch;
 };
+
+// equipped_name_match, remembered for the member last asked about.
+bool equipped(const MemberContext& ctx, const BuffLineMember& member) {
+  if (ctx.scratch.tested != &member) {
+    ctx.scratch.tested = &member;
+    ctx.scratch.equipped = member.source_items &&
+                           items_name_equipped(*member.source_items, ctx.lookup, ctx.scratch.items);
+  }
+  return ctx.scratch.equipped;
+}
 
 bool line_selected(const BuffLine& line, bool pet_mode) {
   return (line.category == kPetSeedCategory) == pet_mode;
@@ -36,11 +129,8 @@ bool line_selected(const BuffLine& line, bool pet_mode) {
 // The member's shown name, viewed where the game data holds it; only a made-up name is written,
 // into `made`.
 std::string_view candidate_name_view(const MemberContext& ctx, const BuffLineMember& member,
-                                     std::string& made) {
-  if (member.spell_id) {
-    const auto name = ctx.data.spell_names.find(*member.spell_id);
-    if (name != ctx.data.spell_names.end()) return name->second;
-  }
+                                     const MemberSpell& spell, std::string& made) {
+  if (spell.name) return *spell.name;
   if (member.member_name_raw) return *member.member_name_raw;
   if (member.spell_id) {
     made = vaz::format(texts::kUnnamedSpell, *member.spell_id);
@@ -51,9 +141,10 @@ std::string_view candidate_name_view(const MemberContext& ctx, const BuffLineMem
   return made;
 }
 
-std::string candidate_name(const MemberContext& ctx, const BuffLineMember& member) {
+std::string candidate_name(const MemberContext& ctx, const BuffLineMember& member,
+                           const MemberSpell& spell) {
   std::string made;
-  const std::string_view name = candidate_name_view(ctx, member, made);
+  const std::string_view name = candidate_name_view(ctx, member, spell, made);
   return name.data() == made.data() ? std::move(made) : std::string(name);
 }
 
@@ -80,33 +171,38 @@ std::optional<double> with_tier_bonus(std::optional<double> value, uint32_t stor
   return *value + static_cast<double>(bonus);
 }
 
-bool is_item_kind(std::string_view kind) {
-  return std::ranges::find(kItemKinds, kind) != kItemKinds.end();
-}
-
-bool is_active_class(const CandidateInputs& in, std::string_view code) {
-  return std::ranges::find(in.active_classes, code) != in.active_classes.end();
-}
-
 bool scribed(const BuffLookup& lookup, int64_t spell_id) {
   return !lookup.strict || lookup.scribed_spell_ids.contains(spell_id);
 }
 
-// The active class that gets the spell earliest; the map's order settles equal levels.
-const ClassLevels::value_type* best_class(const CandidateInputs& in, const ClassLevels& levels) {
-  const ClassLevels::value_type* best = nullptr;
+bool is_active_class(const ActiveCodes& active, const ClassLevel& entry) {
+  if (entry.packed_code != 0) {
+    return std::ranges::find(active.packed, entry.packed_code) != active.packed.end();
+  }
+  return std::ranges::find(active.codes, entry.code) != active.codes.end();
+}
+
+// The active class that gets the spell earliest; class-code order settles equal levels.
+const ClassLevel* best_class(const MemberContext& ctx, ClassLevels levels) {
+  const ClassLevel* best = nullptr;
   for (const auto& entry : levels) {
-    if (entry.second > in.level || !is_active_class(in, entry.first)) continue;
-    if (!best || entry.second < best->second) best = &entry;
+    if (entry.level > ctx.in.level || !is_active_class(ctx.sets.active, entry)) continue;
+    if (!best || entry.level < best->level) best = &entry;
   }
   return best;
 }
 
-std::string joined_class_codes(const ClassLevels& levels) {
+const ClassLevel* bard_level(ClassLevels levels) {
+  constexpr uint64_t kBard = pack_class_code(kBardClass);
+  const auto bard = std::ranges::find(levels, kBard, &ClassLevel::packed_code);
+  return bard == levels.end() ? nullptr : &*bard;
+}
+
+std::string joined_class_codes(ClassLevels levels) {
   std::string out;
-  for (const auto& [code, level] : levels) {
+  for (const auto& entry : levels) {
     if (!out.empty()) out += ',';
-    out += code;
+    out += entry.code;
   }
   return out;
 }
@@ -117,34 +213,36 @@ void set_status(BuffCandidate& c, BuffStatus status, std::string why, std::strin
   c.source_tag = tag;
 }
 
-void place_item_kind(BuffCandidate& c, const BuffLineMember& member, const BuffLookup& lookup) {
+void place_item_kind(BuffCandidate& c, const MemberContext& ctx, const BuffLineMember& member) {
   const std::string kind = ascii_lower(member.source_kind);
-  if (lookup.strict && !equipped_name_match(member, lookup)) {
-    set_status(c, BuffStatus::EXTERNAL, vaz::format(texts::kWhyKindItemNotEquipped, kind));
+  if (ctx.lookup.strict && !equipped(ctx, member)) {
+    set_status(c, BuffStatus::EXTERNAL,
+               vaz::format(FMT_COMPILE(texts::kWhyKindItemNotEquipped), kind));
   } else {
-    set_status(c, BuffStatus::ITEM, vaz::format(texts::kWhyKindItem, kind));
+    set_status(c, BuffStatus::ITEM, vaz::format(FMT_COMPILE(texts::kWhyKindItem), kind));
   }
 }
 
 // The three ways a spell reaches the build by casting; false when none applies.
 bool place_cast(BuffCandidate& c, const MemberContext& ctx, const BuffLineMember& member,
-                const ClassLevels& levels) {
+                ClassLevels levels) {
   const int64_t spell_id = *member.spell_id;
   const uint32_t tier = stored_tier(ctx.in, member.spell_id);
-  if (const auto* best = best_class(ctx.in, levels); best && scribed(ctx.lookup, spell_id)) {
+  if (const auto* best = best_class(ctx, levels); best && scribed(ctx.lookup, spell_id)) {
     set_status(c, BuffStatus::SELF_CAST,
-               tier == 0 ? vaz::format(texts::kWhyCastBy, best->first, best->second)
-                         : vaz::format(texts::kWhyCastByTier, best->first, best->second, tier),
+               tier == 0
+                   ? vaz::format(FMT_COMPILE(texts::kWhyCastBy), best->code, best->level)
+                   : vaz::format(FMT_COMPILE(texts::kWhyCastByTier), best->code, best->level, tier),
                texts::kTagAuto);
   } else if (member.is_self_only) {
     return false;
   } else if (ctx.lookup.external_buff_ids.contains(spell_id)) {
     set_status(c, BuffStatus::EXTERNAL_CAST, std::string(texts::kWhyExternalCast),
                texts::kTagExternal);
-  } else if (const auto bard = levels.find(std::string(kBardClass));
-             ctx.in.bard_in_group && bard != levels.end() && bard->second <= ctx.in.level) {
-    set_status(c, BuffStatus::GROUP_BARD, vaz::format(texts::kWhyGroupBard, bard->second),
-               texts::kTagBard);
+  } else if (const auto* bard = bard_level(levels);
+             ctx.in.bard_in_group && bard && bard->level <= ctx.in.level) {
+    set_status(c, BuffStatus::GROUP_BARD,
+               vaz::format(FMT_COMPILE(texts::kWhyGroupBard), bard->level), texts::kTagBard);
   } else {
     return false;
   }
@@ -153,9 +251,9 @@ bool place_cast(BuffCandidate& c, const MemberContext& ctx, const BuffLineMember
 }
 
 void place_uncast(BuffCandidate& c, const MemberContext& ctx, const BuffLineMember& member,
-                  const ClassLevels* levels) {
+                  const std::optional<ClassLevels>& levels) {
   if (member.source_items && !member.source_items->empty()) {
-    if (!ctx.lookup.strict || equipped_name_match(member, ctx.lookup)) {
+    if (!ctx.lookup.strict || equipped(ctx, member)) {
       set_status(c, BuffStatus::ITEM, std::string(texts::kWhyItemGranted));
     } else {
       set_status(c, BuffStatus::EXTERNAL, std::string(texts::kWhyGrantingItemNotEquipped));
@@ -170,37 +268,42 @@ void place_uncast(BuffCandidate& c, const MemberContext& ctx, const BuffLineMemb
   }
 }
 
-const ClassLevels* class_levels_of(const GameData& data, const BuffLineMember& member) {
-  if (!member.spell_id) return nullptr;
-  const auto levels = data.spell_class_levels.find(*member.spell_id);
-  return levels == data.spell_class_levels.end() ? nullptr : &levels->second;
+void lower_into(std::string& out, std::string_view text) {
+  out.assign(text);
+  for (char& c : out) c = ascii_lower(c);
+}
+
+bool in_other_buffs(const MemberSets& sets, std::string_view name, std::string& key) {
+  if (sets.other_names.empty()) return false;
+  lower_into(key, name);
+  return sets.other_names.find(key) != nullptr;
 }
 
 // Items are offered, not assumed: only the ones the user enabled as other buffs apply.
-void tag_item(BuffCandidate& c, const BuffLookup& lookup) {
+void tag_item(BuffCandidate& c, const MemberContext& ctx) {
   if (c.status != BuffStatus::ITEM) return;
-  if (lookup.other_buff_names.contains(ascii_lower(c.name))) {
+  if (in_other_buffs(ctx.sets, c.name, ctx.scratch.key)) {
     c.source_tag = texts::kTagOther;
   } else {
-    c.why = vaz::format(texts::kWhyNotAutoApplied, c.why);
+    c.why = vaz::format(FMT_COMPILE(texts::kWhyNotAutoApplied), c.why);
   }
 }
 
-BuffCandidate candidate_of(const MemberContext& ctx, const BuffLineMember& member) {
+BuffCandidate candidate_of(const MemberContext& ctx, const BuffLineMember& member,
+                           const MemberSpell& spell) {
   BuffCandidate c;
-  c.name = candidate_name(ctx, member);
+  c.name = candidate_name(ctx, member, spell);
   c.value = candidate_value(member, ctx.in.bard_in_group);
   c.self_only = member.is_self_only;
   c.group = member.is_group;
   c.source_kind = member.source_kind;
   c.spell_id = member.spell_id;
-  const ClassLevels* levels = class_levels_of(ctx.data, member);
-  if (is_item_kind(member.source_kind)) {
-    place_item_kind(c, member, ctx.lookup);
-  } else if (!levels || !place_cast(c, ctx, member, *levels)) {
-    place_uncast(c, ctx, member, levels);
+  if (is_buff_item_kind(member.source_kind)) {
+    place_item_kind(c, ctx, member);
+  } else if (!spell.levels || !place_cast(c, ctx, member, *spell.levels)) {
+    place_uncast(c, ctx, member, spell.levels);
   }
-  tag_item(c, ctx.lookup);
+  tag_item(c, ctx);
   return c;
 }
 
@@ -219,6 +322,60 @@ bool usable(const BuffCandidate& c, const BuffLookup& lookup) {
   return c.value && !lookup.disabled_buff_names.contains(c.name);
 }
 
+// place_cast's three ways, without their texts.
+bool castable(const MemberContext& ctx, const MemberFacts& facts, ClassLevels levels) {
+  if (best_class(ctx, levels) &&
+      (!ctx.lookup.strict || ctx.sets.scribed.contains(facts.spell_id))) {
+    return true;
+  }
+  if (facts.self_only) return false;
+  if (ctx.sets.external.contains(facts.spell_id)) return true;
+  if (!ctx.in.bard_in_group) return false;
+  const auto* bard = bard_level(levels);
+  return bard && bard->level <= ctx.in.level;
+}
+
+// Most members of a line can never be used by the build, and most of the work of a candidate is
+// its texts, which only usable candidates show. This rules a member out cheaply from its facts:
+// false means the full candidate would fail `usable`; true means it may pass and is worth
+// building and testing.
+bool worth_building(const MemberContext& ctx, const BuffLineMember& member,
+                    const MemberFacts& facts, const MemberSpell& spell) {
+  const bool valued =
+      facts.has_value_base || (ctx.in.bard_in_group && facts.has_value_max_instrument);
+  if (!valued) return false;
+  // An item source counts only as one of the user's other buffs; a cast needs no such pick.
+  bool needs_other_pick = true;
+  if (!facts.item_kind) {
+    if (spell.levels && castable(ctx, facts, *spell.levels)) {
+      needs_other_pick = false;
+    } else if (!facts.has_source_items) {
+      return false;
+    }
+  }
+  const MemberSets& sets = ctx.sets;
+  if (needs_other_pick && sets.other_names.empty()) return false;
+  if (!needs_other_pick && sets.disabled_names.empty()) return true;
+  // The name is read only when a set holds its hash.
+  const auto name = [&] { return candidate_name_view(ctx, member, spell, ctx.scratch.made_name); };
+  if (!facts.name_hashed) {
+    if (needs_other_pick && !in_other_buffs(sets, name(), ctx.scratch.key)) return false;
+    if (needs_other_pick && ctx.lookup.strict && !equipped(ctx, member)) return false;
+    return sets.disabled_names.find(name()) == nullptr;
+  }
+  if (needs_other_pick) {
+    const auto lowered = [&] {
+      lower_into(ctx.scratch.key, name());
+      return std::string_view(ctx.scratch.key);
+    };
+    if (!sets.other_names.find_hashed(facts.lowered_name_hash, lowered)) return false;
+  }
+  // In strict mode an item source needs its item equipped.
+  if (needs_other_pick && ctx.lookup.strict && !equipped(ctx, member)) return false;
+  return sets.disabled_names.empty() ||
+         sets.disabled_names.find_hashed(facts.name_hash, name) == nullptr;
+}
+
 // Orders values with anything that is not a number below every number, so it never wins.
 bool below(double a, double b) {
   if (std::isnan(a)) return !std::isnan(b);
@@ -229,18 +386,49 @@ bool higher_value(const BuffCandidate& a, const BuffCandidate& b) {
   return below(*b.value, *a.value);
 }
 
+// Best first, equal values in member order. A line holds a handful of usable candidates, where
+// moving each into place beats the buffer a stable sort allocates.
+void sort_by_value(std::vector<BuffCandidate>& list) {
+  constexpr std::size_t kInsertionSortMax = 16;
+  if (list.size() > kInsertionSortMax) {
+    std::ranges::stable_sort(list, higher_value);
+    return;
+  }
+  for (auto next = list.begin() + (list.empty() ? 0 : 1); next != list.end(); ++next) {
+    std::rotate(std::upper_bound(list.begin(), next, *next, higher_value), next, next + 1);
+  }
+}
+
+// The usable candidates of the line, best first. `first_member` is the line's first entry in the
+// index.
+std::vector<BuffCandidate> usable_list(const MemberContext& ctx, const ResolveIndex& index,
+                                       std::size_t first_member) {
+  std::vector<BuffCandidate> out;
+  for (std::size_t i = 0; i < ctx.line.members.size(); ++i) {
+    const BuffLineMember& member = ctx.line.members[i];
+    const MemberSpell spell = spell_of(index, first_member + i);
+    if (!worth_building(ctx, member, index.members[first_member + i], spell)) continue;
+    BuffCandidate c = candidate_of(ctx, member, spell);
+    if (!usable(c, ctx.lookup)) continue;
+    if (out.empty()) out.reserve(ctx.line.members.size() - i);
+    out.push_back(std::move(c));
+  }
+  sort_by_value(out);
+  return out;
+}
+
 // Among manual picks the highest value wins, and of equal values the one listed last.
 std::optional<BuffCandidate> manual_pick(const std::vector<BuffCandidate>& usable_list,
-                                         const BuffLookup& lookup) {
+                                         const MemberSets& sets) {
   const BuffCandidate* pick = nullptr;
   for (const auto& c : usable_list) {
-    if (!c.spell_id || !lookup.manual_buff_ids.contains(*c.spell_id)) continue;
+    if (!c.spell_id || !sets.manual.contains(*c.spell_id)) continue;
     if (!pick || !below(*c.value, *pick->value)) pick = &c;
   }
   if (!pick) return std::nullopt;
   BuffCandidate chosen = *pick;
   chosen.source_tag = texts::kTagManual;
-  chosen.why = vaz::format(texts::kWhyManualPick, chosen.why);
+  chosen.why = vaz::format(FMT_COMPILE(texts::kWhyManualPick), chosen.why);
   return chosen;
 }
 
@@ -248,80 +436,17 @@ std::vector<BuffCandidate> alternatives(const std::optional<BuffCandidate>& chos
                                         const std::vector<BuffCandidate>& usable_list) {
   if (!chosen || !chosen->spell_id) return usable_list;
   std::vector<BuffCandidate> out;
+  out.reserve(usable_list.size());
   for (const auto& c : usable_list) {
     if (c.spell_id != chosen->spell_id) out.push_back(c);
   }
   return out;
 }
 
-// Texts reused from member to member, so that ruling a member out allocates nothing.
-struct Scratch {
-  std::string made_name;
-  std::string key;
-};
-
-bool in_other_buffs(const BuffLookup& lookup, std::string_view name, std::string& key) {
-  if (lookup.other_buff_names.empty()) return false;
-  key.assign(name);
-  for (char& c : key) c = ascii_lower(c);
-  return lookup.other_buff_names.contains(key);
-}
-
-bool disabled_name(const BuffLookup& lookup, std::string_view name, std::string& key) {
-  if (lookup.disabled_buff_names.empty()) return false;
-  key.assign(name);
-  return lookup.disabled_buff_names.contains(key);
-}
-
-// place_cast's three ways, without their texts.
-bool castable(const MemberContext& ctx, const BuffLineMember& member, const ClassLevels& levels) {
-  if (best_class(ctx.in, levels) && scribed(ctx.lookup, *member.spell_id)) return true;
-  if (member.is_self_only) return false;
-  if (ctx.lookup.external_buff_ids.contains(*member.spell_id)) return true;
-  if (!ctx.in.bard_in_group) return false;
-  const auto bard = levels.find(std::string(kBardClass));
-  return bard != levels.end() && bard->second <= ctx.in.level;
-}
-
-// Most members of a line can never be used by the build, and most of the work of a candidate is
-// its texts, which only usable candidates show. This rules a member out cheaply: false means the
-// full candidate would fail `usable`; true means it may pass and is worth building and testing.
-bool worth_building(const MemberContext& ctx, const BuffLineMember& member, Scratch& scratch) {
-  if (!candidate_value(member, ctx.in.bard_in_group)) return false;
-  // An item source counts only as one of the user's other buffs; a cast needs no such pick.
-  bool needs_other_pick = true;
-  if (!is_item_kind(member.source_kind)) {
-    const ClassLevels* levels = class_levels_of(ctx.data, member);
-    if (levels && castable(ctx, member, *levels)) {
-      needs_other_pick = false;
-    } else if (!member.source_items || member.source_items->empty()) {
-      return false;
-    }
-  }
-  if (needs_other_pick && ctx.lookup.other_buff_names.empty()) return false;
-  const std::string_view name = candidate_name_view(ctx, member, scratch.made_name);
-  if (needs_other_pick && !in_other_buffs(ctx.lookup, name, scratch.key)) return false;
-  return !disabled_name(ctx.lookup, name, scratch.key);
-}
-
-// The usable candidates of the line, best first; equal values keep member order.
-std::vector<BuffCandidate> usable_list(const MemberContext& ctx) {
-  std::vector<BuffCandidate> out;
-  Scratch scratch;
-  for (const auto& member : ctx.line.members) {
-    if (!worth_building(ctx, member, scratch)) continue;
-    BuffCandidate c = candidate_of(ctx, member);
-    if (usable(c, ctx.lookup)) out.push_back(std::move(c));
-  }
-  std::ranges::stable_sort(out, higher_value);
-  return out;
-}
-
-LineCandidates line_record(const GameData& data, const CandidateInputs& in,
-                           const BuffLookup& lookup, const BuffLine& line) {
-  const MemberContext ctx{data, in, lookup, line};
-  LineCandidates record;
-  record.usable = usable_list(ctx);
+void fill_line_record(LineCandidates& record, const MemberContext& ctx, const ResolveIndex& index,
+                      std::size_t first_member) {
+  const BuffLine& line = ctx.line;
+  record.usable = usable_list(ctx, index, first_member);
   BuffLineChoice& choice = record.choice;
   choice.line = line.name;
   choice.statistic = line.statistic;
@@ -329,15 +454,14 @@ LineCandidates line_record(const GameData& data, const CandidateInputs& in,
   choice.bard_layer = line.bard_layer;
   choice.n_members = line.members.size();
   choice.n_usable = record.usable.size();
-  if (lookup.disabled_line_names.contains(line.name)) {
+  if (!ctx.sets.disabled_lines.empty() && ctx.sets.disabled_lines.find(line.name)) {
     choice.rejected_reason = std::string(texts::kLineTurnedOff);
-  } else if (auto manual = manual_pick(record.usable, lookup)) {
+  } else if (auto manual = manual_pick(record.usable, ctx.sets)) {
     choice.chosen = std::move(manual);
   } else if (!record.usable.empty()) {
     choice.chosen = record.usable.front();
   }
   choice.alternatives = alternatives(choice.chosen, record.usable);
-  return record;
 }
 
 }  // namespace
@@ -345,22 +469,47 @@ LineCandidates line_record(const GameData& data, const CandidateInputs& in,
 BuffCandidate make_buff_candidate(const GameData& data, const CandidateInputs& in,
                                   const BuffLookup& lookup, const BuffLine& line,
                                   const BuffLineMember& member) {
-  return candidate_of(MemberContext{data, in, lookup, line}, member);
+  // One member on its own: its spell is read from the maps, not from an index.
+  std::vector<ClassLevel> levels;
+  MemberSpell spell;
+  if (member.spell_id) {
+    if (const auto name = data.spell_names.find(*member.spell_id); name != data.spell_names.end())
+      spell.name = &name->second;
+    if (const auto found = data.spell_class_levels.find(*member.spell_id);
+        found != data.spell_class_levels.end()) {
+      for (const auto& [code, level] : found->second) {
+        levels.push_back({code, level, pack_class_code(code)});
+      }
+      spell.levels = ClassLevels(levels);
+    }
+  }
+  const MemberSets sets = member_sets(in, lookup);
+  Scratch scratch;
+  return candidate_of(MemberContext{data, in, lookup, line, sets, scratch}, member, spell);
+}
+
+bool is_buff_item_kind(std::string_view source_kind) {
+  return std::ranges::find(kItemKinds, source_kind) != kItemKinds.end();
 }
 
 bool equipped_name_match(const BuffLineMember& member, const BuffLookup& lookup) {
-  if (!member.source_items) return false;
-  const std::string items = ascii_lower(*member.source_items);
-  return std::ranges::any_of(lookup.equipped_item_names, [&](const std::string& name) {
-    return items.find(name) != std::string::npos;
-  });
+  std::string lowered;
+  return member.source_items && items_name_equipped(*member.source_items, lookup, lowered);
 }
 
 std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
                                                     const BuffLookup& lookup) {
+  std::optional<ResolveIndex> own;
+  const ResolveIndex& index = resolve_index_of(data, own);
+  const MemberSets sets = member_sets(in, lookup);
+  Scratch scratch;
   std::vector<LineCandidates> records;
-  for (const auto& line : data.buff_lines) {
-    if (line_selected(line, in.pet_mode)) records.push_back(line_record(data, in, lookup, line));
+  records.reserve(data.buff_lines.size());
+  for (std::size_t i = 0; i < data.buff_lines.size(); ++i) {
+    const BuffLine& line = data.buff_lines[i];
+    if (!line_selected(line, in.pet_mode)) continue;
+    const MemberContext ctx{data, in, lookup, line, sets, scratch};
+    fill_line_record(records.emplace_back(), ctx, index, index.line_first_member[i]);
   }
   return records;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/model/game_data.hpp"
@@ -39,6 +40,9 @@ std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const 
 BuffCandidate make_buff_candidate(const GameData& data, const CandidateInputs& in,
                                   const BuffLookup& lookup, const BuffLine& line,
                                   const BuffLineMember& member);
+
+// A member whose source kind is an item's (PROC, WORN, CLICK or CONSUMABLE).
+bool is_buff_item_kind(std::string_view source_kind);
 
 // The strict item test: some equipped item's lower-cased name occurs in the member's source_items.
 bool equipped_name_match(const BuffLineMember& member, const BuffLookup& lookup);

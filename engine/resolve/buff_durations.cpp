@@ -1,23 +1,47 @@
 #include "engine/resolve/buff_durations.hpp"
 
+#include <optional>
+
+#include "engine/resolve/resolve_index.hpp"
+
 namespace vaz {
 
 namespace {
 
-void set_duration(BuffCandidate& candidate, const GameData& data) {
+void set_duration(BuffCandidate& candidate, const ResolveIndex& index) {
   candidate.duration.reset();
   if (!candidate.spell_id) return;
-  const auto it = data.spell_durations.find(*candidate.spell_id);
-  if (it != data.spell_durations.end()) candidate.duration = it->second;
+  if (const std::string* duration = duration_of(index, *candidate.spell_id)) {
+    candidate.duration = *duration;
+  }
+}
+
+// The chosen buff and the alternatives are copies of usable candidates, so a spell's duration is
+// looked up once per line.
+void set_duration_from(BuffCandidate& candidate, const std::vector<BuffCandidate>& usable,
+                       const ResolveIndex& index) {
+  if (candidate.spell_id) {
+    for (const auto& known : usable) {
+      if (known.spell_id == candidate.spell_id) {
+        candidate.duration = known.duration;
+        return;
+      }
+    }
+  }
+  set_duration(candidate, index);
 }
 
 }  // namespace
 
 void fill_durations(std::vector<LineCandidates>& lines, const GameData& data) {
+  std::optional<ResolveIndex> own;
+  const ResolveIndex& index = resolve_index_of(data, own);
   for (auto& line : lines) {
-    if (line.choice.chosen) set_duration(*line.choice.chosen, data);
-    for (auto& candidate : line.choice.alternatives) set_duration(candidate, data);
-    for (auto& candidate : line.usable) set_duration(candidate, data);
+    for (auto& candidate : line.usable) set_duration(candidate, index);
+    if (line.choice.chosen) set_duration_from(*line.choice.chosen, line.usable, index);
+    for (auto& candidate : line.choice.alternatives) {
+      set_duration_from(candidate, line.usable, index);
+    }
   }
 }
 

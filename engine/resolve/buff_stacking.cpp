@@ -1,12 +1,17 @@
 #include "engine/resolve/buff_stacking.hpp"
 
+#include <fmt/compile.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/resolve/id_set.hpp"
+#include "engine/resolve/name_table.hpp"
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
 
@@ -25,42 +30,61 @@ struct Combination {
   double total = 0;
 };
 
+// Where stacking finds a line by its name: the usable list it reads (that of the last line of the
+// name) and the plan line it changes (the first of the name).
+struct NamedLine {
+  size_t usable = 0;
+  size_t first = 0;
+};
+
 // The plan being settled, with the indexes that spare a walk over every line per combination.
 // Names are views of the plan's own line names, which stay put while stacking runs.
+std::vector<int64_t> combination_spells(const SpellLines& spell_lines) {
+  std::vector<int64_t> out;
+  for (const auto& [spell_id, lines] : spell_lines) {
+    if (lines.size() >= 2) out.push_back(spell_id);
+  }
+  return out;
+}
+
 struct Stacking {
+  explicit Stacking(const SpellLines& lines)
+      : spell_lines(lines), combination_ids(combination_spells(lines)) {}
+
   BuffPlan plan;
+  const SpellLines& spell_lines;
+  IdSet combination_ids;                           // the spells sitting in two or more lines
   std::vector<std::vector<BuffCandidate>> usable;  // one list per plan line
-  // line name -> the usable list read for it (the last line of that name) and the plan line
-  // changed for it (the first line of that name)
-  std::unordered_map<std::string_view, size_t> usable_of_name;
-  std::unordered_map<std::string_view, size_t> first_of_name;
-  std::unordered_map<int64_t, std::vector<size_t>> chosen_in;  // spell id -> plan lines, ascending
+  NameTable<NamedLine> by_name{0};
+  // combination spell id -> the plan lines whose chosen buff it is, ascending
+  std::unordered_map<int64_t, std::vector<size_t>> chosen_in;
   std::set<int64_t> dropped;
 };
 
-void index_lines(Stacking& s) {
+void index_names(Stacking& s) {
+  s.by_name = NameTable<NamedLine>(s.plan.lines.size());
   for (size_t i = 0; i < s.plan.lines.size(); ++i) {
-    const BuffLineChoice& line = s.plan.lines[i];
-    s.usable_of_name.insert_or_assign(line.line, i);
-    s.first_of_name.try_emplace(line.line, i);
-    if (line.chosen && line.chosen->spell_id) s.chosen_in[*line.chosen->spell_id].push_back(i);
+    bool added = false;
+    s.by_name.find_or_add(s.plan.lines[i].line, NamedLine{i, i}, added).usable = i;
   }
 }
 
-// Every change of a line's chosen buff goes through here, so the spell index stays true.
+// Every change of a line's chosen buff goes through here, so the combination index stays true.
 void set_chosen(Stacking& s, size_t index, const BuffCandidate* c) {
   auto& chosen = s.plan.lines[index].chosen;
   if (chosen && chosen->spell_id) {
-    auto& lines = s.chosen_in[*chosen->spell_id];
-    const auto at = std::ranges::lower_bound(lines, index);
-    if (at != lines.end() && *at == index) lines.erase(at);
+    if (const auto found = s.chosen_in.find(*chosen->spell_id); found != s.chosen_in.end()) {
+      auto& lines = found->second;
+      const auto at = std::ranges::lower_bound(lines, index);
+      if (at != lines.end() && *at == index) lines.erase(at);
+    }
   }
   if (!c) {
     chosen.reset();
     return;
   }
   chosen = *c;
-  if (c->spell_id) {
+  if (c->spell_id && s.combination_ids.contains(*c->spell_id)) {
     auto& lines = s.chosen_in[*c->spell_id];
     lines.insert(std::ranges::lower_bound(lines, index), index);
   }
@@ -83,12 +107,12 @@ bool below(double a, double b) {
 
 // Sums are printed whole, halves rounded away from zero.
 std::string whole(double v) {
-  return vaz::format("{:.0f}", std::round(v));
+  return vaz::format(FMT_COMPILE("{:.0f}"), std::round(v));
 }
 
 const std::vector<BuffCandidate>* usable_of(const Stacking& s, const std::string& line) {
-  const auto found = s.usable_of_name.find(line);
-  return found == s.usable_of_name.end() ? nullptr : &s.usable[found->second];
+  const NamedLine* found = s.by_name.find(line);
+  return found ? &s.usable[found->usable] : nullptr;
 }
 
 template <class Pred>
@@ -110,16 +134,18 @@ const BuffCandidate* first_other(const Stacking& s, const std::string& line, int
   });
 }
 
-std::vector<Combination> combinations(const BuffPlan& plan, const SpellLines& spell_lines) {
+// The combinations chosen somewhere, strongest first; also notes the lines each is chosen in.
+std::vector<Combination> combinations(Stacking& s) {
   std::map<int64_t, Combination> by_spell;
-  for (const auto& line : plan.lines) {
+  for (size_t i = 0; i < s.plan.lines.size(); ++i) {
+    const auto& line = s.plan.lines[i];
     if (!line.chosen || !line.chosen->spell_id) continue;
     const int64_t spell_id = *line.chosen->spell_id;
-    const auto lines = spell_lines.find(spell_id);
-    if (lines == spell_lines.end() || lines->second.size() < 2) continue;
+    if (!s.combination_ids.contains(spell_id)) continue;
     auto [entry, added] =
         by_spell.try_emplace(spell_id, Combination{spell_id, line.chosen->name, 0});
     entry->second.total += magnitude(line.chosen);
+    s.chosen_in[spell_id].push_back(i);
   }
   std::vector<Combination> out;
   for (auto& [spell_id, combo] : by_spell) out.push_back(std::move(combo));
@@ -137,15 +163,15 @@ bool chosen_somewhere(const Stacking& s, int64_t spell_id) {
 void accept(Stacking& s, const Combination& combo, const std::vector<std::string>& names) {
   if (!chosen_somewhere(s, combo.spell_id)) return;
   for (const auto& name : names) {
-    const auto index = s.first_of_name.find(name);
-    if (index == s.first_of_name.end()) continue;
-    BuffLineChoice& line = s.plan.lines[index->second];
+    const NamedLine* named = s.by_name.find(name);
+    if (!named) continue;
+    BuffLineChoice& line = s.plan.lines[named->first];
     if (!line.chosen || line.chosen->spell_id == combo.spell_id) continue;
     const std::string pushed_out = line.chosen->name;
     s.plan.rejected.push_back(
-        {pushed_out, name, vaz::format(texts::kBlockedByCombination, combo.name)});
-    set_chosen(s, index->second, first_of_spell(s, name, combo.spell_id));
-    line.rejected_reason = vaz::format(texts::kDisplacedBy, pushed_out, combo.name);
+        {pushed_out, name, vaz::format(FMT_COMPILE(texts::kBlockedByCombination), combo.name)});
+    set_chosen(s, named->first, first_of_spell(s, name, combo.spell_id));
+    line.rejected_reason = vaz::format(FMT_COMPILE(texts::kDisplacedBy), pushed_out, combo.name);
   }
 }
 
@@ -159,9 +185,9 @@ void drop(Stacking& s, const Combination& combo, double costs, double provides) 
     BuffLineChoice& line = s.plan.lines[index];
     s.plan.rejected.push_back(
         {combo.name, line.line,
-         vaz::format(texts::kCombinationDropped, whole(costs), whole(provides))});
+         vaz::format(FMT_COMPILE(texts::kCombinationDropped), whole(costs), whole(provides))});
     set_chosen(s, index, first_other(s, line.line, combo.spell_id));
-    line.rejected_reason = vaz::format(texts::kCombinationNetLoss, combo.name);
+    line.rejected_reason = vaz::format(FMT_COMPILE(texts::kCombinationNetLoss), combo.name);
   }
 }
 
@@ -182,56 +208,118 @@ void settle_combination(Stacking& s, const Combination& combo,
   }
 }
 
-// Active buffs by name, and for each name the plan lines that carry it, in line order.
-struct ActiveSet {
-  std::map<std::string, ActiveBuff> by_name;
-  std::map<std::string, std::vector<size_t>> lines_of;
+// One distinct chosen buff: the plan lines that carry it, in line order (the first one gives its
+// status, why, tag and duration), and its total over them. Only the buffs that keep their slot
+// become ActiveBuff records, since a low cap turns most of them away.
+struct BuffGroup {
+  std::string_view name;  // the first line's chosen name
+  std::span<const size_t> lines;
+  double total = 0;
+  bool is_protected = false;
 };
 
-ActiveSet active_buffs(const BuffPlan& plan) {
-  ActiveSet set;
+struct ChosenBuffs {
+  std::vector<BuffGroup> groups;  // in the order their names first appear
+  std::vector<size_t> lines;      // what the groups' `lines` view, group after group
+};
+
+ChosenBuffs chosen_buffs(const BuffPlan& plan) {
+  ChosenBuffs out;
+  NameTable<size_t> by_name(plan.lines.size());
+  std::vector<size_t> group_of(plan.lines.size());
+  std::vector<size_t> sizes;
   for (size_t i = 0; i < plan.lines.size(); ++i) {
     const auto& line = plan.lines[i];
     if (!line.chosen) continue;
     const BuffCandidate& c = *line.chosen;
-    auto [entry, added] = set.by_name.try_emplace(c.name);
-    if (added) entry->second = {c.name, {}, 0.0, c.status, c.why, c.source_tag, c.duration};
-    entry->second.lines.push_back(line.line);
-    entry->second.total_value += magnitude(line.chosen);
-    set.lines_of[c.name].push_back(i);
+    bool added = false;
+    const size_t group = by_name.find_or_add(c.name, out.groups.size(), added);
+    if (added) {
+      const bool guarded = std::ranges::find(kProtectedTags, c.source_tag) != kProtectedTags.end();
+      out.groups.push_back({c.name, {}, 0.0, guarded});
+      sizes.push_back(0);
+    }
+    out.groups[group].total += magnitude(line.chosen);
+    ++sizes[group];
+    group_of[i] = group;
   }
-  return set;
+  std::vector<size_t> next(out.groups.size());
+  for (size_t g = 1; g < out.groups.size(); ++g) next[g] = next[g - 1] + sizes[g - 1];
+  out.lines.resize(plan.lines.size());
+  for (size_t g = 0; g < out.groups.size(); ++g) {
+    out.groups[g].lines = std::span<const size_t>(out.lines).subspan(next[g], sizes[g]);
+  }
+  for (size_t i = 0; i < plan.lines.size(); ++i) {
+    if (plan.lines[i].chosen) out.lines[next[group_of[i]]++] = i;
+  }
+  return out;
 }
 
-bool is_protected(const ActiveBuff& buff) {
-  return std::ranges::find(kProtectedTags, buff.source_tag) != kProtectedTags.end();
-}
+// A group's place in the drop order, with what the order reads held beside it.
+struct DropKey {
+  bool is_protected = false;
+  bool is_number = false;  // anything that is not a number sorts below every number
+  double total = 0;        // 0 when not a number, so that two of those tie
+  std::string_view name;
+  const BuffGroup* group = nullptr;
+};
 
 // Unprotected first, then the weakest, then the name that sorts last.
-bool drops_earlier(const ActiveBuff* a, const ActiveBuff* b) {
-  if (is_protected(*a) != is_protected(*b)) return !is_protected(*a);
-  if (below(a->total_value, b->total_value) || below(b->total_value, a->total_value)) {
-    return below(a->total_value, b->total_value);
-  }
-  return a->name > b->name;
+bool drops_earlier(const DropKey& a, const DropKey& b) {
+  if (a.is_protected != b.is_protected) return !a.is_protected;
+  if (a.is_number != b.is_number) return !a.is_number;
+  if (a.total != b.total) return a.total < b.total;
+  return a.name > b.name;
 }
 
-void enforce_cap(BuffPlan& plan, ActiveSet& set, uint64_t cap) {
-  std::vector<const ActiveBuff*> order;
-  for (const auto& [name, buff] : set.by_name) order.push_back(&buff);
+// Takes the excess buffs off their lines and returns the groups that keep their slot.
+std::vector<const BuffGroup*> enforce_cap(BuffPlan& plan, const std::vector<BuffGroup>& groups,
+                                          uint64_t cap) {
+  std::vector<DropKey> order;
+  order.reserve(groups.size());
+  for (const auto& group : groups) {
+    const bool is_number = !std::isnan(group.total);
+    order.push_back(
+        {group.is_protected, is_number, is_number ? group.total : 0.0, group.name, &group});
+  }
   std::ranges::sort(order, drops_earlier);
   const size_t excess = order.size() > cap ? order.size() - static_cast<size_t>(cap) : 0;
-  std::vector<std::string> taken;
-  for (size_t i = 0; i < excess; ++i) taken.push_back(order[i]->name);
-  for (const auto& name : taken) {
-    for (const size_t index : set.lines_of[name]) {
-      auto& line = plan.lines[index];
-      line.chosen.reset();
-      line.rejected_reason = vaz::format(texts::kCapLineReason, cap);
-      plan.rejected.push_back({name, line.line, vaz::format(texts::kCapRejected, cap)});
+  if (excess > 0) {
+    const std::string line_reason = vaz::format(texts::kCapLineReason, cap);
+    const std::string rejected_reason = vaz::format(texts::kCapRejected, cap);
+    size_t taken_lines = 0;
+    for (size_t i = 0; i < excess; ++i) taken_lines += order[i].group->lines.size();
+    plan.rejected.reserve(plan.rejected.size() + taken_lines);
+    for (size_t i = 0; i < excess; ++i) {
+      // the name lives in a chosen buff about to be reset
+      const std::string name(order[i].name);
+      for (const size_t index : order[i].group->lines) {
+        auto& line = plan.lines[index];
+        line.chosen.reset();
+        line.rejected_reason = line_reason;
+        plan.rejected.push_back({name, line.line, rejected_reason});
+      }
     }
-    set.by_name.erase(name);
   }
+  std::vector<const BuffGroup*> kept;
+  kept.reserve(order.size() - excess);
+  for (size_t i = excess; i < order.size(); ++i) kept.push_back(order[i].group);
+  return kept;
+}
+
+ActiveBuff active_buff(const BuffPlan& plan, const BuffGroup& group) {
+  const BuffCandidate& c = *plan.lines[group.lines.front()].chosen;
+  ActiveBuff buff{c.name, {}, group.total, c.status, c.why, c.source_tag, c.duration};
+  buff.lines.reserve(group.lines.size());
+  for (const size_t index : group.lines) buff.lines.push_back(plan.lines[index].line);
+  return buff;
+}
+
+// The buffs that keep their slot, by name.
+void fill_active(BuffPlan& plan, std::vector<const BuffGroup*> kept) {
+  std::ranges::sort(kept, [](const BuffGroup* a, const BuffGroup* b) { return a->name < b->name; });
+  plan.active.reserve(kept.size());
+  for (const BuffGroup* group : kept) plan.active.push_back(active_buff(plan, *group));
 }
 
 }  // namespace
@@ -239,20 +327,25 @@ void enforce_cap(BuffPlan& plan, ActiveSet& set, uint64_t cap) {
 BuffPlan stack_buffs(std::vector<LineCandidates> lines, const SpellLines& spell_buff_lines,
                      uint64_t cap, bool enforce) {
   const uint64_t effective_cap = cap == 0 ? 1 : cap;
-  Stacking s;
+  Stacking s(spell_buff_lines);
   s.plan.lines.reserve(lines.size());
   s.usable.reserve(lines.size());
   for (auto& record : lines) {
     s.usable.push_back(std::move(record.usable));
     s.plan.lines.push_back(std::move(record.choice));
   }
-  index_lines(s);
-  for (const auto& combo : combinations(s.plan, spell_buff_lines)) {
+  index_names(s);
+  for (const auto& combo : combinations(s)) {
     settle_combination(s, combo, spell_buff_lines.at(combo.spell_id));
   }
-  ActiveSet set = active_buffs(s.plan);
-  if (enforce) enforce_cap(s.plan, set, effective_cap);
-  for (auto& [name, buff] : set.by_name) s.plan.active.push_back(std::move(buff));
+  const ChosenBuffs chosen = chosen_buffs(s.plan);
+  std::vector<const BuffGroup*> kept;
+  if (enforce) {
+    kept = enforce_cap(s.plan, chosen.groups, effective_cap);
+  } else {
+    for (const auto& group : chosen.groups) kept.push_back(&group);
+  }
+  fill_active(s.plan, std::move(kept));
   s.plan.buff_slots_used = s.plan.active.size();
   s.plan.buff_slot_cap = effective_cap;
   return std::move(s.plan);

@@ -9,6 +9,7 @@
 #include "engine/model/slots.hpp"
 #include "engine/model/tiers.hpp"
 #include "engine/model/vocabulary.hpp"
+#include "engine/resolve/resolve_index.hpp"
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/saturate.hpp"
@@ -156,11 +157,29 @@ class ClassMatcher {
 
 }  // namespace
 
+// The page asks for this on every resolve, so the index's per-class bits are used where it has
+// them: an item counts when it lists "ALL" or shares a bit with the class list.
 uint64_t wearable_item_count(const GameData& data, std::span<const std::string> class_list) {
-  const ClassMatcher matcher(class_list);
-  uint64_t count = 0;
-  for (const auto& [pageid, item] : data.items) {
-    if (matcher.admits(item.classes)) ++count;
+  std::optional<ResolveIndex> own;
+  const ResolveIndex& index = resolve_index_of(data, own);
+  if (!index.item_classes_masked) {
+    const ClassMatcher matcher(class_list);
+    uint64_t count = 0;
+    for (const auto& [pageid, item] : data.items) {
+      if (matcher.admits(item.classes)) ++count;
+    }
+    return count;
+  }
+  uint64_t wanted = 0;
+  for (const auto& code : class_list) {
+    const auto bit = std::ranges::find(index.item_class_codes, ascii_upper(code));
+    if (bit != index.item_class_codes.end()) {
+      wanted |= uint64_t{1} << (bit - index.item_class_codes.begin());
+    }
+  }
+  uint64_t count = index.items_for_all;
+  for (const auto& [mask, items] : index.item_class_masks) {
+    if ((mask & wanted) != 0) count = sat_add(count, items);
   }
   return count;
 }
