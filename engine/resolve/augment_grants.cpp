@@ -12,15 +12,6 @@ namespace vaz {
 
 namespace {
 
-std::string join(std::span<const std::string> parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
-  }
-  return out;
-}
-
 bool is_pet_slot(std::string_view slot_key) {
   return slot_key.starts_with(PET_SLOT_PREFIX);
 }
@@ -76,7 +67,7 @@ std::optional<std::string> slot_problem(const Item& source, const Item* host) {
       if (std::ranges::find(weapons, ascii_upper(slot)) != weapons.end()) return std::nullopt;
     }
   }
-  return vaz::format(texts::kAugSlotRestricted, join(weapons, "/"));
+  return vaz::format(texts::kAugSlotRestricted, join_texts(weapons, "/"));
 }
 
 void describe_effect(const GameData& data, const Item& source, std::string_view socket_key,
@@ -107,8 +98,8 @@ AugmentGrant make_grant(const BuildInput& build, const GameData& data, const Soc
   } else {
     describe_effect(data, *source, socket_key, grant);
     if (!class_fits(*source, at.targets)) {
-      grant.warnings.push_back(vaz::format(texts::kAugClassRestricted, join(source->classes, "/"),
-                                           at.class_label, join(at.targets, "/")));
+      grant.warnings.push_back(vaz::format(texts::kAugClassRestricted, join_texts(source->classes, "/"),
+                                           at.class_label, join_texts(at.targets, "/")));
     }
     if (auto problem = slot_problem(*source, at.host))
       grant.warnings.push_back(std::move(*problem));

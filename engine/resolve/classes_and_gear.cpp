@@ -35,15 +35,6 @@ uint32_t unlock_level(const Formulas& formulas, std::size_t position) {
   }
 }
 
-std::string join(std::span<const std::string> parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
-  }
-  return out;
-}
-
 // The slot list as the wiki's own debug output shows it: ["PRIMARY", "SECONDARY"].
 std::string quoted_list(std::span<const std::string> parts) {
   std::string out = "[";
@@ -68,10 +59,10 @@ EquipmentWarning warning(std::string_view slot, std::string_view item, std::stri
 std::optional<std::string> inactive_reason(const Item& item, const BuildInput& build,
                                            std::span<const std::string> class_list) {
   if (!classes_can_use(item.classes, class_list)) {
-    return vaz::format(texts::kGearNotWearable, join(class_list, "/"));
+    return vaz::format(texts::kGearNotWearable, join_texts(class_list, "/"));
   }
   if (!race_allowed(item.races, build.race)) {
-    return vaz::format(texts::kGearRaceRestricted, join(item.races, "/"));
+    return vaz::format(texts::kGearRaceRestricted, join_texts(item.races, "/"));
   }
   if (!era_enabled(item.era, build.enabled_eras)) {
     return vaz::format(texts::kOutOfEnabledExpansions, *item.era);
@@ -85,7 +76,7 @@ std::optional<std::string> inactive_reason(const Item& item, const BuildInput& b
 void advise(const Item& item, std::string_view slot_key, std::vector<EquipmentWarning>& out) {
   if (!item.deities.empty()) {
     out.push_back(warning(slot_key, item.name,
-                          vaz::format(texts::kGearDeityLocked, join(item.deities, ", ")),
+                          vaz::format(texts::kGearDeityLocked, join_texts(item.deities, ", ")),
                           texts::kStatusActive));
   }
   const std::string_view group = slot_group(slot_key);

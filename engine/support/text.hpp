@@ -4,6 +4,7 @@
 // letters and digits) come from ICU. Text is UTF-8; invalid bytes never stop a helper, they read
 // as U+FFFD.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,5 +62,8 @@ bool is_unicode_alphanumeric(char32_t code_point);
 std::string_view trim_unicode_whitespace(std::string_view text);
 // The non-empty pieces of `text` between runs of Unicode white space, as views into `text`.
 std::vector<std::string_view> split_unicode_whitespace(std::string_view text);
+
+// The parts with `separator` between them.
+std::string join_texts(std::span<const std::string> parts, std::string_view separator);
 
 }  // namespace vaz
