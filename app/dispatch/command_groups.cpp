@@ -12,6 +12,7 @@ std::vector<std::span<const Command>> command_groups() {
       build_commands(),
       formula_commands(),
       build_file_commands(),
+      inventory_commands(),
   };
 }
 

@@ -15,6 +15,7 @@ std::span<const Command> resolve_commands();
 std::span<const Command> build_commands();
 std::span<const Command> formula_commands();
 std::span<const Command> build_file_commands();
+std::span<const Command> inventory_commands();
 
 std::vector<std::span<const Command>> command_groups();
 

@@ -74,7 +74,7 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
   return written;
 }
 
-Result<std::string> read_utf8_file(const std::filesystem::path& path) {
+Result<std::string> read_file_bytes(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return system_error(errno);
   std::string bytes;
@@ -91,6 +91,11 @@ Result<std::string> read_utf8_file(const std::filesystem::path& path) {
     bytes.append(buffer, static_cast<size_t>(got));
   }
   ::close(fd);
+  return bytes;
+}
+
+Result<std::string> read_utf8_file(const std::filesystem::path& path) {
+  TRY(bytes, read_file_bytes(path));
   if (!is_valid_utf8(bytes)) return fail(std::string(kNotUtf8));
   return bytes;
 }

@@ -15,6 +15,9 @@ inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8
 // always either the old file, whole, or the new one, whole. A failure removes the new file.
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content);
 
+// The whole file as it is stored.
+Result<std::string> read_file_bytes(const std::filesystem::path& path);
+
 // The whole file, which must be valid UTF-8 (a byte-order mark is kept as it is).
 Result<std::string> read_utf8_file(const std::filesystem::path& path);
 

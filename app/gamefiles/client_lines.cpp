@@ -1,0 +1,87 @@
+#include "app/gamefiles/client_lines.hpp"
+
+#include <charconv>
+
+#include "engine/support/text.hpp"
+
+namespace vaz {
+
+namespace {
+
+std::string_view trim_leading_whitespace(std::string_view text) {
+  const auto trimmed = trim_unicode_whitespace(text);
+  return text.substr(trimmed.empty() ? text.size() : trimmed.data() - text.data());
+}
+
+template <class T>
+std::optional<T> parse_digits(std::string_view digits, bool negative) {
+  if (digits.empty()) return std::nullopt;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  std::string text = negative ? "-" + std::string(digits) : std::string(digits);
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::vector<std::string_view> split_client_lines(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  while (true) {
+    const auto lf = text.find('\n');
+    std::string_view piece = text.substr(0, lf);
+    if (piece.ends_with('\r')) piece.remove_suffix(1);
+    pieces.push_back(piece);
+    if (lf == std::string_view::npos) break;
+    text.remove_prefix(lf + 1);
+  }
+  return pieces;
+}
+
+std::string_view line_ending_of(std::string_view text) {
+  return text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+}
+
+std::string join_client_lines(std::span<const std::string> pieces, std::string_view ending) {
+  std::string text;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) text += ending;
+    text += pieces[i];
+  }
+  return text;
+}
+
+std::optional<uint32_t> parse_plain_u32(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  return parse_digits<uint32_t>(text, false);
+}
+
+std::optional<int64_t> parse_plain_i64(std::string_view text) {
+  bool negative = false;
+  if (text.starts_with('+') || text.starts_with('-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  return parse_digits<int64_t>(text, negative);
+}
+
+std::optional<IniSection> find_ini_section(std::span<const std::string_view> pieces,
+                                           std::string_view header) {
+  for (std::size_t h = 0; h < pieces.size(); ++h) {
+    if (!ascii_iequals(trim_unicode_whitespace(pieces[h]), header)) continue;
+    std::size_t end = h + 1;
+    while (end < pieces.size() && !trim_leading_whitespace(pieces[end]).starts_with('[')) ++end;
+    return IniSection{h, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<bool> section_header_opens(std::string_view trimmed_line, std::string_view header) {
+  if (!trimmed_line.starts_with('[')) return std::nullopt;
+  return ascii_iequals(trimmed_line, header);
+}
+
+}  // namespace vaz

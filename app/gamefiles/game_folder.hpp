@@ -1,0 +1,20 @@
+#pragma once
+// Where the game client is installed: the remembered folder, else VAZ_GAME_DIR. Every lookup asks
+// afresh, so a changed setting or environment counts on the next command.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace vaz {
+
+// The remembered folder (app_meta key vaz_game_dir of builds.db) when it is an existing directory,
+// else VAZ_GAME_DIR when it is one; else none. Never fails.
+std::optional<std::filesystem::path> find_game_dir();
+
+// Stores `path` as the game folder when it names an existing directory; every failure is ignored.
+void remember_game_dir(std::string_view path);
+
+// The game folder's userdata sub-folder when it is an existing directory.
+std::optional<std::filesystem::path> userdata_dir();
+
+}  // namespace vaz

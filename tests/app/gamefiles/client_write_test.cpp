@@ -1,0 +1,92 @@
+#include "app/gamefiles/client_write.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/app/db/db_fixture.hpp"
+#include "tests/app/gamefiles/client_files_fixture.hpp"
+
+namespace vaz {
+namespace {
+
+using testing::read_bytes;
+using testing::TempDir;
+using testing::write_file;
+
+TEST(ClientWrite, BackupPath) {
+  struct Case {
+    std::string_view file, want;
+  };
+  const Case cases[] = {
+      {"/g/Bob_Qeynos_LO1.ini", "/g/Bob_Qeynos_LO1.ini.bak"},
+      {"/g/Bob.INI", "/g/Bob.ini.bak"},
+      {"/g/a.b.txt", "/g/a.b.ini.bak"},
+      {"/g/noext", "/g/noext.ini.bak"},
+      {"/g/.hidden", "/g/.hidden.ini.bak"},
+      {"/g/trailing.", "/g/trailing.ini.bak"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(backup_path_of(c.file).string(), c.want) << c.file;
+}
+
+TEST(ClientWrite, BacksUpThenReplacesWhole) {
+  TempDir dir;
+  const auto target = write_file(dir / "Bob_LO1.ini", "old\r\n");
+  auto backup = write_client_file(target, "new");
+  ASSERT_TRUE(backup) << backup.error();
+  EXPECT_EQ(*backup, dir / "Bob_LO1.ini.bak");
+  EXPECT_EQ(read_bytes(target), "new");
+  EXPECT_EQ(read_bytes(dir / "Bob_LO1.ini.bak"), "old\r\n");
+  // One backup per file, overwritten each time.
+  ASSERT_TRUE(write_client_file(target, "newer"));
+  EXPECT_EQ(read_bytes(dir / "Bob_LO1.ini.bak"), "new");
+  // A missing file is written without a backup.
+  auto fresh = write_client_file(dir / "LF_A_B.ini", "x\n");
+  ASSERT_TRUE(fresh) << fresh.error();
+  EXPECT_EQ(*fresh, std::nullopt);
+  EXPECT_EQ(read_bytes(dir / "LF_A_B.ini"), "x\n");
+  // Nothing but the file and its backup is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+}
+
+TEST(ClientWrite, FailedBackupWritesNothing) {
+  TempDir dir;
+  const auto target = write_file(dir / "Bob.ini", "keep me");
+  std::filesystem::create_directories(dir / "Bob.ini.bak");
+  auto written = write_client_file(target, "lost?");
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.error().find("could not back up"), std::string::npos) << written.error();
+  EXPECT_EQ(read_bytes(target), "keep me");
+}
+
+TEST(ClientWrite, RefusesWhatIsNoRegularFile) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "folder.ini");
+  ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+  for (const auto* name : {"folder.ini", "fifo.ini"}) {
+    auto written = write_client_file(dir / name, "x");
+    ASSERT_FALSE(written) << name;
+    EXPECT_NE(written.error().find("is not a regular file"), std::string::npos) << written.error();
+    EXPECT_FALSE(write_export_file(dir / name, "x")) << name;
+    EXPECT_FALSE(std::filesystem::exists(backup_path_of(dir / name))) << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.ini"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.ini"));
+}
+
+TEST(ClientWrite, FollowsALink) {
+  TempDir dir;
+  const auto real = write_file(dir / "real.ini", "old");
+  std::filesystem::create_symlink(real, dir / "link.ini");
+  ASSERT_TRUE(write_client_file(dir / "link.ini", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
+  EXPECT_EQ(read_bytes(real), "new");
+  EXPECT_EQ(read_bytes(dir / "real.ini.bak"), "old");
+}
+
+TEST(ClientWrite, OneLine) {
+  EXPECT_EQ(one_line(std::string("a\rb\nc\0d\r\n", 9)), "a b c d  ");
+  EXPECT_EQ(one_line("Ælf [Socials]"), "Ælf [Socials]");
+}
+
+}  // namespace
+}  // namespace vaz
