@@ -13,6 +13,8 @@ std::vector<std::span<const Command>> command_groups() {
       formula_commands(),
       build_file_commands(),
       inventory_commands(),
+      spell_set_commands(),
+      social_commands(),
   };
 }
 

@@ -16,6 +16,8 @@ std::span<const Command> build_commands();
 std::span<const Command> formula_commands();
 std::span<const Command> build_file_commands();
 std::span<const Command> inventory_commands();
+std::span<const Command> spell_set_commands();
+std::span<const Command> social_commands();
 
 std::vector<std::span<const Command>> command_groups();
 

@@ -1,0 +1,76 @@
+// The client's social buttons: reading them from a settings file, writing them back into it, and
+// a shareable fragment on the desktop.
+#include <system_error>
+
+#include "app/dispatch/command_groups.hpp"
+#include "app/gamefiles/client_write.hpp"
+#include "app/gamefiles/decoding.hpp"
+#include "app/gamefiles/socials.hpp"
+#include "app/platform/desktop.hpp"
+#include "app/platform/file_replace.hpp"
+
+namespace vaz {
+
+namespace {
+
+constexpr std::string_view kStemFallback = "macros";
+constexpr std::string_view kSuffix = "_macros.ini";
+
+struct SocialsWriteResult {
+  std::string path;
+  std::optional<std::string> backup;
+  uint64_t count = 0;
+};
+
+void write_json(JsonWriter& w, const SocialsWriteResult& result) {
+  w.begin_object();
+  field(w, "path", result.path);
+  field(w, "backup", result.backup);
+  field(w, "count", result.count);
+  w.end_object();
+}
+
+Reply read_socials_command(Args& args) {
+  TRY(path, args.text("path"));
+  TRY(text, read_lossy_text(path));
+  return answer(socials_from_text(text));
+}
+
+Reply write_socials_command(Args& args) {
+  TRY(path, args.text("path"));
+  TRY(socials, args.get("socials", read_social_list));
+  TRY(text, read_utf8_file(path));
+  const auto section = write_socials_ini(socials);
+  TRY(backup, write_client_file(path, rewrite_socials_section(text, section.lines)));
+  return answer(SocialsWriteResult{
+      path, backup ? std::optional<std::string>(backup->string()) : std::nullopt, section.count});
+}
+
+Reply export_socials_desktop_command(Args& args) {
+  TRY(label, args.text("label"));
+  TRY(socials, args.get("socials", read_social_list));
+  const auto folder = exports_dir();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return fail(error.message());
+  const auto path = folder / (export_file_stem(label, kStemFallback) + std::string(kSuffix));
+  std::string text = std::string(kSocialsHeader) + "\n";
+  for (const auto& line : write_socials_ini(socials).lines) text += line + "\n";
+  TRY_VOID(write_export_file(path, text));
+  reveal_in_explorer(path);
+  return answer(path.string());
+}
+
+constexpr Command kCommands[] = {
+    {"read_socials", read_socials_command},
+    {"write_socials", write_socials_command},
+    {"export_socials_desktop", export_socials_desktop_command},
+};
+
+}  // namespace
+
+std::span<const Command> social_commands() {
+  return kCommands;
+}
+
+}  // namespace vaz

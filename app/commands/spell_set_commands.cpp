@@ -1,0 +1,99 @@
+// Moving the build's spell sets to and from the game client: a desktop fragment, the listing of
+// the characters' settings files, importing from one and writing into one.
+#include <system_error>
+
+#include "app/db/snapshot.hpp"
+#include "app/dispatch/command_groups.hpp"
+#include "app/gamefiles/client_write.hpp"
+#include "app/gamefiles/loadout_listing.hpp"
+#include "app/gamefiles/spell_sets.hpp"
+#include "app/platform/desktop.hpp"
+#include "app/platform/file_replace.hpp"
+
+namespace vaz {
+
+namespace {
+
+constexpr std::string_view kStemFallback = "build";
+constexpr std::string_view kSuffix = "_spellbook.ini";
+
+struct SpellSetWriteResult {
+  std::string path;
+  std::optional<std::string> backup;
+  uint64_t sets_written = 0;
+  uint64_t slots_unresolved = 0;
+};
+
+void write_json(JsonWriter& w, const SpellSetWriteResult& result) {
+  w.begin_object();
+  field(w, "path", result.path);
+  field(w, "backup", result.backup);
+  field(w, "sets_written", result.sets_written);
+  field(w, "slots_unresolved", result.slots_unresolved);
+  w.end_object();
+}
+
+SpellSetLines lines_for(const std::vector<SpellLoadout>& sets, const GameData& data) {
+  return spell_set_lines(sets, map_spells_to_game_ids(load_spells_us(), data.spell_names));
+}
+
+Result<std::filesystem::path> export_spellbook_file(std::string_view build_name,
+                                                    std::string_view text) {
+  const auto folder = exports_dir();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return fail(error.message());
+  auto path = folder / (export_file_stem(build_name, kStemFallback) + std::string(kSuffix));
+  TRY_VOID(write_export_file(path, text));
+  return path;
+}
+
+Reply export_spellbook_command(Args& args) {
+  TRY(build_name, args.text("buildName"));
+  TRY(sets, args.get("loadouts", read_spell_loadouts));
+  TRY(data, snapshot());
+  std::string text = std::string(kSpellSetHeader) + "\n";
+  for (const auto& line : lines_for(sets, *data).lines) text += line + "\n";
+  TRY(path, export_spellbook_file(build_name, text));
+  reveal_in_explorer(path);
+  return answer(path.string());
+}
+
+Reply import_spellbook_command(Args& args) {
+  TRY(path, args.text("path"));
+  TRY(data, snapshot());
+  TRY(text, read_utf8_file(path));
+  const auto spells = load_spells_us();
+  return answer(parse_spell_set_section(text, ImportMap(spells, data->spell_names)));
+}
+
+Reply list_loadout_files_command(Args&) {
+  return answer(list_loadout_files());
+}
+
+Reply export_spellbook_to_game_command(Args& args) {
+  TRY(path, args.text("path"));
+  TRY(sets, args.get("loadouts", read_spell_loadouts));
+  TRY(data, snapshot());
+  TRY(text, read_utf8_file(path));
+  const auto block = lines_for(sets, *data);
+  TRY(backup, write_client_file(path, rewrite_spell_set_section(text, block.lines, sets.size())));
+  return answer(SpellSetWriteResult{
+      path, backup ? std::optional<std::string>(backup->string()) : std::nullopt, sets.size(),
+      block.unresolved});
+}
+
+constexpr Command kCommands[] = {
+    {"export_spellbook", export_spellbook_command},
+    {"import_spellbook", import_spellbook_command},
+    {"list_loadout_files", list_loadout_files_command},
+    {"export_spellbook_to_game", export_spellbook_to_game_command},
+};
+
+}  // namespace
+
+std::span<const Command> spell_set_commands() {
+  return kCommands;
+}
+
+}  // namespace vaz

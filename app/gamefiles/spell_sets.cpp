@@ -1,0 +1,157 @@
+#include "app/gamefiles/spell_sets.hpp"
+
+#include <map>
+#include <optional>
+
+#include "app/gamefiles/client_lines.hpp"
+#include "app/gamefiles/client_write.hpp"
+#include "engine/support/format.hpp"
+#include "engine/support/text.hpp"
+
+namespace vaz {
+
+namespace {
+
+constexpr std::string_view kSetPrefix = "SpellLoadout";
+constexpr std::string_view kGemField = "slot";
+
+struct SetDraft {
+  std::string name;
+  std::map<uint32_t, int64_t> gems;  // gem number → client number
+};
+
+// "SpellLoadout{n}.{field}": the set number and the field, or none.
+std::optional<std::pair<uint32_t, std::string_view>> split_set_key(std::string_view key) {
+  if (!key.starts_with(kSetPrefix)) return std::nullopt;
+  key.remove_prefix(kSetPrefix.size());
+  const auto dot = key.find('.');
+  const auto number = parse_plain_u32(key.substr(0, dot));
+  if (!number) return std::nullopt;
+  return std::pair{*number,
+                   dot == std::string_view::npos ? std::string_view() : key.substr(dot + 1)};
+}
+
+void read_set_line(std::string_view key, std::string_view value,
+                   std::map<uint32_t, SetDraft>& sets) {
+  const auto split = split_set_key(key);
+  if (!split) return;
+  auto& set = sets[split->first];
+  const std::string_view field = split->second;
+  if (ascii_iequals(field, "name")) {
+    set.name = std::string(value);
+    return;
+  }
+  if (!field.starts_with(kGemField)) return;
+  const auto gem = parse_plain_u32(field.substr(kGemField.size()));
+  const auto number = parse_plain_i64(value);
+  if (gem && number && *gem <= kHighestReadGem) set.gems[*gem] = *number;
+}
+
+SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids) {
+  const uint32_t highest = draft.gems.rbegin()->first;
+  SpellLoadout set{draft.name, {}};
+  set.slots.resize(std::max(kSpellSetGems, highest));
+  for (const auto& [gem, number] : draft.gems) {
+    if (gem > 0) set.slots[gem - 1] = ids.game_id(number);
+  }
+  return set;
+}
+
+// A line of sets 1 to `set_count`, whatever its field.
+bool is_written_set_line(std::string_view piece, std::size_t set_count) {
+  const auto trimmed = trim_unicode_whitespace(piece);
+  const auto key = trim_unicode_whitespace(trimmed.substr(0, trimmed.find('=')));
+  const auto split = split_set_key(key);
+  return split && split->first >= 1 && split->first <= set_count;
+}
+
+}  // namespace
+
+SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMap& numbers) {
+  SpellSetLines out;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    const std::size_t n = i + 1;
+    out.lines.push_back(vaz::format("SpellLoadout{}.inuse=1", n));
+    if (!sets[i].name.empty()) {
+      out.lines.push_back(vaz::format("SpellLoadout{}.name={}", n, one_line(sets[i].name)));
+    }
+    for (uint32_t k = 1; k <= kSpellSetGems; ++k) {
+      int64_t number = -1;
+      if (k <= sets[i].slots.size() && sets[i].slots[k - 1]) {
+        auto hit = numbers.find(*sets[i].slots[k - 1]);
+        if (hit != numbers.end()) {
+          number = hit->second;
+        } else {
+          ++out.unresolved;
+        }
+      }
+      out.lines.push_back(vaz::format("SpellLoadout{}.slot{}={}", n, k, number));
+    }
+  }
+  return out;
+}
+
+std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids) {
+  std::map<uint32_t, SetDraft> drafts;
+  bool inside = false;
+  for (std::string_view line : split_client_lines(text)) {
+    line = trim_unicode_whitespace(line);
+    if (auto opens = section_header_opens(line, kSpellSetHeader)) {
+      inside = *opens;
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (!inside || equals == std::string_view::npos) continue;
+    read_set_line(line.substr(0, equals), line.substr(equals + 1), drafts);
+  }
+  std::vector<SpellLoadout> sets;
+  for (const auto& [number, draft] : drafts) {
+    if (!draft.gems.empty()) sets.push_back(finish_set(draft, ids));
+  }
+  return sets;
+}
+
+std::string rewrite_spell_set_section(std::string_view text, std::span<const std::string> block,
+                                      std::size_t set_count) {
+  const auto pieces = split_client_lines(text);
+  std::vector<std::string> out;
+  const auto section = find_ini_section(pieces, kSpellSetHeader);
+  if (!section) {
+    out.assign(pieces.begin(), pieces.end());
+    out.emplace_back(kSpellSetHeader);
+    out.insert(out.end(), block.begin(), block.end());
+    return join_client_lines(out, line_ending_of(text));
+  }
+  out.assign(pieces.begin(), pieces.begin() + section->header + 1);
+  std::optional<std::size_t> block_at;
+  for (std::size_t i = section->header + 1; i < section->body_end; ++i) {
+    if (is_written_set_line(pieces[i], set_count)) {
+      if (!block_at) block_at = out.size();
+      continue;
+    }
+    out.emplace_back(pieces[i]);
+  }
+  const auto at = out.begin() + static_cast<std::ptrdiff_t>(block_at.value_or(section->header + 1));
+  out.insert(at, block.begin(), block.end());
+  out.insert(out.end(), pieces.begin() + section->body_end, pieces.end());
+  return join_client_lines(out, line_ending_of(text));
+}
+
+uint64_t count_sets_in_use(std::string_view text) {
+  uint64_t count = 0;
+  bool inside = false;
+  for (std::string_view line : split_client_lines(text)) {
+    line = trim_unicode_whitespace(line);
+    if (auto opens = section_header_opens(line, kSpellSetHeader)) {
+      inside = *opens;
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (!inside || equals == std::string_view::npos) continue;
+    const auto key = ascii_lower(trim_unicode_whitespace(line.substr(0, equals)));
+    if (key.ends_with(".inuse") && trim_unicode_whitespace(line.substr(equals + 1)) == "1") ++count;
+  }
+  return count;
+}
+
+}  // namespace vaz

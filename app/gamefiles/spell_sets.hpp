@@ -1,0 +1,42 @@
+#pragma once
+// The [SpellLoadouts] section of a character's settings file: the lines written for the build's
+// spell sets, reading them back, rewriting only the sets written, and counting the sets in use.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/gamefiles/spell_list.hpp"
+#include "engine/model/build_input.hpp"
+
+namespace vaz {
+
+inline constexpr std::string_view kSpellSetHeader = "[SpellLoadouts]";
+// A set has this many gem lines in the file.
+inline constexpr uint32_t kSpellSetGems = 14;
+// Gem numbers above this are ignored when reading, so a crafted file cannot ask for huge sets.
+inline constexpr uint32_t kHighestReadGem = 1000;
+
+struct SpellSetLines {
+  std::vector<std::string> lines;  // without line endings
+  uint64_t unresolved = 0;         // gems holding a spell that has no client number
+};
+
+// Per set n (from 1): "SpellLoadout{n}.inuse=1", the name line when the name is not empty, then
+// the 14 gem lines (the client number, or -1).
+SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMap& numbers);
+
+// Every [SpellLoadouts] section's sets, in ascending set number; sets without a gem line dropped.
+std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids);
+
+// The file's text with the lines of sets 1 to `set_count` replaced by `block` (at the place of the
+// first of them, else right after the header), everything else kept in place; the section is
+// appended when missing. One line ending throughout, nothing added at the end.
+std::string rewrite_spell_set_section(std::string_view text, std::span<const std::string> block,
+                                      std::size_t set_count);
+
+// The lines ".inuse=1" inside [SpellLoadouts] sections.
+uint64_t count_sets_in_use(std::string_view text);
+
+}  // namespace vaz
