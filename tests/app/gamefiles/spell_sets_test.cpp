@@ -1,0 +1,158 @@
+#include "app/gamefiles/spell_sets.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/support/text.hpp"
+
+namespace vaz {
+namespace {
+
+const std::map<int64_t, std::string> kGameSpells = {
+    {1, "Courage"}, {2, "Minor Healing"}, {3, "minor  healing"}, {4, "Lightning Bolt"}};
+
+TEST(SpellList, Lines) {
+  const auto list = parse_spell_list(
+      "100^Courage^extra^more\r\n"
+      "+101^ Minor Healing \n"
+      "-5^Negative\n"
+      "102 ^Blank in number\n"
+      "^No number\n"
+      "103^\n"
+      "no caret\n"
+      "+^lone sign\n"
+      "99999999999999999999^too big\n"
+      "100^Courage again\n"
+      "104^Last line without break");
+  const SpellList want = {{-5, "Negative"},
+                          {100, "Courage again"},
+                          {101, " Minor Healing "},
+                          {104, "Last line without break"}};
+  EXPECT_EQ(list, want);
+}
+
+TEST(SpellList, IdMapsMatchByNameKey) {
+  const SpellList client = {{10, "COURAGE"}, {12, "courage"}, {20, "Minor Healing"}, {30, "Gone"}};
+  // Client numbers sharing a name key: the highest wins for every game spell of that name.
+  EXPECT_EQ(map_spells_to_game_ids(client, kGameSpells), (ExportMap{{1, 12}, {2, 20}, {3, 20}}));
+  // Game spells sharing a name key: the highest id answers.
+  const ImportMap ids(client, kGameSpells);
+  EXPECT_EQ(ids.game_id(20), 3);
+  EXPECT_EQ(ids.game_id(10), 1);
+  EXPECT_EQ(ids.game_id(30), std::nullopt);
+  EXPECT_EQ(ids.game_id(0), std::nullopt);
+  EXPECT_EQ(ids.game_id(-1), std::nullopt);
+}
+
+TEST(SpellSets, LinesOfSets) {
+  const std::vector<SpellLoadout> sets = {
+      {"Raid\r\n[Socials]", {1, std::nullopt, 4, 2}},
+      {"", std::vector<std::optional<int64_t>>(16, std::nullopt)},
+  };
+  const auto out = spell_set_lines(sets, ExportMap{{1, 100}, {2, 200}});
+  EXPECT_EQ(out.unresolved, 1u);  // spell 4 has no client number
+  ASSERT_EQ(out.lines.size(), 16u + 15u);
+  EXPECT_EQ(out.lines[0], "SpellLoadout1.inuse=1");
+  EXPECT_EQ(out.lines[1], "SpellLoadout1.name=Raid  [Socials]");
+  EXPECT_EQ(out.lines[2], "SpellLoadout1.slot1=100");
+  EXPECT_EQ(out.lines[3], "SpellLoadout1.slot2=-1");
+  EXPECT_EQ(out.lines[4], "SpellLoadout1.slot3=-1");
+  EXPECT_EQ(out.lines[5], "SpellLoadout1.slot4=200");
+  EXPECT_EQ(out.lines[15], "SpellLoadout1.slot14=-1");
+  EXPECT_EQ(out.lines[16], "SpellLoadout2.inuse=1");
+  EXPECT_EQ(out.lines[17], "SpellLoadout2.slot1=-1");
+  EXPECT_EQ(out.lines.back(), "SpellLoadout2.slot14=-1");
+}
+
+TEST(SpellSets, ReadingTheSection) {
+  const SpellList client = {{100, "Courage"}, {200, "Minor Healing"}};
+  const ImportMap ids(client, kGameSpells);
+  const std::string text =
+      "[Other]\nSpellLoadout9.slot1=100\n"
+      "  [spellloadouts]  \r\n"
+      "SpellLoadout3.NAME= Third\n"
+      "SpellLoadout3.slot2=200\n"
+      "SpellLoadout3.Slot3=100\n"   // capital S: ignored
+      "spellloadout3.slot4=100\n"   // prefix in lower case: ignored
+      "SpellLoadout3.slot5 =100\n"  // blank before "=": ignored
+      "SpellLoadout3.slot6=x\n"     // no number: ignored
+      "SpellLoadout+1.slot20=100\n"
+      "SpellLoadout1.slot1=999\n"     // unknown client number: null
+      "SpellLoadout1.slot1001=100\n"  // beyond the highest gem read: ignored
+      "SpellLoadout2.name=No gems\n"  // no gem line: dropped
+      "SpellLoadout4.slot0=100\n"     // gem 0 only: 14 nulls
+      "[Socials]\nSpellLoadout5.slot1=100\n"
+      "[SpellLoadouts]\nSpellLoadout3.slot1=100\n";
+  const auto sets = parse_spell_set_section(text, ids);
+  ASSERT_EQ(sets.size(), 3u);
+  EXPECT_EQ(sets[0].name, "");
+  EXPECT_EQ(sets[0].slots.size(), 20u);
+  EXPECT_EQ(sets[0].slots[0], std::nullopt);
+  EXPECT_EQ(sets[0].slots[19], 1);
+  EXPECT_EQ(sets[1].name, " Third");
+  EXPECT_EQ(sets[1].slots, (std::vector<std::optional<int64_t>>{
+                               1, 3, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                               std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                               std::nullopt, std::nullopt, std::nullopt}));
+  EXPECT_EQ(sets[2].slots, std::vector<std::optional<int64_t>>(14, std::nullopt));
+  // A byte-order mark in front of the header hides it.
+  EXPECT_TRUE(
+      parse_spell_set_section("\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.slot1=100", ids).empty());
+}
+
+TEST(SpellSets, RewriteKeepsEverythingElse) {
+  const std::vector<std::string> block = {"SpellLoadout1.inuse=1", "SpellLoadout1.slot1=5"};
+  struct Case {
+    std::string_view name, text;
+    std::size_t sets;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"no section, final break", "[Keys]\nA=1\n", 1,
+       "[Keys]\nA=1\n\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
+      {"empty file", "", 1, "\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
+      {"section last with final break", "[SpellLoadouts]\r\nSpellLoadout1.slot1=9\r\n", 1,
+       "[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\nSpellLoadout1.slot1=5\r\n"},
+      {"section last without final break", "[SpellLoadouts]\nSpellLoadout1.slot1=9", 1,
+       "[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
+      {"others keys above, later sets and sections kept",
+       "[SpellLoadouts]\nVersion=2\n; note\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Old\n"
+       "SpellLoadout2.odd=x\nSpellLoadout+3.slot1=4\n\n[Socials]\nSpellLoadout1.slot1=7\n",
+       1,
+       "[SpellLoadouts]\nVersion=2\n; note\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\n"
+       "SpellLoadout2.odd=x\nSpellLoadout+3.slot1=4\n\n[Socials]\nSpellLoadout1.slot1=7\n"},
+      {"three of five at the first old line",
+       "[SpellLoadouts]\nSpellLoadout4.inuse=1\nSpellLoadout2.inuse=1\nX=1\n SpellLoadout3 =q\n"
+       "SpellLoadout1.slot1=2\nSpellLoadout5.inuse=1",
+       3,
+       "[SpellLoadouts]\nSpellLoadout4.inuse=1\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\nX=1\n"
+       "SpellLoadout5.inuse=1"},
+      {"empty list rewrites line endings only", "a\r\nb\n[SpellLoadouts]\nSpellLoadout1.inuse=1\n",
+       0, "a\r\nb\r\n[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\n"},
+      {"second section untouched",
+       "[spellloadouts]\nSpellLoadout1.inuse=1\n[SpellLoadouts]\nSpellLoadout1.inuse=1", 1,
+       "[spellloadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\n[SpellLoadouts]\n"
+       "SpellLoadout1.inuse=1"},
+      {"byte-order mark hides the header", "\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.inuse=1", 1,
+       "\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.inuse=1\n[SpellLoadouts]\nSpellLoadout1.inuse="
+       "1\n"
+       "SpellLoadout1.slot1=5"},
+      {"bad bytes stay as they were", "[A]\n\xFF\xFE=1\n[SpellLoadouts]", 1,
+       "[A]\n\xFF\xFE=1\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rewrite_spell_set_section(
+                  c.text, c.sets == 0 ? std::span<const std::string>() : block, c.sets),
+              c.want)
+        << c.name;
+  }
+}
+
+TEST(SpellSets, CountsSetsInUse) {
+  EXPECT_EQ(count_sets_in_use("[SpellLoadouts]\nSpellLoadout1.inuse=1\n anything.INUSE = 1 \n"
+                              "SpellLoadout2.inuse=0\nSpellLoadout1.inuse=1\n[Other]\nX.inuse=1\n"),
+            3u);
+  EXPECT_EQ(count_sets_in_use("X.inuse=1\n"), 0u);
+}
+
+}  // namespace
+}  // namespace vaz
