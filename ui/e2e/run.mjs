@@ -7,8 +7,9 @@ import { launch_browser, missing_prerequisites, remove_temp_dirs, start_program 
 import { scenarios as shell_scenarios } from './scenarios.mjs';
 import { editor_scenarios } from './editor_scenarios.mjs';
 import { store_scenarios } from './store_scenarios.mjs';
+import { clientfiles_scenarios } from './clientfiles_scenarios.mjs';
 
-const scenarios = [...shell_scenarios, ...editor_scenarios, ...store_scenarios];
+const scenarios = [...shell_scenarios, ...editor_scenarios, ...store_scenarios, ...clientfiles_scenarios];
 
 const SCENARIO_TIMEOUT_MS = 60000;
 const filter = process.argv[2]?.toLowerCase();
