@@ -8,8 +8,9 @@ import { scenarios as shell_scenarios } from './scenarios.mjs';
 import { editor_scenarios } from './editor_scenarios.mjs';
 import { store_scenarios } from './store_scenarios.mjs';
 import { clientfiles_scenarios } from './clientfiles_scenarios.mjs';
+import { page_scenarios } from './page_scenarios.mjs';
 
-const scenarios = [...shell_scenarios, ...editor_scenarios, ...store_scenarios, ...clientfiles_scenarios];
+const scenarios = [...shell_scenarios, ...editor_scenarios, ...store_scenarios, ...clientfiles_scenarios, ...page_scenarios];
 
 const SCENARIO_TIMEOUT_MS = 60000;
 const filter = process.argv[2]?.toLowerCase();

@@ -1,6 +1,7 @@
 // In the browser host there is no native file chooser, so the page asks for a path itself.
 
 import type { DialogOptions } from './bridge';
+import { open_layer } from './layers';
 
 function describe(options: DialogOptions): string {
   if (options.title) return options.title;
@@ -37,8 +38,10 @@ export function ask_path(options: DialogOptions, doc: Document = document): Prom
     box.append(label, row);
     backdrop.append(box);
 
+    let release = () => {};
     const finish = (value: string | null) => {
       backdrop.remove();
+      release();
       resolve(value);
     };
     box.addEventListener('submit', (e) => {
@@ -50,10 +53,7 @@ export function ask_path(options: DialogOptions, doc: Document = document): Prom
     backdrop.addEventListener('click', (e) => {
       if (e.target === backdrop) finish(null);
     });
-    box.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape') finish(null);
-    });
     doc.body.append(backdrop);
-    input.focus();
+    release = open_layer(box, { close: () => finish(null), modal: true, initial: input });
   });
 }

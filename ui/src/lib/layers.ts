@@ -1,0 +1,187 @@
+// Dialogs and pop-up panels stack up like a desktop program's windows: Escape closes the topmost
+// one, Tab stays inside the topmost dialog, and closing one gives the focus back to the control
+// that opened it. Every dialog of the page (through the Modal component, or the path prompt
+// directly) and the item picker register here, so they follow one rule.
+
+export interface LayerOptions {
+  close: () => void;
+  /** A dialog keeps Tab inside itself; a panel (the item picker) only answers Escape. */
+  modal: boolean;
+  /** Where the focus goes on opening; by default the first control inside, else the box. */
+  initial?: HTMLElement | null;
+  /** Where the focus goes back on closing; by default what had it when the layer opened. */
+  opener?: Element | null;
+}
+
+export interface Layer {
+  readonly box: HTMLElement;
+  readonly options: LayerOptions;
+  readonly opener: Element | null;
+}
+
+/** The open layers in opening order; the last is the topmost. */
+export class LayerStack<L = Layer> {
+  readonly #open: L[] = [];
+
+  push(layer: L): void {
+    this.#open.push(layer);
+  }
+
+  /** Puts the layer just below the topmost one that passes `test`, or on top when none does. */
+  push_below(layer: L, test: (layer: L) => boolean): void {
+    const at = this.#open.findLastIndex(test);
+    if (at < 0) this.#open.push(layer);
+    else this.#open.splice(at, 0, layer);
+  }
+
+  /** Removes the layer; reports whether it was the topmost. */
+  remove(layer: L): boolean {
+    const at = this.#open.lastIndexOf(layer);
+    if (at < 0) return false;
+    this.#open.splice(at, 1);
+    return at === this.#open.length;
+  }
+
+  top(): L | undefined {
+    return this.#open.at(-1);
+  }
+
+  /** The topmost dialog: the one that keeps Tab, even when a panel lies above it. */
+  top_where(test: (layer: L) => boolean): L | undefined {
+    return this.#open.findLast(test);
+  }
+
+  get size(): number {
+    return this.#open.length;
+  }
+}
+
+const FOCUSABLE = [
+  'a[href]',
+  'button:not([disabled])',
+  'input:not([disabled]):not([type="hidden"])',
+  'select:not([disabled])',
+  'textarea:not([disabled])',
+  '[tabindex]:not([tabindex="-1"])',
+].join(',');
+
+/** The controls inside `box` that Tab reaches, in document order. */
+export function focusable_in(box: HTMLElement): HTMLElement[] {
+  return [...box.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(
+    (el) => !el.closest('[hidden], [inert]') && el.getClientRects().length > 0,
+  );
+}
+
+// The next control for Tab (or Shift+Tab) when it would leave the box; null lets Tab run.
+function wrapped_target(box: HTMLElement, active: Element | null, backwards: boolean): HTMLElement | null {
+  const list = focusable_in(box);
+  if (list.length === 0) return box;
+  const first = list[0]!;
+  const last = list.at(-1)!;
+  if (!active || !box.contains(active)) return backwards ? last : first;
+  if (backwards && (active === first || active === box)) return last;
+  if (!backwards && active === last) return first;
+  return null;
+}
+
+class PageLayers {
+  readonly #stack = new LayerStack();
+  #listening = false;
+  // Layers opened by one click (a slot opens its picker and the item window together) share the
+  // control that was clicked as their opener, whichever of them took the focus first.
+  #opener_this_turn: Element | null | undefined;
+
+  constructor(private readonly doc: Document) {}
+
+  open(box: HTMLElement, options: LayerOptions): () => void {
+    const layer: Layer = { box, options, opener: options.opener ?? this.#opener() };
+    const under_dialog = !options.modal && this.#stack.top_where((l) => l.options.modal) !== undefined;
+    if (under_dialog) {
+      // A panel never covers a dialog, nor takes the focus from it.
+      this.#stack.push_below(layer, (l) => l.options.modal);
+    } else {
+      this.#stack.push(layer);
+      const target = options.initial ?? focusable_in(box)[0] ?? box;
+      if (target === box && !box.hasAttribute('tabindex')) box.tabIndex = -1;
+      target.focus({ preventScroll: !options.modal });
+    }
+    this.#listen(true);
+    let open = true;
+    return () => {
+      if (!open) return;
+      open = false;
+      this.#stack.remove(layer);
+      if (this.#stack.size === 0) this.#listen(false);
+      this.#give_back(layer);
+    };
+  }
+
+  #opener(): Element | null {
+    if (this.#opener_this_turn === undefined) {
+      this.#opener_this_turn = this.doc.activeElement;
+      queueMicrotask(() => (this.#opener_this_turn = undefined));
+    }
+    return this.#opener_this_turn;
+  }
+
+  // The opener gets the focus back unless another control took it meanwhile (a layer opened in
+  // the same step, say), so closing never steals the focus from something the user now uses.
+  #give_back(layer: Layer): void {
+    const active = this.doc.activeElement;
+    const lost = !active || active === this.doc.body || layer.box.contains(active) || !active.isConnected;
+    const opener = layer.opener;
+    if (lost && opener instanceof HTMLElement && opener.isConnected) opener.focus({ preventScroll: true });
+  }
+
+  #listen(on: boolean): void {
+    if (on === this.#listening) return;
+    this.#listening = on;
+    const win = this.doc.defaultView;
+    if (!win) return;
+    if (on) win.addEventListener('keydown', this.#on_key, true);
+    else win.removeEventListener('keydown', this.#on_key, true);
+  }
+
+  #on_key = (e: KeyboardEvent): void => {
+    if (e.key === 'Escape') {
+      const top = this.#stack.top();
+      if (!top) return;
+      e.preventDefault();
+      e.stopPropagation();
+      top.options.close();
+      return;
+    }
+    if (e.key !== 'Tab') return;
+    const dialog = this.#stack.top_where((l) => l.options.modal);
+    if (!dialog) return;
+    const target = wrapped_target(dialog.box, this.doc.activeElement, e.shiftKey);
+    if (!target) return;
+    e.preventDefault();
+    target.focus();
+  };
+}
+
+const pages = new WeakMap<Document, PageLayers>();
+
+/** Opens a layer over `box`; the result closes it (call it once the box leaves the page). */
+export function open_layer(box: HTMLElement, options: LayerOptions): () => void {
+  const doc = box.ownerDocument;
+  let layers = pages.get(doc);
+  if (!layers) {
+    layers = new PageLayers(doc);
+    pages.set(doc, layers);
+  }
+  return layers.open(box, options);
+}
+
+/**
+ * The item picker's panel (an attachment): scrolled into view when it opens, its search field
+ * focused, Escape closes it, and the focus goes back to the slot that opened it. Re-create the
+ * panel per slot ({#key}) so each slot is its own opener.
+ */
+export function picker_panel(close: () => void): (node: HTMLElement) => () => void {
+  return (node) => {
+    node.scrollIntoView({ block: 'nearest' });
+    return open_layer(node, { close, modal: false, initial: node.querySelector<HTMLElement>('.picker-search') });
+  };
+}
