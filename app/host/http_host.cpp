@@ -13,6 +13,7 @@
 #include "app/host/events.hpp"
 #include "app/host/invoke.hpp"
 #include "app/host/launch_key.hpp"
+#include "app/host/menu_json.hpp"
 #include "app/host/seeding.hpp"
 #include "app/platform/launcher.hpp"
 #include "engine/support/format.hpp"
@@ -30,6 +31,8 @@ constexpr std::string_view kInvokePrefix = "/invoke/";
 constexpr std::string_view kMenuPrefix = "/menu/";
 constexpr std::string_view kEventsPath = "/events";
 constexpr std::string_view kOpenedPath = "/test/opened";
+// A browser has no native menu: the page asks for the menu bar's model here and draws it.
+constexpr std::string_view kMenuModelPath = "/menu.json";
 
 struct HttpHost {
   std::string key;
@@ -223,6 +226,7 @@ void handle_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHa
     return serve_test_hook(host, msg, path);
   }
   if (get && path == kEventsPath) return open_event_stream(host, msg);
+  if (get && path == kMenuModelPath) return respond_json(msg, SOUP_STATUS_OK, menu_json());
   if (get && !is_call(path)) return serve_asset(msg, path);
   respond_json(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, json_text("method not allowed"));
 }

@@ -298,7 +298,8 @@ export const editor_scenarios = [
       const locked = tab.locator('.slot-well.locked');
       assert.equal(await locked.count(), 23 - budget, 'the empty wells beyond the budget are locked');
       await locked.first().hover();
-      assert.match(await tab.locator('.slot-card').textContent(), /no free pet slots — this class combo allows/);
+      // The slot that last had a picker holds the focus again, so its own card may show too.
+      assert.match(await locked.first().locator('.slot-card').textContent(), /no free pet slots — this class combo allows/);
 
       await well(page, 'Pet', 'PET_PRIMARY').locator('.slot-face').click();
       await editor(page).waitFor();

@@ -2,7 +2,7 @@
 // small window, the in-page menu of the browser host, imported build files, glyphs.
 
 import assert from 'node:assert/strict';
-import { open_planner, settled, wait_for } from './harness.mjs';
+import { open_planner, settled, start_program, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const well = (page, slot) => pane(page, 'Equipment').locator(`.slot-well[data-slot="${slot}"]`);
@@ -71,6 +71,70 @@ export const page_scenarios = [
       }
       assert.deepEqual(problems, []);
       await page.close();
+    },
+  },
+  {
+    name: 'browser menu: Settings from the in-page menu, Enter saves a rule, shortcuts reach the page',
+    async run({ context }) {
+      // Rules edited here must not reach other scenarios, so this one has a host of its own.
+      const program = await start_program();
+      try {
+        const { page, commands, problems } = await open_planner(context, program);
+        await settled(page, commands);
+        const bar = page.getByRole('menubar', { name: 'menu bar' });
+        assert.deepEqual(await bar.locator('.menu-title').allTextContents(), ['File', 'Edit', 'View', 'Help']);
+
+        const file = bar.getByRole('menuitem', { name: 'File', exact: true });
+        await file.click();
+        const item = bar.getByRole('menuitem', { name: /^Settings \(formulas\)…/ });
+        assert.equal(await item.locator('.menu-accel').textContent(), 'Ctrl+,');
+        assert.equal(await bar.getByRole('menuitem', { name: /^Exit/ }).count(), 0, 'no Exit in a browser');
+        await item.click();
+        const dialog = page.locator('.modal-box.settings');
+        await dialog.waitFor();
+        assert.equal(await bar.locator('.menu-drop').count(), 0, 'choosing closes the submenu');
+
+        const field = dialog.locator('tr[data-key="buff_slot_cap"] .formula-value');
+        await field.waitFor();
+        const widths = await dialog.locator('.modal-body').evaluate((b) => [b.scrollWidth, b.clientWidth]);
+        assert.ok(widths[0] <= widths[1], `the rules table fits its dialog at 1280x820 (${widths})`);
+        await field.fill('9');
+        await field.press('Enter');
+        await wait_for(() => commands.count('set_formula') === 1, { what: 'the rule to be saved' });
+        assert.deepEqual(commands.of('set_formula')[0].args, { key: 'buff_slot_cap', value: '9', verifiedIngame: false });
+        await dialog.locator('tr[data-key="buff_slot_cap"] .saved-note').waitFor();
+        assert.equal(await field.inputValue(), '9');
+        assert.equal(await dialog.count(), 1, 'Enter in a value field keeps the dialog open');
+
+        await page.keyboard.press('Escape');
+        await dialog.waitFor({ state: 'detached' });
+        assert.ok(await file.evaluate((el) => el === document.activeElement), 'the focus is back on the File menu');
+
+        // The shortcuts of the menu work in the page too.
+        await page.keyboard.press('Control+5');
+        await wait_for(async () => (await page.locator('.pane[data-tab="Spell Manager"]').getAttribute('hidden')) === null, {
+          what: 'the Spell Manager tab',
+        });
+        await page.keyboard.press('Control+Comma');
+        await dialog.waitFor();
+        await page.keyboard.press('Escape');
+        await dialog.waitFor({ state: 'detached' });
+
+        await bar.getByRole('menuitem', { name: 'Help', exact: true }).click();
+        await page.keyboard.press('Escape');
+        assert.equal(await bar.locator('.menu-drop').count(), 0, 'Escape closes a submenu');
+        await bar.getByRole('menuitem', { name: 'Help', exact: true }).click();
+        await bar.getByRole('menuitem', { name: 'About VAZ Duvazezoz Dezadiz' }).click();
+        const about = page.getByRole('dialog', { name: 'About' });
+        await about.waitFor();
+        assert.ok(await focus_inside(page, '.modal-box.about'), 'About takes the focus');
+        await page.keyboard.press('Escape');
+        await about.waitFor({ state: 'detached' });
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
     },
   },
 ];

@@ -17,12 +17,28 @@ export interface DialogOptions {
 
 export type EventHandler = (event: { payload: unknown }) => void;
 
+/** One entry of the menu bar's model, as the browser host sends it. */
+export type MenuModelEntry =
+  | { kind: 'item'; id: string; label: string; accelerator: string | null }
+  | { kind: 'predefined'; label: string; accelerator: string | null }
+  | { kind: 'separator' };
+
+export interface MenuModelSubmenu {
+  title: string;
+  entries: MenuModelEntry[];
+}
+
 export interface Bridge {
   /** Resolves with the decoded answer; rejects with the error text. */
   invoke(command: string, args: object): Promise<unknown>;
   /** Subscribes to an application event; the result unsubscribes. */
   listen(event: string, handler: EventHandler): Promise<() => void>;
   openDialog(options: DialogOptions): Promise<string | string[] | null>;
+  /**
+   * The menu bar the page must draw itself, because this transport's host has none (the browser
+   * host); absent or null where the host shows a native menu (the desktop window).
+   */
+  page_menu?(): Promise<MenuModelSubmenu[] | null>;
 }
 
 /** What the desktop window's injected script provides. */
@@ -77,6 +93,11 @@ export function http_bridge(origin: string, key: string, deps: HttpDeps): Bridge
       return () => es.removeEventListener(event, on as EventListener);
     },
     openDialog: (options) => deps.ask_path(options),
+    page_menu: async () => {
+      const response = await deps.fetch(`${origin}/menu.json`);
+      if (!response.ok) throw `the planner sent no menu (${response.status})`;
+      return (await response.json()) as MenuModelSubmenu[];
+    },
   };
 }
 

@@ -9,6 +9,7 @@ import { toggle_class } from './classes';
 import { default_build, FALLBACK_LEVEL_CAP } from './domain';
 import { FlashTimer } from './flash';
 import { handle_menu, type MenuActions, type TabLabel } from './menu';
+import { page_menu, type PageSubmenu } from './menu_bar';
 import { migrate_mnemonic } from './mnemonic';
 import { AppStore } from './store.svelte';
 import type { BuildInput, BuildSummary, StaticData } from './types';
@@ -37,6 +38,8 @@ export class Shell implements MenuActions {
   seed = $state<number | null>(new_seed());
   savedBuilds = $state.raw<BuildSummary[]>([]);
   selectedBuildId = $state<number | null>(null);
+  /** The menu bar the page draws, where the host has no native one; null in the window. */
+  pageMenu = $state.raw<PageSubmenu[] | null>(null);
 
   readonly #flash = new FlashTimer((t) => (this.flashText = t));
   readonly #resolver: AutoResolver;
@@ -75,6 +78,12 @@ export class Shell implements MenuActions {
     bridge()
       .listen('menu', (event) => handle_menu(event.payload, this))
       .catch((e) => (this.s.error = error_text(e)));
+    bridge()
+      .page_menu?.()
+      .then(
+        (model) => (this.pageMenu = model ? page_menu(model) : null),
+        (e) => (this.s.error = error_text(e)),
+      );
   }
 
   /** Registers the automatic behaviours; call inside a component or an effect root. */
