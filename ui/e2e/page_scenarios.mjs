@@ -2,7 +2,9 @@
 // small window, the in-page menu of the browser host, imported build files, glyphs.
 
 import assert from 'node:assert/strict';
-import { open_planner, settled, start_program, wait_for } from './harness.mjs';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const well = (page, slot) => pane(page, 'Equipment').locator(`.slot-well[data-slot="${slot}"]`);
@@ -135,6 +137,92 @@ export const page_scenarios = [
       } finally {
         await program.stop();
       }
+    },
+  },
+  {
+    name: 'import: a build file out of range comes in at the slider top, three classes, known slots and finite totals',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await settled(page, commands);
+      const ask = (command, args) =>
+        page.evaluate(
+          async ({ origin, key, command, args }) => {
+            const r = await fetch(`${origin}/invoke/${command}`, {
+              method: 'POST',
+              headers: { 'Content-Type': 'application/json', 'X-Vaz-Key': key },
+              body: JSON.stringify(args),
+            });
+            return r.json();
+          },
+          { origin: program.origin, key: program.key, command, args },
+        );
+      const items = await ask('query_items', { classes: ['WAR'] });
+      const { races } = await ask('get_static', {});
+      const strong = items.find((i) => (i.stats.HP ?? 0) > 0);
+      assert.ok(strong, 'the sample world has an item with hit points');
+      const path = join(temp_dir('vaz-import-'), 'odd.vazbuild.json');
+      // The base hit points grow with the level and need a race.
+      const file = { name: 'Odd', level: 999, classes: ['WAR', 'CLR', 'PAL', 'RNG'], race: races[0], equipment: { NOSLOT: strong.pageid } };
+      writeFileSync(path, JSON.stringify(file));
+
+      await page.getByRole('menuitem', { name: 'File', exact: true }).click();
+      await page.getByRole('menuitem', { name: /^Import Build…/ }).click();
+      const prompt = page.locator('.path-prompt-box');
+      await prompt.waitFor();
+      assert.ok(await focus_inside(page, '.path-prompt-box input'), 'the path field takes the focus');
+      for (let i = 0; i < 4; i++) {
+        await page.keyboard.press('Tab');
+        assert.ok(await focus_inside(page, '.path-prompt-box'), 'Tab stays inside the path prompt');
+      }
+      await prompt.locator('input').fill(path);
+      await prompt.locator('input').press('Enter');
+      await prompt.waitFor({ state: 'detached' });
+
+      await wait_for(async () => (await page.locator('.level-value').textContent()) === '60', { what: 'the slider top' });
+      assert.equal(await page.locator('.header input[type="range"]').inputValue(), '60');
+      assert.equal(await page.locator('.class-count').textContent(), '3/3 classes');
+      assert.match(await page.locator('.header .flash').textContent(), /left out unknown slots NOSLOT/);
+      await wait_for(() => commands.of('resolve_build').at(-1)?.args.build.name === 'Odd', { what: 'the imported build resolved' });
+      const sent = commands.of('resolve_build').at(-1).args.build;
+      assert.deepEqual([sent.level, sent.classes, sent.equipment], [60, ['WAR', 'CLR', 'PAL'], {}]);
+      await wait_for(async () => !(await page.locator('.calculating').count()), { what: 'the resolve' });
+      await page.getByRole('tab', { name: 'Stats', exact: true }).click();
+      const hp = await pane(page, 'Stats').locator('tr[data-stat="HP"] td.strong').textContent();
+      const total = Number(hp.replace(/[^0-9]/g, ''));
+      assert.ok(total > 0 && total < 100000, `a finite hit-point total (${hp})`);
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'glyphs: the emoji of button labels are drawn, not shown as missing-glyph boxes',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await settled(page, commands);
+      await page.getByRole('tab', { name: 'Buffs', exact: true }).click();
+      const button = pane(page, 'Buffs').getByRole('button', { name: '➕ Add Class Buff' });
+      // Each glyph is laid out alone in the button's own font; a character no font has (a
+      // noncharacter) shows what a missing glyph looks like.
+      const widths = await button.evaluate((el) => {
+        const measure = (text) => {
+          const span = document.createElement('span');
+          span.style.font = getComputedStyle(el).font;
+          span.style.position = 'absolute';
+          span.style.whiteSpace = 'pre';
+          span.textContent = text;
+          document.body.append(span);
+          const w = span.getBoundingClientRect().width;
+          span.remove();
+          return w;
+        };
+        return { missing: measure('\u{10FFFE}'), glyphs: Object.fromEntries(['➕', '🧪', '🔒', '🎲'].map((g) => [g, measure(g)])) };
+      });
+      for (const [glyph, width] of Object.entries(widths.glyphs)) {
+        assert.ok(width > 0, `${glyph} has a width`);
+        assert.notEqual(width, widths.missing, `${glyph} is drawn by a font, not as the missing-glyph box`);
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
     },
   },
 ];

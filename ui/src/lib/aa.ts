@@ -83,6 +83,8 @@ export function aa_sections(aas: readonly Aa[], classes: readonly string[]): AaS
 }
 
 export const MAX_AA_POINTS = 9999;
+/** Stored builds and build files keep at most this many ranks in the old Mnemonic Retention field. */
+export const MAX_MNEMONIC_RETENTION = 6;
 
 /** The points field: a floored whole number within the field's range; anything else counts as 0. */
 export function parse_points(value: unknown): number {

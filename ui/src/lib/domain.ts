@@ -14,6 +14,9 @@ export const ATTRIBUTE_STATS = ['STR', 'STA', 'AGI', 'DEX', 'WIS', 'INT', 'CHA']
 export const RESIST_STATS = ['SV MAGIC', 'SV FIRE', 'SV COLD', 'SV POISON', 'SV DISEASE'] as const;
 
 export const MAX_CLASSES = 3;
+/** The level slider's range. */
+export const MIN_LEVEL = 1;
+export const MAX_LEVEL = 60;
 export const FALLBACK_LEVEL_CAP = 50;
 export const MAX_ITEM_TIER = 10;
 

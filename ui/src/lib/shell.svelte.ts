@@ -8,6 +8,7 @@ import { AutoResolver, ClassItems } from './auto_resolve';
 import { toggle_class } from './classes';
 import { default_build, FALLBACK_LEVEL_CAP } from './domain';
 import { FlashTimer } from './flash';
+import { fit_imported_build, imported_flash } from './imported_build';
 import { handle_menu, type MenuActions, type TabLabel } from './menu';
 import { page_menu, type PageSubmenu } from './menu_bar';
 import { migrate_mnemonic } from './mnemonic';
@@ -193,11 +194,11 @@ export class Shell implements MenuActions {
     const run = async () => {
       const path = await bridge().openDialog({ multiple: false, filters: [{ name: 'VAZ build', extensions: ['json'] }] });
       if (typeof path !== 'string') return;
-      const b = await api.import_build(path);
-      this.s.build = b;
+      const { build, notes } = fit_imported_build(await api.import_build(path));
+      this.s.build = build;
       this.fresh = false;
       this.selectedBuildId = null;
-      this.flash('build imported');
+      this.flash(imported_flash(notes));
     };
     run().catch(this.#fail);
   }

@@ -1,0 +1,57 @@
+import { describe, expect, it } from 'vitest';
+import { default_build } from './domain';
+import { fit_imported_build, imported_flash } from './imported_build';
+import type { BuildInput } from './types';
+
+const build = (patch: Partial<BuildInput>): BuildInput => ({ ...default_build(), ...patch });
+
+describe('an imported build file', () => {
+  it('is left alone when the page could have made it', () => {
+    const b = build({
+      level: 60,
+      classes: ['WAR', 'CLR', 'ENC'],
+      equipment: { HEAD: 1, ANY2: 2 },
+      pet_equipment: { PET_CHEST: 3 },
+      equipment_tiers: { HEAD: 10, PET_CHEST: 2 },
+      augments: { HEAD: { FOCUS: 4 } },
+      aa_mnemonic_retention: 6,
+      aa_points_available: 9999,
+    });
+    expect(fit_imported_build(b)).toEqual({ build: b, notes: [] });
+    expect(imported_flash([])).toBe('build imported');
+  });
+
+  it.each<[string, Partial<BuildInput>, Partial<BuildInput>, string]>([
+    ['a level above the slider', { level: 999 }, { level: 60 }, 'level 999 set to 60'],
+    ['a level of 0', { level: 0 }, { level: 1 }, 'level 0 set to 1'],
+    ['four classes', { classes: ['WAR', 'CLR', 'ENC', 'MAG'] }, { classes: ['WAR', 'CLR', 'ENC'] }, 'classes kept: WAR CLR ENC'],
+    ['a class twice', { classes: ['WAR', 'WAR'] }, { classes: ['WAR'] }, 'classes kept: WAR'],
+    ['too much Mnemonic Retention', { aa_mnemonic_retention: 40 }, { aa_mnemonic_retention: 6 }, ''],
+    ['more AA points than the field takes', { aa_points_available: 4_000_000_000 }, { aa_points_available: 9999 }, 'AA points set to 9999'],
+    [
+      'keys that are no slot',
+      {
+        equipment: { HEAD: 1, NOSLOT: 2, PET_HEAD: 3 },
+        pet_equipment: { PET_HEAD: 4, HEAD: 5, PET_NOSLOT: 6 },
+        equipment_tiers: { HEAD: 1, PET_HEAD: 2, NOSLOT: 3 },
+        augments: { NOSLOT: { WORN: 7 }, PET_HEAD: { FOCUS: 8 } },
+      },
+      {
+        equipment: { HEAD: 1 },
+        pet_equipment: { PET_HEAD: 4 },
+        equipment_tiers: { HEAD: 1, PET_HEAD: 2 },
+        augments: { PET_HEAD: { FOCUS: 8 } },
+      },
+      'left out unknown slots NOSLOT, PET_HEAD, HEAD, PET_NOSLOT',
+    ],
+  ])('%s is brought into range', (_name, given, want, note) => {
+    const { build: fitted, notes } = fit_imported_build(build(given));
+    expect(fitted).toEqual(build(want));
+    expect(notes).toEqual(note ? [note] : []);
+  });
+
+  it('names every change in the flash', () => {
+    const { notes } = fit_imported_build(build({ level: 999, classes: ['A', 'B', 'C', 'D'], equipment: { NOSLOT: 1 } }));
+    expect(imported_flash(notes)).toBe('build imported — level 999 set to 60 · classes kept: A B C · left out unknown slots NOSLOT');
+  });
+});
