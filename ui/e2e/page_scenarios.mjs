@@ -36,6 +36,10 @@ export const page_scenarios = [
       await well(page, 'HEAD').locator('.slot-face').click();
       await picker(page).waitFor();
       assert.ok(await focus_inside(page, '.picker-box .picker-search'), 'the search field takes the focus');
+      for (let i = 0; i < 3; i++) {
+        await page.keyboard.press('Shift+Tab');
+        assert.ok(await focus_inside(page, '.picker-box'), 'Tab stays inside the picker');
+      }
       await picker(page).locator('.picker-row').first().click();
       await picker(page).waitFor({ state: 'detached' });
 

@@ -5,8 +5,10 @@
 
 export interface LayerOptions {
   close: () => void;
-  /** A dialog keeps Tab inside itself; a panel (the item picker) only answers Escape. */
+  /** A dialog covers the page; a panel (the item picker, a submenu) lies in it and never covers a dialog. */
   modal: boolean;
+  /** Whether Tab stays inside; every dialog keeps it, a panel only when it says so. */
+  keep_tab?: boolean;
   /** Where the focus goes on opening; by default the first control inside, else the box. */
   initial?: HTMLElement | null;
   /** Where the focus goes back on closing; by default what had it when the layer opened. */
@@ -152,9 +154,9 @@ class PageLayers {
       return;
     }
     if (e.key !== 'Tab') return;
-    const dialog = this.#stack.top_where((l) => l.options.modal);
-    if (!dialog) return;
-    const target = wrapped_target(dialog.box, this.doc.activeElement, e.shiftKey);
+    const keeper = this.#stack.top_where((l) => l.options.modal || !!l.options.keep_tab);
+    if (!keeper) return;
+    const target = wrapped_target(keeper.box, this.doc.activeElement, e.shiftKey);
     if (!target) return;
     e.preventDefault();
     target.focus();
@@ -176,12 +178,14 @@ export function open_layer(box: HTMLElement, options: LayerOptions): () => void 
 
 /**
  * The item picker's panel (an attachment): scrolled into view when it opens, its search field
- * focused, Escape closes it, and the focus goes back to the slot that opened it. Re-create the
+ * focused, Tab kept inside until Escape closes it, and the focus goes back to the slot that
+ * opened it. Re-create the
  * panel per slot ({#key}) so each slot is its own opener.
  */
 export function picker_panel(close: () => void): (node: HTMLElement) => () => void {
   return (node) => {
     node.scrollIntoView({ block: 'nearest' });
-    return open_layer(node, { close, modal: false, initial: node.querySelector<HTMLElement>('.picker-search') });
+    const initial = node.querySelector<HTMLElement>('.picker-search');
+    return open_layer(node, { close, modal: false, keep_tab: true, initial });
   };
 }
