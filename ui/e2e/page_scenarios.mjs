@@ -194,6 +194,16 @@ export const page_scenarios = [
       const hp = await pane(page, 'Stats').locator('tr[data-stat="HP"] td.strong').textContent();
       const total = Number(hp.replace(/[^0-9]/g, ''));
       assert.ok(total > 0 && total < 100000, `a finite hit-point total (${hp})`);
+
+      // A number field shows the number the build uses, not the text typed.
+      await page.getByRole('tab', { name: 'AA', exact: true }).click();
+      const points = pane(page, 'AA').getByLabel('AA points available');
+      for (const [typed, used] of [['-5', '0'], ['123456', '9999'], ['12.7', '12']]) {
+        await points.fill(typed);
+        await points.press('Tab');
+        assert.equal(await points.inputValue(), used, `typing ${typed}`);
+      }
+      await wait_for(() => commands.of('resolve_build').at(-1)?.args.build.aa_points_available === 12, { what: 'the points used' });
       assert.deepEqual(problems, []);
       await page.close();
     },
