@@ -2,7 +2,7 @@
 // tab. Each runs on a host of its own whose game folder is a temporary folder.
 
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
 
@@ -48,6 +48,49 @@ export const clientfiles_scenarios = [
           assert.match(await tab.locator('.import-status').textContent(), /Bob ·\s*1 equipped, 1 not found/);
           assert.match(await tab.locator('.unmatched').textContent(), /CHEST: No Such Shirt \(not in wiki data\)/);
           assert.equal(commands.count('list_inventory_files'), 2, 'the panel scans again after the import');
+        },
+      );
+    },
+  },
+  {
+    name: 'macros: edit a social of a character file and write it back',
+    async run({ context }) {
+      const file = '[Keys]\r\nA=1\r\n[Socials]\r\nPage1Button1Name=Old\r\nPage1Button1Color=2\r\nPage1Button1Line1=/sit\r\n';
+      await on_game_host(
+        context,
+        (game) => writeFileSync(join(game, 'Bob_Qeynos_LO1.ini'), file),
+        async ({ page, commands, game }) => {
+          await page.getByRole('tab', { name: 'Macros', exact: true }).click();
+          const tab = pane(page, 'Macros');
+          const select = tab.locator('select.open-character');
+          await wait_for(async () => (await select.locator('option').count()) === 2, { what: 'the listed character file' });
+          await select.selectOption({ label: 'Bob · Qeynos' });
+          await wait_for(async () => (await tab.locator('.macros-flash').textContent()) === 'Loaded 1 macro from Bob.', {
+            what: 'the load message',
+          });
+          await tab.locator('.macro-summary').click();
+          await tab.locator('.macro-name-input').fill('Rest');
+          await tab.locator('.macro-line').nth(1).fill('/asist');
+          assert.equal(await tab.locator('.unknown-command').textContent(), '/asist?');
+          const write = tab.locator('.write-macros');
+          assert.equal(await write.textContent(), 'Write to game*');
+          await write.click();
+          assert.equal(commands.count('write_socials'), 0, 'the first click only arms');
+          assert.equal(await write.textContent(), 'click again to write');
+          await write.click();
+          await wait_for(async () => (await tab.locator('.macros-flash').textContent())?.startsWith('Wrote 1 macro'), {
+            what: 'the write message',
+          });
+          assert.equal(
+            await tab.locator('.macros-flash').textContent(),
+            'Wrote 1 macro to Bob_Qeynos_LO1.ini · backup: Bob_Qeynos_LO1.ini.bak',
+          );
+          assert.equal(
+            readFileSync(join(game, 'Bob_Qeynos_LO1.ini'), 'utf8'),
+            '[Keys]\r\nA=1\r\n[Socials]\r\nPage1Button1Name=Rest\r\nPage1Button1Color=2\r\nPage1Button1Line1=/sit\r\n' +
+              'Page1Button1Line2=/asist',
+          );
+          assert.equal(readFileSync(join(game, 'Bob_Qeynos_LO1.ini.bak'), 'utf8'), file);
         },
       );
     },
