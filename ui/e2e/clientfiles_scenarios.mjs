@@ -4,9 +4,18 @@
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
+import { open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
+const flash_in = (tab, selector) => tab.locator(selector).textContent().catch(() => null);
+
+/** Answers the browser host's path prompt, which stands in for the native file chooser. */
+async function answer_prompt(page, path) {
+  const box = page.locator('.path-prompt-box');
+  await box.locator('input').fill(path);
+  await box.getByRole('button', { name: 'Open' }).click();
+}
+
 const well = (page, slot) => pane(page, 'Equipment').locator(`.slot-well[data-slot="${slot}"]`);
 
 async function on_game_host(context, prepare, run) {
@@ -91,6 +100,51 @@ export const clientfiles_scenarios = [
               'Page1Button1Line2=/asist',
           );
           assert.equal(readFileSync(join(game, 'Bob_Qeynos_LO1.ini.bak'), 'utf8'), file);
+        },
+      );
+    },
+  },
+  {
+    name: 'spell sets: import, write into a game file with two clicks and read back',
+    async run({ context }) {
+      const source =
+        '[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Buffs\nSpellLoadout1.slot1=7001\nSpellLoadout1.slot2=7002\n';
+      await on_game_host(
+        context,
+        (game) => {
+          writeFileSync(join(game, 'spells_us.txt'), '7001^Hardy Spirit\n7002^Oaken Vigor\n');
+          writeFileSync(join(game, 'Src_Home_LO1.ini'), source);
+          writeFileSync(join(game, 'Bob_Qeynos_LO1.ini'), '[Keys]\nA=1\n');
+        },
+        async ({ page, commands, game }) => {
+          await page.getByRole('tab', { name: 'Spell Manager', exact: true }).click();
+          const tab = pane(page, 'Spell Manager');
+          await tab.getByRole('button', { name: 'Import…' }).click();
+          await answer_prompt(page, join(game, 'Src_Home_LO1.ini'));
+          await wait_for(async () => (await flash_in(tab, '.sm-flash')) === 'imported 1 loadout(s), 2 spell(s) scribed', {
+            what: 'the import message',
+          });
+          await tab.locator('.set-name').fill('Raid');
+
+          await tab.locator('.write-to-game').click();
+          const bob = tab.locator('.target-row', { hasText: 'Bob · Qeynos' });
+          await bob.locator('.write-here').click();
+          await sleep(200);
+          assert.equal(commands.count('export_spellbook_to_game'), 0, 'the first click only arms');
+          assert.equal(await bob.locator('.write-here').textContent(), 'click again to write');
+          await bob.locator('.write-here').click();
+          await wait_for(async () => (await flash_in(tab, '.sm-flash'))?.startsWith('wrote 1 set(s)'), { what: 'the write message' });
+          assert.equal(await flash_in(tab, '.sm-flash'), 'wrote 1 set(s) to Bob_Qeynos_LO1.ini · backup: Bob_Qeynos_LO1.ini.bak');
+          let want = '[Keys]\nA=1\n\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Raid\n' +
+            'SpellLoadout1.slot1=7001\nSpellLoadout1.slot2=7002';
+          for (let k = 3; k <= 14; k++) want += `\nSpellLoadout1.slot${k}=-1`;
+          assert.equal(readFileSync(join(game, 'Bob_Qeynos_LO1.ini'), 'utf8'), want);
+
+          await tab.getByRole('button', { name: 'Import…' }).click();
+          await answer_prompt(page, join(game, 'Bob_Qeynos_LO1.ini'));
+          await wait_for(async () => (await tab.locator('.set-name').inputValue()) === 'Raid', { what: 'the set read back' });
+          assert.equal(await tab.locator('.gem[data-gem="1"]').getAttribute('class').then((c) => c.includes('filled')), true);
+          assert.equal(await tab.locator('.square.filled').count(), 2);
         },
       );
     },

@@ -1,0 +1,181 @@
+// The Spell Manager tab's rules: the book of squares, the spell sets with their gems, the castable
+// spells of the build, sorting and placing spells, and the tab's texts.
+
+import type { BuildInput, ClassSpellRow, SpellLoadout } from './types';
+
+export const BOOK_SQUARES = 400;
+export const SQUARES_PER_PAGE = 8;
+export const SQUARES_PER_SPREAD = 16;
+export const SPREADS = BOOK_SQUARES / SQUARES_PER_SPREAD;
+export const BASE_GEMS = 8;
+export const MAX_GEMS = 14;
+export const MNEMONIC_FALLBACK_MAX = 6;
+export const MAX_SETS = 60;
+export const PICKER_ROWS = 200;
+export const NOT_CASTABLE_LEVEL = 999;
+export const FLASH_MS = 4000;
+export const CLEAR_ARM_MS = 3000;
+
+export interface CastableSpell {
+  id: number;
+  row: ClassSpellRow;
+  levels: [string, number][]; // (class, required class level), in row order
+  lowest: number;
+}
+
+const by_name = (a: string, b: string) => a.localeCompare(b);
+
+/** One entry per spell id, the first row as its data; by lowest level, then name. */
+export function group_castable(rows: readonly ClassSpellRow[]): CastableSpell[] {
+  const by_id = new Map<number, CastableSpell>();
+  for (const row of rows) {
+    const known = by_id.get(row.id);
+    if (known) {
+      known.levels.push([row.class, row.required_class_level]);
+      known.lowest = Math.min(known.lowest, row.required_class_level);
+    } else {
+      by_id.set(row.id, { id: row.id, row, levels: [[row.class, row.required_class_level]], lowest: row.required_class_level });
+    }
+  }
+  return [...by_id.values()].sort((a, b) => a.lowest - b.lowest || by_name(a.row.name, b.row.name));
+}
+
+export const display_name = (id: number, castable: ReadonlyMap<number, CastableSpell>): string =>
+  castable.get(id)?.row.name ?? `spell #${id}`;
+
+export function level_for(id: number, castable: ReadonlyMap<number, CastableSpell>, cls?: string): number {
+  const spell = castable.get(id);
+  if (!spell) return NOT_CASTABLE_LEVEL;
+  const own = cls ? spell.levels.find(([c]) => c === cls) : undefined;
+  return own ? own[1] : spell.lowest;
+}
+
+export const class_levels_text = (spell: CastableSpell | undefined): string =>
+  spell ? spell.levels.map(([c, l]) => `${c} ${l}`).join(' / ') : 'not castable by this build';
+
+/** Scribed spell ids in square order (duplicates kept). */
+export function scribed_in_order(book: Record<string, number>): number[] {
+  return Object.entries(book)
+    .map(([square, id]) => [Number(square), id] as const)
+    .sort((a, b) => a[0] - b[0])
+    .map(([, id]) => id);
+}
+
+/** Exactly 14 gems: longer lists cut, shorter padded with nulls. */
+export function fourteen(slots: readonly (number | null)[]): (number | null)[] {
+  const out = slots.slice(0, MAX_GEMS);
+  while (out.length < MAX_GEMS) out.push(null);
+  return out;
+}
+
+/** The build's sets, or one set named after the build with its first 14 scribed spells. */
+export function sets_to_export(build: Pick<BuildInput, 'name' | 'loadouts' | 'spellbook'>): SpellLoadout[] {
+  if (build.loadouts.length > 0) return build.loadouts;
+  return [{ name: build.name, slots: fourteen(scribed_in_order(build.spellbook).slice(0, MAX_GEMS)) }];
+}
+
+/** Every non-null gem of the sets, set by set, on squares 0, 1, 2, … (at most the whole book). */
+export function book_from_sets(sets: readonly SpellLoadout[]): Record<string, number> {
+  const book: Record<string, number> = {};
+  let square = 0;
+  for (const set of sets) {
+    for (const gem of set.slots) {
+      if (gem === null || square >= BOOK_SQUARES) continue;
+      book[String(square++)] = gem;
+    }
+  }
+  return book;
+}
+
+export type SortMode = 'level' | 'category' | 'line';
+export const SORT_NAMES: Record<SortMode, string> = { level: 'level', category: 'category', line: 'line' };
+const ROLE_ORDER = ['PET_SUMMON', 'BUFF', 'PET_BUFF', 'DAMAGE', 'CONTROL', 'UTILITY'];
+
+export interface SortContext {
+  castable: ReadonlyMap<number, CastableSpell>;
+  lines: Record<string, string> | null;
+}
+
+function role_rank(id: number, ctx: SortContext): number {
+  const i = ROLE_ORDER.indexOf(ctx.castable.get(id)?.row.role ?? '');
+  return i < 0 ? ROLE_ORDER.length : i;
+}
+
+export function sort_spells(ids: readonly number[], mode: SortMode, ctx: SortContext, cls?: string): number[] {
+  const level = (id: number) => level_for(id, ctx.castable, cls);
+  const name = (id: number) => display_name(id, ctx.castable);
+  const by_level = (a: number, b: number) => level(a) - level(b) || by_name(name(a), name(b));
+  if (mode === 'level') return [...ids].sort(by_level);
+  if (mode === 'category') return [...ids].sort((a, b) => role_rank(a, ctx) - role_rank(b, ctx) || by_level(a, b));
+  const line_of = (id: number) => ctx.lines?.[String(id)] ?? name(id);
+  const line_low = new Map<string, number>();
+  for (const id of ids) line_low.set(line_of(id), Math.min(line_low.get(line_of(id)) ?? Infinity, level(id)));
+  return [...ids].sort((a, b) => {
+    const la = line_of(a);
+    const lb = line_of(b);
+    return (line_low.get(la)! - line_low.get(lb)!) || by_name(la, lb) || by_level(a, b);
+  });
+}
+
+/** Groups per build class (first class that can cast the spell), then the rest; each sorted. */
+export function sorted_groups(ids: readonly number[], mode: SortMode, grouped: boolean, classes: readonly string[], ctx: SortContext): number[][] {
+  if (!grouped) return [sort_spells(ids, mode, ctx)];
+  const groups: number[][] = classes.map(() => []);
+  const rest: number[] = [];
+  for (const id of ids) {
+    const levels = ctx.castable.get(id)?.levels ?? [];
+    const i = classes.findIndex((c) => levels.some(([lc]) => lc === c));
+    (i < 0 ? rest : groups[i]!).push(id);
+  }
+  const out = groups.map((g, i) => sort_spells(g, mode, ctx, classes[i]));
+  out.push(sort_spells(rest, mode, ctx));
+  return out.filter((g) => g.length > 0);
+}
+
+export const mode_text = (mode: SortMode, grouped: boolean): string =>
+  grouped ? `by class, then ${SORT_NAMES[mode]}` : `by ${SORT_NAMES[mode]}`;
+
+/** The book rewritten from square 0; with grouping each group starts on a fresh page. */
+export function organize(groups: readonly number[][], grouped: boolean): { book: Record<string, number>; placed: number; left_out: number } {
+  const book: Record<string, number> = {};
+  let at = 0;
+  let placed = 0;
+  let left_out = 0;
+  for (const group of groups) {
+    if (grouped && at % SQUARES_PER_PAGE !== 0) at += SQUARES_PER_PAGE - (at % SQUARES_PER_PAGE);
+    for (const id of group) {
+      if (at >= BOOK_SQUARES) {
+        left_out++;
+        continue;
+      }
+      book[String(at++)] = id;
+      placed++;
+    }
+  }
+  return { book, placed, left_out };
+}
+
+/** Scribes `ids` on the first empty squares from 0 up; answers how many did not fit. */
+export function scribe_on_empty(book: Record<string, number>, ids: readonly number[]): { added: number; left_out: number } {
+  let square = 0;
+  let added = 0;
+  for (const id of ids) {
+    while (square < BOOK_SQUARES && book[String(square)] !== undefined) square++;
+    if (square >= BOOK_SQUARES) return { added, left_out: ids.length - added };
+    book[String(square)] = id;
+    added++;
+  }
+  return { added, left_out: 0 };
+}
+
+export const file_name_of = (path: string): string => path.split(/[\\/]/).pop() ?? path;
+
+export function wrote_sets_text(sets_written: number, path: string, backup: string | null, unresolved: number): string {
+  let text = `wrote ${sets_written} set(s) to ${file_name_of(path)}`;
+  if (backup) text += ` · backup: ${file_name_of(backup)}`;
+  if (unresolved > 0) text += ` · ⚠ ${unresolved} gem(s) had no game id (left empty)`;
+  return text;
+}
+
+export const spread_text = (spread: number): string =>
+  `page ${2 * spread + 1} | ${2 * spread + 2} of 50  ·  400 squares`;
