@@ -1,31 +1,15 @@
 #include "app/commands/spell_details.hpp"
 
+#include "app/db/sql_lists.hpp"
 #include "app/db/wiki_db.hpp"
-#include "engine/support/format.hpp"
 
 namespace vaz {
 
 namespace {
 
-// "?,?,?": one numbered placeholder per id, bound in the order given.
-std::string placeholders(size_t count) {
-  std::string out;
-  for (size_t i = 0; i < count; ++i) out += i == 0 ? "?" : ",?";
-  return out;
-}
-
-Result<Statement> prepare_for_ids(const Connection& wiki, std::string_view sql_with_list,
-                                  std::span<const int64_t> ids) {
-  TRY(st, wiki.prepare(vaz::format(fmt::runtime(sql_with_list), placeholders(ids.size()))));
-  for (size_t i = 0; i < ids.size(); ++i) {
-    TRY_VOID(st.bind(static_cast<int>(i + 1), ids[i]));
-  }
-  return st;
-}
-
 Result<void> read_spells(const Connection& wiki, std::span<const int64_t> ids, SpellDetails& out) {
   TRY(st,
-      prepare_for_ids(
+      prepare_with_list(
           wiki,
           "SELECT id, COALESCE(page_title, name), target_type_raw, duration_raw, mana FROM spell "
           "WHERE id IN ({})",
@@ -44,7 +28,7 @@ Result<void> read_spells(const Connection& wiki, std::span<const int64_t> ids, S
 Result<void> read_effects(const Connection& wiki, std::span<const int64_t> ids, SpellDetails& out) {
   if (!table_exists(wiki, "spell_effect")) return {};
   TRY(st,
-      prepare_for_ids(
+      prepare_with_list(
           wiki,
           "SELECT spell_id, raw_text FROM spell_effect WHERE spell_id IN ({}) AND raw_text IS NOT "
           "NULL AND raw_text != '' ORDER BY spell_id, slot_number",

@@ -15,6 +15,7 @@ std::vector<std::span<const Command>> command_groups() {
       inventory_commands(),
       spell_set_commands(),
       social_commands(),
+      reference_commands(),
   };
 }
 

@@ -59,6 +59,13 @@ constexpr To sat_cast(From v) {
   return std::numeric_limits<To>::max();
 }
 
+// The magnitude of `v`, taken as an unsigned value so that the most negative value has one, then
+// clamped to the signed range.
+constexpr int64_t sat_abs(int64_t v) {
+  const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  return sat_cast<int64_t>(magnitude);
+}
+
 // A double to a signed 64-bit integer: truncates toward zero, clamps at the ends, NaN gives 0.
 constexpr int64_t sat_double_to_i64(double v) {
   if (std::isnan(v)) return 0;
