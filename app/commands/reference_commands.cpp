@@ -1,7 +1,10 @@
 // The game reference queries: spell lists and pages, exaltation and focus effects, skills. Each
 // opens wiki.db read-only for the one call, so it always reads the file's present content.
+#include "app/commands/exaltations.hpp"
 #include "app/commands/focus_effects.hpp"
+#include "app/commands/skills.hpp"
 #include "app/commands/spell_lists.hpp"
+#include "app/commands/spell_pages.hpp"
 #include "app/db/wiki_db.hpp"
 #include "app/dispatch/command_groups.hpp"
 
@@ -29,6 +32,23 @@ Reply spell_lines_command(Args&) {
   return answer(load_spell_lines(wiki));
 }
 
+Reply spell_info_command(Args& args) {
+  TRY(id, args.integer("id"));
+  TRY(wiki, open_located_wiki_db());
+  return answer(load_spell_info(wiki, id));
+}
+
+Reply exaltation_effects_command(Args&) {
+  TRY(wiki, open_located_wiki_db());
+  return answer(load_exaltation_effects(wiki));
+}
+
+Reply query_skills_command(Args& args) {
+  TRY(classes, args.texts("classes"));
+  TRY(wiki, open_located_wiki_db());
+  return answer(load_skills(wiki, classes));
+}
+
 Reply focus_effects_command(Args&) {
   TRY(wiki, open_located_wiki_db());
   return answer(load_focus_effects(wiki));
@@ -49,9 +69,15 @@ Reply focus_details_command(Args& args) {
 }
 
 constexpr Command kCommands[] = {
-    {"query_spells", query_spells_command}, {"spell_icons", spell_icons_command},
-    {"spell_lines", spell_lines_command},   {"focus_effects", focus_effects_command},
-    {"focus_client", focus_client_command}, {"focus_details", focus_details_command},
+    {"query_spells", query_spells_command},
+    {"spell_icons", spell_icons_command},
+    {"spell_lines", spell_lines_command},
+    {"spell_info", spell_info_command},
+    {"exaltation_effects", exaltation_effects_command},
+    {"query_skills", query_skills_command},
+    {"focus_effects", focus_effects_command},
+    {"focus_client", focus_client_command},
+    {"focus_details", focus_details_command},
 };
 
 }  // namespace

@@ -193,6 +193,44 @@ TEST_F(SampleWiki, CoversEveryFeature) {
       {"drops with zones",
        "SELECT COUNT(*) FROM drops d JOIN mobs m ON m.name = d.mob_name WHERE m.zone IS NOT NULL",
        1},
+      {"spells of NPCs only, flagged and unflagged",
+       "SELECT (SELECT COUNT(*) FROM spell WHERE is_npc_only = 1) * (SELECT COUNT(*) FROM spell "
+       "WHERE is_npc_only IS NULL)",
+       1},
+      {"spell with an open song flag", "SELECT COUNT(*) FROM spell WHERE is_song IS NULL", 1},
+      {"cast time only in the client file",
+       "SELECT COUNT(*) FROM spell s JOIN spell_client_file f ON f.spell_id = s.id WHERE "
+       "s.casting_time IS NULL AND f.cast_ms = 2500",
+       1},
+      {"client descriptions and damage",
+       "SELECT COUNT(*) FROM spell_client WHERE resolved_description IS NOT NULL AND dmg_max IS "
+       "NOT NULL",
+       1},
+      {"sources of unknown and research type",
+       "SELECT COUNT(DISTINCT source_type) FROM spell_source WHERE source_type IN "
+       "('UNKNOWN','RESEARCH')",
+       2},
+      {"class sources", "SELECT COUNT(*) FROM spell_source WHERE class_source IS NOT NULL", 1},
+      {"spell scrolls on items", "SELECT COUNT(*) FROM spell_item_source", 1},
+      {"backtick items dropped under an apostrophe",
+       "SELECT COUNT(*) FROM items i JOIN drops d ON d.item_name = replace(i.name, char(96), "
+       "char(39)) WHERE i.name LIKE '%`%'",
+       1},
+      {"drops of mobs without a mobs row",
+       "SELECT COUNT(*) FROM drops WHERE mob_name NOT IN (SELECT name FROM mobs)", 1},
+      {"mob names shared by several mobs",
+       "SELECT COUNT(*) FROM (SELECT name FROM mobs GROUP BY name HAVING COUNT(*) > 1)", 1},
+      {"mob levels as numbers and as text",
+       "SELECT COUNT(DISTINCT typeof(level)) FROM mobs WHERE typeof(level) IN ('integer','text')",
+       2},
+      {"focus limits of every kind",
+       "SELECT COUNT(DISTINCT spa) FROM spell_client_effect WHERE spa IN (134,138,140,141,142)", 5},
+      {"effect names of tier II and beyond",
+       "SELECT (SELECT COUNT(*) FROM item_effect WHERE effect_name LIKE '% II') * (SELECT COUNT(*) "
+       "FROM item_effect WHERE effect_name LIKE '% IV')",
+       1},
+      {"effect rows with maximums",
+       "SELECT COUNT(*) FROM spell_effect WHERE max_amount IS NOT NULL", 1},
   };
   for (const Case& c : cases) EXPECT_GE(count(c.sql), c.at_least) << c.what;
 }

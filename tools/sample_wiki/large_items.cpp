@@ -113,17 +113,20 @@ void write_item(Writers& w, int index, int& effect_id) {
   const Effects effects = write_effects(w, rng, pageid, name, effect_id);
 
   auto text_or_null = [](const std::string& t) { return t.empty() ? Value(nullptr) : Value(t); };
-  w.items.row({pageid, name, slot, armour ? Value(rng.between(1, 5 * era.power)) : Value(nullptr),
-               weapon ? Value(rng.between(4, 12 * era.power)) : Value(nullptr),
-               weapon ? Value(rng.between(18, 48)) : Value(nullptr),
-               skill.empty() ? Value(nullptr) : Value(skill),
-               rng.chance(5) ? Value(rng.between(5, 40)) : Value(nullptr),
-               text_or_null(effects.worn), text_or_null(effects.focus), text_or_null(effects.click),
-               era.name, level ? Value(level) : Value(nullptr),
-               level ? Value(level + 5) : Value(nullptr),
-               1 + static_cast<int>(rng.next() % kItemIconCount),
-               rng.chance(70) ? "MAGIC ITEM" : "", rng.between(1, 200) / 10.0,
-               kSizes[rng.next() % kSizes.size()], std::to_string(rng.between(1, 90)) + "pp"});
+  // Some item pages write the possessive with a backtick; the drop table always with an apostrophe.
+  std::string page_name = name;
+  if (index % 40 == 0) page_name[page_name.find('\'')] = '`';
+  w.items.row(
+      {pageid, page_name, slot, armour ? Value(rng.between(1, 5 * era.power)) : Value(nullptr),
+       weapon ? Value(rng.between(4, 12 * era.power)) : Value(nullptr),
+       weapon ? Value(rng.between(18, 48)) : Value(nullptr),
+       skill.empty() ? Value(nullptr) : Value(skill),
+       rng.chance(5) ? Value(rng.between(5, 40)) : Value(nullptr), text_or_null(effects.worn),
+       text_or_null(effects.focus), text_or_null(effects.click), era.name,
+       level ? Value(level) : Value(nullptr), level ? Value(level + 5) : Value(nullptr),
+       1 + static_cast<int>(rng.next() % kItemIconCount), rng.chance(70) ? "MAGIC ITEM" : "",
+       rng.between(1, 200) / 10.0, kSizes[rng.next() % kSizes.size()],
+       std::to_string(rng.between(1, 90)) + "pp"});
   for (int d = rng.between(0, 3); d > 0; --d)
     w.drops.row({name, large_mob_name(static_cast<int>(rng.next() % kMobCount)),
                  kRarities[rng.next() % kRarities.size()]});

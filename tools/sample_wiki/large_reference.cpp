@@ -84,8 +84,13 @@ void write_mobs(Database& db, SplitMix64& rng) {
   TableWriter mobs(db, "mobs", {"name", "zone", "level"});
   for (int i = 0; i < kMobCount; ++i) {
     const int level = rng.between(1, 60);
-    mobs.row({large_mob_name(i), large_zone_name(i % kZoneCount),
-              std::to_string(level) + "-" + std::to_string(level + 3)});
+    // Named mobs have one level, stored as a number; the others a range of text. Every
+    // hundredth mob has no row at all, and a few names are shared by mobs of several zones.
+    if (i % 100 == 99) continue;
+    const Value level_value =
+        i % 5 == 0 ? Value(level) : Value(std::to_string(level) + "-" + std::to_string(level + 3));
+    mobs.row({large_mob_name(i), large_zone_name(i % kZoneCount), level_value});
+    if (i % 250 == 1) mobs.row({large_mob_name(i), large_zone_name((i + 7) % kZoneCount), level});
   }
 }
 

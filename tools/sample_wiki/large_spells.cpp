@@ -161,8 +161,10 @@ void write_spell(Writers& w, int id) {
        era.name,
        detrimental && !song ? Value(nullptr) : Value(kDurations[rng.next() % kDurations.size()]),
        icon, effect ? Value(nullptr) : Value(mana), cast_ms / 1000.0,
-       rng.chance(50) ? Value(1.5) : Value(nullptr), detrimental ? 0 : 1, song ? 1 : 0,
-       rng.chance(2) ? 1 : 0});
+       rng.chance(50) ? Value(1.5) : Value(nullptr), detrimental ? 0 : 1,
+       // A few rows leave the song and NPC flags open (null), as the game's data does.
+       index % 1009 == 7 ? Value(nullptr) : Value(song ? 1 : 0),
+       rng.chance(2) ? Value(1) : (index % 997 == 5 ? Value(nullptr) : Value(0))});
   if (!effect) {
     const int classes = rng.between(1, 3);
     for (int c = 0; c < classes; ++c) {

@@ -12,7 +12,9 @@ enum SpellFlag : int {
   kSong = 1,
   kDetrimental = 2,
   kNpcOnly = 4,
-  kNoDescription = 8,  // the data has no text; readers fall back to their own descriptions
+  kNoDescription = 8,    // the data has no text; readers fall back to their own descriptions
+  kNpcOnlyUnknown = 16,  // the data does not say whether only NPCs cast it (a null flag)
+  kSongUnknown = 32,     // the data does not say whether it is a song (a null flag)
 };
 
 struct SpellDef {

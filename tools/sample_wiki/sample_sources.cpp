@@ -99,9 +99,10 @@ void write_mobs(Database& db) {
   for (const ZoneDef& z : kZones) {
     for (size_t i = 0; i < z.mobs.size(); ++i) {
       const bool boss = i + 1 == z.mobs.size();
-      const std::string level =
-          boss ? std::to_string(z.low + 8)
-               : std::to_string(z.low + int(i)) + "-" + std::to_string(z.low + int(i) + 4);
+      // Bosses have one level, stored as a number; the others a range of text.
+      const Value level =
+          boss ? Value(z.low + 8)
+               : Value(std::to_string(z.low + int(i)) + "-" + std::to_string(z.low + int(i) + 4));
       mobs.row({z.mobs[i], z.zone, level});
     }
   }

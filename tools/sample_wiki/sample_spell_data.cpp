@@ -338,6 +338,11 @@ constexpr auto kSpells = std::to_array<SpellDef>({
      91},
     {4050, "Drake's Breath", "DAMAGE", "Frontal AE", "WIZ:30", "DD=900", "", "", 0, 1000, 30000,
      "Kunark", 92, kDetrimental | kNpcOnly},
+    // Rows whose flags the data leaves open: the spell lists cannot read them.
+    {4051, "Howl of the Deep", "DAMAGE", "Single", "WIZ:20", "DD=120", "", "", 40, 2500, 6000,
+     "Kunark", 92, kDetrimental | kNpcOnlyUnknown},
+    {4052, "Murmur of Reeds", "UTILITY", "Self", "BRD:5", "", "", "", 0, 3000, 6000, "Classic", 30,
+     kSongUnknown},
     // Two spells whose names differ only by a backtick and an apostrophe: one name key.
     {4070, "Vaelen`s Ward", "BUFF", "Self", "ENC:20", "RUNE=150", "", "1 hr", 90, 3500, 1500,
      "Hate", 93},

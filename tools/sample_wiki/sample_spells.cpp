@@ -48,6 +48,12 @@ bool mana_only_in_client_file(const SpellDef& s) {
   return s.id % 10 == 3 && s.mana >= 0;
 }
 
+// 1 or 0 by the flag, or null when the spell leaves it open.
+Value flag_value(int flags, int flag, int unknown) {
+  if (flags & unknown) return Value(nullptr);
+  return (flags & flag) ? 1 : 0;
+}
+
 void write_spell_rows(Database& db) {
   TableWriter spell(db, "spell",
                     {"id", "name", "page_title", "description", "target_type_raw", "spell_type_raw",
@@ -62,14 +68,14 @@ void write_spell_rows(Database& db) {
                                                                                : Value(nullptr);
     const bool beneficial = !(s.flags & kDetrimental);
     const std::string icon = s.icon ? std::to_string(s.icon) : std::string();
-    spell.row({s.id, s.name, optional_text(s.page_title),
-               (s.flags & kNoDescription) || text.empty() ? Value(nullptr) : Value(text),
-               optional_text(s.target), beneficial ? "Beneficial" : "Detrimental",
-               optional_text(resist_type(s)), optional_text(s.role), optional_text(s.era),
-               duration_value, optional_text(icon),
-               mana_only_in_client_file(s) ? Value(nullptr) : optional_int(s.mana),
-               optional_seconds(s.cast_ms), optional_seconds(s.recast_ms), beneficial ? 1 : 0,
-               (s.flags & kSong) ? 1 : 0, (s.flags & kNpcOnly) ? 1 : 0});
+    spell.row(
+        {s.id, s.name, optional_text(s.page_title),
+         (s.flags & kNoDescription) || text.empty() ? Value(nullptr) : Value(text),
+         optional_text(s.target), beneficial ? "Beneficial" : "Detrimental",
+         optional_text(resist_type(s)), optional_text(s.role), optional_text(s.era), duration_value,
+         optional_text(icon), mana_only_in_client_file(s) ? Value(nullptr) : optional_int(s.mana),
+         optional_seconds(s.cast_ms), optional_seconds(s.recast_ms), beneficial ? 1 : 0,
+         flag_value(s.flags, kSong, kSongUnknown), flag_value(s.flags, kNpcOnly, kNpcOnlyUnknown)});
   }
 }
 

@@ -27,7 +27,7 @@ CREATE TABLE spell (
   id INTEGER PRIMARY KEY, name TEXT NOT NULL, page_title TEXT, description TEXT,
   target_type_raw TEXT, spell_type_raw TEXT, resist_type TEXT, role TEXT, era TEXT,
   duration_raw TEXT, icon TEXT, mana INTEGER, casting_time REAL, recast_time REAL,
-  is_beneficial INTEGER NOT NULL, is_song INTEGER NOT NULL, is_npc_only INTEGER NOT NULL) STRICT;
+  is_beneficial INTEGER NOT NULL, is_song INTEGER, is_npc_only INTEGER) STRICT;
 CREATE TABLE spell_class_level (
   spell_id INTEGER NOT NULL, class_id INTEGER NOT NULL,
   required_class_level INTEGER NOT NULL CHECK (required_class_level BETWEEN 0 AND 4294967295),
@@ -98,7 +98,8 @@ CREATE TABLE invocation (
   id TEXT PRIMARY KEY, name TEXT NOT NULL, message TEXT, description TEXT) STRICT;
 
 CREATE TABLE drops (item_name TEXT NOT NULL, mob_name TEXT NOT NULL, rarity TEXT) STRICT;
-CREATE TABLE mobs (name TEXT NOT NULL, zone TEXT, level TEXT) STRICT;
+-- The game's own data holds mob levels both as numbers and as ranges of text.
+CREATE TABLE mobs (name TEXT NOT NULL, zone TEXT, level ANY) STRICT;
 )sql";
 
 // One index per lookup that the planner repeats per row (per buff line, per item, per spell);

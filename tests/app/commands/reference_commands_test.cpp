@@ -33,6 +33,10 @@ TEST(ReferenceCommands, EmptyRequestsAndAMissingDatabase) {
       {"spell_lines", "{}", ""},
       {"focus_effects", "{}", ""},
       {"focus_client", R"({"ids":[1]})", ""},
+      {"focus_details", R"({"ids":[1]})", ""},
+      {"spell_info", R"({"id":1})", ""},
+      {"exaltation_effects", "{}", ""},
+      {"query_skills", R"({"classes":[]})", ""},
   };
   for (const Case& c : cases) {
     auto reply = invoke(c.name, c.args);
