@@ -87,8 +87,8 @@ void write_mobs(Database& db, SplitMix64& rng) {
     // Named mobs have one level, stored as a number; the others a range of text. Every
     // hundredth mob has no row at all, and a few names are shared by mobs of several zones.
     if (i % 100 == 99) continue;
-    const Value level_value =
-        i % 5 == 0 ? Value(level) : Value(std::to_string(level) + "-" + std::to_string(level + 3));
+    const std::string range = std::to_string(level) + "-" + std::to_string(level + 3);
+    const Value level_value = i % 5 == 0 ? Value(level) : Value(range);
     mobs.row({large_mob_name(i), large_zone_name(i % kZoneCount), level_value});
     if (i % 250 == 1) mobs.row({large_mob_name(i), large_zone_name((i + 7) % kZoneCount), level});
   }

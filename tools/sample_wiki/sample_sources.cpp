@@ -100,9 +100,9 @@ void write_mobs(Database& db) {
     for (size_t i = 0; i < z.mobs.size(); ++i) {
       const bool boss = i + 1 == z.mobs.size();
       // Bosses have one level, stored as a number; the others a range of text.
-      const Value level =
-          boss ? Value(z.low + 8)
-               : Value(std::to_string(z.low + int(i)) + "-" + std::to_string(z.low + int(i) + 4));
+      const std::string range =
+          std::to_string(z.low + int(i)) + "-" + std::to_string(z.low + int(i) + 4);
+      const Value level = boss ? Value(z.low + 8) : Value(range);
       mobs.row({z.mobs[i], z.zone, level});
     }
   }
