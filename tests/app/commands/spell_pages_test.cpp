@@ -17,7 +17,7 @@ CREATE TABLE spell (id INTEGER PRIMARY KEY, name, page_title, description, mana,
 INSERT INTO spell VALUES
   (1, 'Ward of the Fen', NULL, 'Guards.<BR>Long.', 20, 2, 1.5, '27 min', 'Single', NULL,
    'Classic', 0),
-  (2, 'Bolt', 'Bolt 100% #1? "x"', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+  (2, 'Bolt', 'Bolt 100% #1? "x"', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0);
 CREATE TABLE class (id INTEGER PRIMARY KEY, abbr);
 INSERT INTO class VALUES (1, 'WAR'), (2, 'CLR'), (3, 'DRU');
 CREATE TABLE spell_class_level (spell_id, class_id, required_class_level, is_autogranted);
@@ -115,8 +115,9 @@ TEST(WikiLink, BlanksBecomeUnderscoresAndNothingEscapesThePage) {
   };
   for (const Case& c : cases) EXPECT_EQ(wiki_page_url(c.name), c.want) << c.name;
   Connection db = memory_db(kPage);
-  EXPECT_EQ(load_spell_info(db, 2)->wiki_url,
-            "https://wiki.vaz.example/Bolt_100%25_%231%3F_%22x%22");
+  auto info = load_spell_info(db, 2);
+  ASSERT_TRUE(info) << info.error();
+  EXPECT_EQ(info->wiki_url, "https://wiki.vaz.example/Bolt_100%25_%231%3F_%22x%22");
 }
 
 }  // namespace
