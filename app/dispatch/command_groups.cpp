@@ -16,6 +16,7 @@ std::vector<std::span<const Command>> command_groups() {
       spell_set_commands(),
       social_commands(),
       reference_commands(),
+      optimizer_commands(),
   };
 }
 

@@ -19,6 +19,7 @@ std::span<const Command> inventory_commands();
 std::span<const Command> spell_set_commands();
 std::span<const Command> social_commands();
 std::span<const Command> reference_commands();
+std::span<const Command> optimizer_commands();
 
 std::vector<std::span<const Command>> command_groups();
 

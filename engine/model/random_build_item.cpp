@@ -14,19 +14,20 @@ bool contains(std::span<const std::string> list, std::string_view word) {
   return std::ranges::find(list, word) != list.end();
 }
 
-bool usable_by(std::span<const std::string> item_classes, std::span<const std::string> classes) {
+}  // namespace
+
+bool class_list_admits(std::span<const std::string> item_classes,
+                       std::span<const std::string> classes) {
   if (contains(item_classes, "ALL")) return true;
   return std::ranges::any_of(classes,
                              [&](const std::string& c) { return contains(item_classes, c); });
 }
 
-}  // namespace
-
 bool eligible_for_random_build(const RandomBuildItemView& item, std::string_view slot_group,
                                std::span<const std::string> classes,
                                std::optional<std::string_view> race,
                                std::span<const std::string> enabled_eras, uint32_t level) {
-  return contains(item.slots, slot_group) && usable_by(item.classes, classes) &&
+  return contains(item.slots, slot_group) && class_list_admits(item.classes, classes) &&
          race_allowed(item.races, race) && era_enabled(item.era, enabled_eras) &&
          (!item.required_level || std::cmp_greater_equal(level, *item.required_level));
 }

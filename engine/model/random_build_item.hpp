@@ -17,6 +17,11 @@ struct RandomBuildItemView {
   std::optional<int64_t> required_level;
 };
 
+// The item's class list holds "ALL" or an entry byte-equal to one of `classes` (the callers pass
+// them upper-cased). The random build and the gear optimizers test classes this way.
+bool class_list_admits(std::span<const std::string> item_classes,
+                       std::span<const std::string> classes);
+
 // True when the item fits `slot_group` (byte-equal), lists "ALL" or one of `classes` (the caller
 // passes them upper-cased), allows `race`, belongs to an enabled era, and needs no more than
 // `level`.

@@ -6,6 +6,9 @@
 
 namespace vaz {
 
+// The group of ANY1 and ANY2, whose items fit no particular slot.
+inline constexpr std::string_view ANY_SLOT_GROUP = "ANY";
+
 // FINGER1/FINGER2 → FINGER, WRIST1/WRIST2 → WRIST, EAR1/EAR2 → EAR, ANY1/ANY2 → ANY; any other
 // text is returned as given (the result may view the argument). Exact and case-sensitive.
 std::string_view slot_group(std::string_view slot);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/model/weapon_hands.hpp"
 #include "engine/resolve/pet_gear.hpp"
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
@@ -39,11 +40,6 @@ struct Candidate {
 
 bool counted(const PetGearEntry& entry) {
   return entry.badge == pet_badge::FULLY_ACTIVE || entry.badge == pet_badge::PROC_INACTIVE;
-}
-
-bool is_two_handed(const Item& item) {
-  if (!item.weapon_skill) return false;
-  return ascii_upper(trim_unicode_whitespace(*item.weapon_skill)).starts_with(kTwoHanded);
 }
 
 std::vector<Candidate> hand_candidates(std::span<const PetGearEntry> gear, const GameData& data) {
