@@ -12,7 +12,7 @@ namespace vaz::sample_wiki {
 
 namespace {
 
-Result<void> fill(Database& db, Profile profile) {
+Result<void> fill(Database& db, Profile profile, int large_items) {
   // The file is private until the rename, so it needs no journal and no syncing on the way.
   TRY_VOID(
       db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA page_size = 4096;"));
@@ -21,7 +21,7 @@ Result<void> fill(Database& db, Profile profile) {
   if (profile == Profile::Sample) {
     write_sample_world(db);
   } else {
-    write_large_world(db);
+    write_large_world(db, large_items);
   }
   TRY_VOID(db.status());
   TRY_VOID(create_indexes(db));
@@ -29,9 +29,9 @@ Result<void> fill(Database& db, Profile profile) {
   return db.close();
 }
 
-Result<void> write_file(Profile profile, const std::filesystem::path& temp) {
+Result<void> write_file(Profile profile, const std::filesystem::path& temp, int large_items) {
   TRY(db, Database::create(temp.string()));
-  return fill(db, profile);
+  return fill(db, profile, large_items);
 }
 
 }  // namespace
@@ -42,14 +42,14 @@ Result<Profile> parse_profile(std::string_view name) {
   return fail("unknown profile: " + std::string(name) + " (expected sample or large)");
 }
 
-Result<void> generate(Profile profile, const std::filesystem::path& out) {
+Result<void> generate(Profile profile, const std::filesystem::path& out, int large_items) {
   std::error_code ec;
   if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
   if (ec) return fail("cannot create " + out.parent_path().string() + ": " + ec.message());
   std::filesystem::path temp = out;
   temp += ".tmp" + std::to_string(::getpid());
   std::filesystem::remove(temp, ec);
-  auto written = write_file(profile, temp);
+  auto written = write_file(profile, temp, large_items);
   if (written) {
     std::filesystem::rename(temp, out, ec);
     if (!ec) return {};

@@ -11,6 +11,7 @@ namespace vaz::sample_wiki {
 enum class Profile { Sample, Large };
 
 Result<Profile> parse_profile(std::string_view name);
-Result<void> generate(Profile profile, const std::filesystem::path& out);
+// `large_items` sets how many items the large profile writes; the sample profile ignores it.
+Result<void> generate(Profile profile, const std::filesystem::path& out, int large_items);
 
 }  // namespace vaz::sample_wiki

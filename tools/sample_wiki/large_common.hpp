@@ -15,6 +15,7 @@ inline constexpr int kFirstSpellId = 100000;
 // The first spells are item effects: focus, worn, click, proc and ornament spells.
 inline constexpr int kEffectSpellCount = 3000;
 inline constexpr int kPetSummonCount = 300;
+// The usual number of items; benchmarks ask for other sizes with --items.
 inline constexpr int kItemCount = 60000;
 inline constexpr int kFirstPageId = 200000;
 inline constexpr int kBuffLineCount = 3000;
@@ -62,7 +63,7 @@ inline constexpr std::array<std::string_view, 13> kFocusBases{"Affliction Effici
                                                               "Spell Haste"};
 
 void write_large_spells(Database& db);
-void write_large_items(Database& db);
+void write_large_items(Database& db, int item_count);
 void write_large_buff_lines(Database& db);
 void write_large_reference(Database& db);
 

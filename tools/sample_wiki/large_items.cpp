@@ -134,10 +134,10 @@ void write_item(Writers& w, int index, int& effect_id) {
 
 }  // namespace
 
-void write_large_items(Database& db) {
+void write_large_items(Database& db, int item_count) {
   Writers w(db);
   int effect_id = 0;
-  for (int i = 0; i < kItemCount; ++i) write_item(w, i, effect_id);
+  for (int i = 0; i < item_count; ++i) write_item(w, i, effect_id);
 }
 
 }  // namespace vaz::sample_wiki::large

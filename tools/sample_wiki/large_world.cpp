@@ -4,11 +4,11 @@
 
 namespace vaz::sample_wiki {
 
-void write_large_world(Database& db) {
+void write_large_world(Database& db, int item_count) {
   write_classes_and_races(db);
   write_class_base_curve(db);
   large::write_large_spells(db);
-  large::write_large_items(db);
+  large::write_large_items(db, item_count);
   large::write_large_buff_lines(db);
   large::write_large_reference(db);
 }

@@ -6,7 +6,7 @@ namespace vaz::sample_wiki {
 
 // A small invented world that exercises every feature of the planner.
 void write_sample_world(Database& db);
-// The same shapes at the game's scale, from a fixed seed.
-void write_large_world(Database& db);
+// The same shapes at the game's scale (`item_count` items), from a fixed seed.
+void write_large_world(Database& db, int item_count);
 
 }  // namespace vaz::sample_wiki

@@ -9,8 +9,16 @@ import { editor_scenarios } from './editor_scenarios.mjs';
 import { store_scenarios } from './store_scenarios.mjs';
 import { clientfiles_scenarios } from './clientfiles_scenarios.mjs';
 import { page_scenarios } from './page_scenarios.mjs';
+import { optimizer_scenarios } from './optimizer_scenarios.mjs';
 
-const scenarios = [...shell_scenarios, ...editor_scenarios, ...store_scenarios, ...clientfiles_scenarios, ...page_scenarios];
+const scenarios = [
+  ...shell_scenarios,
+  ...editor_scenarios,
+  ...store_scenarios,
+  ...clientfiles_scenarios,
+  ...page_scenarios,
+  ...optimizer_scenarios,
+];
 
 const SCENARIO_TIMEOUT_MS = 60000;
 const filter = process.argv[2]?.toLowerCase();
