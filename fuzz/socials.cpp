@@ -1,0 +1,24 @@
+// The socials section: reading any text, writing what was read into it again, and reading that
+// back; no button has more than five lines and no more buttons are written than were read.
+#include "app/gamefiles/socials.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto socials = vaz::socials_from_text(text);
+  for (const auto& social : socials) {
+    if (social.lines.size() > vaz::kSocialLines) std::abort();
+  }
+  const auto section = vaz::write_socials_ini(socials);
+  const std::string rewritten = vaz::rewrite_socials_section(text, section.lines);
+  if (section.count > socials.size()) std::abort();
+  for (const auto& social : vaz::socials_from_text(rewritten)) {
+    if (social.lines.size() > vaz::kSocialLines) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The spell-set section: reading any text, counting its sets and rewriting it with a fixed block.
+// A rewrite keeps every line before the first section header in place.
+#include "app/gamefiles/spell_sets.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const vaz::SpellList kClient = {{100, "Courage"}, {200, "Minor Healing"}};
+const std::map<int64_t, std::string> kGame = {{5, "courage"}, {6, "Minor  Healing"}};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // The first byte picks how many sets are written, the rest is the file.
+  const std::size_t set_count = data[0] % 4;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const vaz::ImportMap ids(kClient, kGame);
+  for (const auto& set : vaz::parse_spell_set_section(text, ids)) {
+    if (set.slots.size() < vaz::kSpellSetGems || set.slots.size() > vaz::kHighestReadGem) {
+      std::abort();
+    }
+  }
+  (void)vaz::count_sets_in_use(text);
+  std::vector<vaz::SpellLoadout> sets(set_count, vaz::SpellLoadout{"Set", {5, std::nullopt, 6}});
+  const auto block = vaz::spell_set_lines(sets, vaz::map_spells_to_game_ids(kClient, kGame));
+  const std::string rewritten = vaz::rewrite_spell_set_section(text, block.lines, set_count);
+  // Every written set reads back from the rewritten file when the file had no header to hide it.
+  if (text.find('[') == std::string_view::npos &&
+      vaz::parse_spell_set_section(rewritten, ids).size() != set_count) {
+    std::abort();
+  }
+  return 0;
+}
