@@ -10,6 +10,7 @@ import { store_scenarios } from './store_scenarios.mjs';
 import { clientfiles_scenarios } from './clientfiles_scenarios.mjs';
 import { page_scenarios } from './page_scenarios.mjs';
 import { optimizer_scenarios } from './optimizer_scenarios.mjs';
+import { reference_scenarios } from './reference_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -18,6 +19,7 @@ const scenarios = [
   ...clientfiles_scenarios,
   ...page_scenarios,
   ...optimizer_scenarios,
+  ...reference_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;
