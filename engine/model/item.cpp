@@ -61,7 +61,7 @@ class ItemText {
     }
     out_ += ']';
   }
-  void write(const std::map<std::string, int64_t>& stats) {
+  void write(const StatMap& stats) {
     out_ += '{';
     bool first = true;
     for (const auto& [stat, value] : stats) {

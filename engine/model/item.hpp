@@ -3,11 +3,11 @@
 // armour numbers, stats, effects by name, era and a few descriptive values. Fields are in the order
 // of its JSON form.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/model/stat_map.hpp"
 #include "engine/support/json_writer.hpp"
 
 namespace vaz {
@@ -28,7 +28,7 @@ struct Item {
   std::optional<int64_t> haste_pct;
   std::optional<int64_t> required_level;
   std::optional<int64_t> recommended_level;
-  std::map<std::string, int64_t> stats;  // stat text as stored ("STR", "SV FIRE") to value
+  StatMap stats;  // stat text as stored ("STR", "SV FIRE") to value
   std::optional<std::string> worn_effect;
   std::optional<std::string> focus_effect;
   std::optional<std::string> click_effect;

@@ -6,11 +6,9 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <string_view>
 
-#include "engine/resolve/id_set.hpp"
-#include "engine/resolve/name_table.hpp"
+#include "engine/resolve/buff_member_sets.hpp"
 #include "engine/resolve/resolve_index.hpp"
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
@@ -46,61 +44,15 @@ MemberSpell spell_of(const ResolveIndex& index, std::size_t member_at) {
   return spell;
 }
 
-// The active classes, packed as the index packs class codes.
-struct ActiveCodes {
-  std::span<const std::string> codes;
-  std::vector<uint64_t> packed;  // beside `codes`
-};
-
-// The build's choices that every member is tested against, in forms quicker to probe than the
-// lookup's ordered sets; the names are views of the lookup's own texts.
-struct MemberSets {
-  ActiveCodes active;
-  IdSet scribed;
-  IdSet external;
-  IdSet manual;
-  NameTable<bool> other_names;     // lower-cased
-  NameTable<bool> disabled_names;  // as written
-  NameTable<bool> disabled_lines;
-};
-
-NameTable<bool> name_table(const std::set<std::string>& names) {
-  NameTable<bool> table(names.size());
-  bool added = false;
-  for (const auto& name : names) table.find_or_add(name, true, added);
-  return table;
-}
-
-MemberSets member_sets(const CandidateInputs& in, const BuffLookup& lookup) {
-  ActiveCodes active{.codes = in.active_classes, .packed = {}};
-  for (const auto& code : in.active_classes) active.packed.push_back(pack_class_code(code));
-  return {.active = std::move(active),
-          .scribed = IdSet(lookup.scribed_spell_ids),
-          .external = IdSet(lookup.external_buff_ids),
-          .manual = IdSet(lookup.manual_buff_ids),
-          .other_names = name_table(lookup.other_buff_names),
-          .disabled_names = name_table(lookup.disabled_buff_names),
-          .disabled_lines = name_table(lookup.disabled_line_names)};
-}
-
-// Texts reused from member to member, so that ruling a member out allocates nothing, and the
-// last strict item test, which the quick test and the candidate both ask for.
+// Texts and lists reused from member to member and line to line, so that ruling a member out
+// allocates nothing, and the strict item tests of the line, which the quick test and the
+// candidate both ask for.
 struct Scratch {
   std::string made_name;
   std::string key;
-  std::string items;
-  const BuffLineMember* tested = nullptr;
-  bool equipped = false;
+  std::vector<std::size_t> worth;  // member positions
+  std::vector<std::pair<const BuffLineMember*, bool>> equipped;
 };
-
-bool items_name_equipped(std::string_view source_items, const BuffLookup& lookup,
-                         std::string& lowered) {
-  lowered.assign(source_items);
-  for (char& c : lowered) c = ascii_lower(c);
-  return std::ranges::any_of(lookup.equipped_item_names, [&](const std::string& name) {
-    return lowered.find(name) != std::string::npos;
-  });
-}
 
 // Everything one member's candidate is worked out from.
 struct MemberContext {
@@ -112,18 +64,15 @@ struct MemberContext {
   Scratch& scratch;
 };
 
-// equipped_name_match, remembered for the member last asked about.
+// equipped_name_match, remembered for the members of the line.
 bool equipped(const MemberContext& ctx, const BuffLineMember& member) {
-  if (ctx.scratch.tested != &member) {
-    ctx.scratch.tested = &member;
-    ctx.scratch.equipped = member.source_items &&
-                           items_name_equipped(*member.source_items, ctx.lookup, ctx.scratch.items);
+  auto& known = ctx.scratch.equipped;
+  for (const auto& [tested, found] : known) {
+    if (tested == &member) return found;
   }
-  return ctx.scratch.equipped;
-}
-
-bool line_selected(const BuffLine& line, bool pet_mode) {
-  return (line.category == kPetSeedCategory) == pet_mode;
+  const bool found = member.source_items && ctx.sets.equipped.found_in(*member.source_items);
+  known.emplace_back(&member, found);
+  return found;
 }
 
 // The member's shown name, viewed where the game data holds it; only a made-up name is written,
@@ -186,8 +135,8 @@ bool is_active_class(const ActiveCodes& active, const ClassLevel& entry) {
 const ClassLevel* best_class(const MemberContext& ctx, ClassLevels levels) {
   const ClassLevel* best = nullptr;
   for (const auto& entry : levels) {
-    if (entry.level > ctx.in.level || !is_active_class(ctx.sets.active, entry)) continue;
-    if (!best || entry.level < best->level) best = &entry;
+    if (entry.level > ctx.in.level || (best && entry.level >= best->level)) continue;
+    if (is_active_class(ctx.sets.active, entry)) best = &entry;
   }
   return best;
 }
@@ -403,15 +352,23 @@ void sort_by_value(std::vector<BuffCandidate>& list) {
 // index.
 std::vector<BuffCandidate> usable_list(const MemberContext& ctx, const ResolveIndex& index,
                                        std::size_t first_member) {
-  std::vector<BuffCandidate> out;
-  for (std::size_t i = 0; i < ctx.line.members.size(); ++i) {
-    const BuffLineMember& member = ctx.line.members[i];
+  const auto& members = ctx.line.members;
+  // The members worth building are found first, so the list is allocated once at its size.
+  std::vector<std::size_t>& worth = ctx.scratch.worth;
+  worth.clear();
+  ctx.scratch.equipped.clear();
+  for (std::size_t i = 0; i < members.size(); ++i) {
     const MemberSpell spell = spell_of(index, first_member + i);
-    if (!worth_building(ctx, member, index.members[first_member + i], spell)) continue;
-    BuffCandidate c = candidate_of(ctx, member, spell);
-    if (!usable(c, ctx.lookup)) continue;
-    if (out.empty()) out.reserve(ctx.line.members.size() - i);
-    out.push_back(std::move(c));
+    if (worth_building(ctx, members[i], index.members[first_member + i], spell)) {
+      worth.push_back(i);
+    }
+  }
+  std::vector<BuffCandidate> out;
+  if (worth.empty()) return out;
+  out.reserve(worth.size());
+  for (const std::size_t i : worth) {
+    BuffCandidate c = candidate_of(ctx, members[i], spell_of(index, first_member + i));
+    if (usable(c, ctx.lookup)) out.push_back(std::move(c));
   }
   sort_by_value(out);
   return out;
@@ -488,13 +445,20 @@ BuffCandidate make_buff_candidate(const GameData& data, const CandidateInputs& i
   return candidate_of(MemberContext{data, in, lookup, line, sets, scratch}, member, spell);
 }
 
+bool is_pet_seed_line(const BuffLine& line) {
+  return line.category == kPetSeedCategory;
+}
+
 bool is_buff_item_kind(std::string_view source_kind) {
   return std::ranges::find(kItemKinds, source_kind) != kItemKinds.end();
 }
 
 bool equipped_name_match(const BuffLineMember& member, const BuffLookup& lookup) {
-  std::string lowered;
-  return member.source_items && items_name_equipped(*member.source_items, lookup, lowered);
+  if (!member.source_items) return false;
+  const std::string items = ascii_lower(*member.source_items);
+  return std::ranges::any_of(lookup.equipped_item_names, [&](const std::string& name) {
+    return items.find(name) != std::string::npos;
+  });
 }
 
 std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
@@ -506,8 +470,8 @@ std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const 
   std::vector<LineCandidates> records;
   records.reserve(data.buff_lines.size());
   for (std::size_t i = 0; i < data.buff_lines.size(); ++i) {
+    if (index.line_pet_seed[i] != in.pet_mode) continue;
     const BuffLine& line = data.buff_lines[i];
-    if (!line_selected(line, in.pet_mode)) continue;
     const MemberContext ctx{data, in, lookup, line, sets, scratch};
     fill_line_record(records.emplace_back(), ctx, index, index.line_first_member[i]);
   }

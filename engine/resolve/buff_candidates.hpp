@@ -41,6 +41,9 @@ BuffCandidate make_buff_candidate(const GameData& data, const CandidateInputs& i
                                   const BuffLookup& lookup, const BuffLine& line,
                                   const BuffLineMember& member);
 
+// A line of the PET_SEED category: the lines pet mode reads, and the only ones.
+bool is_pet_seed_line(const BuffLine& line);
+
 // A member whose source kind is an item's (PROC, WORN, CLICK or CONSUMABLE).
 bool is_buff_item_kind(std::string_view source_kind);
 

@@ -39,20 +39,10 @@ struct NamedLine {
 
 // The plan being settled, with the indexes that spare a walk over every line per combination.
 // Names are views of the plan's own line names, which stay put while stacking runs.
-std::vector<int64_t> combination_spells(const SpellLines& spell_lines) {
-  std::vector<int64_t> out;
-  for (const auto& [spell_id, lines] : spell_lines) {
-    if (lines.size() >= 2) out.push_back(spell_id);
-  }
-  return out;
-}
-
 struct Stacking {
-  explicit Stacking(const SpellLines& lines)
-      : spell_lines(lines), combination_ids(combination_spells(lines)) {}
+  explicit Stacking(std::span<const int64_t> combinations) : combination_ids(combinations) {}
 
   BuffPlan plan;
-  const SpellLines& spell_lines;
   IdSet combination_ids;                           // the spells sitting in two or more lines
   std::vector<std::vector<BuffCandidate>> usable;  // one list per plan line
   NameTable<NamedLine> by_name{0};
@@ -326,17 +316,30 @@ void fill_active(BuffPlan& plan, std::vector<const BuffGroup*> kept) {
 
 BuffPlan stack_buffs(std::vector<LineCandidates> lines, const SpellLines& spell_buff_lines,
                      uint64_t cap, bool enforce) {
+  std::vector<int64_t> combinations;
+  for (const auto& [spell_id, names] : spell_buff_lines) {
+    if (names.size() >= 2) combinations.push_back(spell_id);
+  }
+  return stack_buffs(std::move(lines), spell_buff_lines, combinations, cap, enforce);
+}
+
+BuffPlan stack_buffs(std::vector<LineCandidates> lines, const SpellLines& spell_buff_lines,
+                     std::span<const int64_t> combination_spells, uint64_t cap, bool enforce) {
   const uint64_t effective_cap = cap == 0 ? 1 : cap;
-  Stacking s(spell_buff_lines);
+  Stacking s(combination_spells);
   s.plan.lines.reserve(lines.size());
   s.usable.reserve(lines.size());
   for (auto& record : lines) {
     s.usable.push_back(std::move(record.usable));
     s.plan.lines.push_back(std::move(record.choice));
   }
+  // Large, and emptied by now: its memory serves what stacking adds.
+  std::vector<LineCandidates>().swap(lines);
   index_names(s);
   for (const auto& combo : combinations(s)) {
-    settle_combination(s, combo, spell_buff_lines.at(combo.spell_id));
+    // the given ids are trusted to come from this map, but a stray one is passed over
+    const auto names = spell_buff_lines.find(combo.spell_id);
+    if (names != spell_buff_lines.end()) settle_combination(s, combo, names->second);
   }
   const ChosenBuffs chosen = chosen_buffs(s.plan);
   std::vector<const BuffGroup*> kept;

@@ -3,6 +3,7 @@
 // none, and when more distinct buffs are chosen than the slot cap allows, the weakest go.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,11 @@ namespace vaz {
 BuffPlan stack_buffs(std::vector<LineCandidates> lines,
                      const std::map<int64_t, std::vector<std::string>>& spell_buff_lines,
                      uint64_t cap, bool enforce_cap);
+
+// The same, given the ascending ids of the spells `spell_buff_lines` lists with two or more
+// lines (the resolve index keeps them).
+BuffPlan stack_buffs(std::vector<LineCandidates> lines,
+                     const std::map<int64_t, std::vector<std::string>>& spell_buff_lines,
+                     std::span<const int64_t> combination_spells, uint64_t cap, bool enforce_cap);
 
 }  // namespace vaz

@@ -116,7 +116,8 @@ void apply_slot_budget(const PetRule& rule, std::span<const std::string> active,
 }
 
 // Buffs that can reach the pet: the pet-seed lines only, with no stacking and no slot cap.
-std::vector<BuffLineChoice> pet_buff_lines(const GameData& data, const BuildInput& build) {
+std::vector<BuffLineChoice> pet_buff_lines(const GameData& data, const BuildInput& build,
+                                           const BuffLookup& lookup) {
   const auto classes = upper_class_list(build);
   const CandidateInputs in{
       .active_classes = classes,
@@ -126,7 +127,7 @@ std::vector<BuffLineChoice> pet_buff_lines(const GameData& data, const BuildInpu
       .spell_tiers = build.spell_tiers,
       .tier_scaling_pct = spell_tier_scaling_pct(data.formulas),
   };
-  auto lines = collect_buff_candidates(data, in, build_lookup_sets(data, build));
+  auto lines = collect_buff_candidates(data, in, lookup);
   std::vector<BuffLineChoice> out;
   out.reserve(lines.size());
   for (auto& line : lines) out.push_back(std::move(line.choice));
@@ -136,6 +137,11 @@ std::vector<BuffLineChoice> pet_buff_lines(const GameData& data, const BuildInpu
 }  // namespace
 
 std::optional<ResolvedPet> resolve_pet(const GameData& data, const BuildInput& build) {
+  return resolve_pet(data, build, build_lookup_sets(data, build));
+}
+
+std::optional<ResolvedPet> resolve_pet(const GameData& data, const BuildInput& build,
+                                       const BuffLookup& lookup) {
   if (!build.pet_summon_spell_id) return std::nullopt;
   const auto found = data.pet_summons.find(*build.pet_summon_spell_id);
   if (found == data.pet_summons.end()) return std::nullopt;
@@ -172,7 +178,7 @@ std::optional<ResolvedPet> resolve_pet(const GameData& data, const BuildInput& b
   pet.weapon_summary = std::move(weapons.summary);
   pet.weapon_warnings = std::move(weapons.warnings);
 
-  pet.buff_lines = pet_buff_lines(data, build);
+  pet.buff_lines = pet_buff_lines(data, build, lookup);
   return pet;
 }
 

@@ -8,10 +8,15 @@
 #include "engine/model/build_input.hpp"
 #include "engine/model/game_data.hpp"
 #include "engine/model/resolved_build.hpp"
+#include "engine/resolve/buff_lookup.hpp"
 
 namespace vaz {
 
 // Absent when the build has chosen no summon or the game data does not know it. Never fails.
 std::optional<ResolvedPet> resolve_pet(const GameData& data, const BuildInput& build);
+
+// The same, with the build's lookup sets already made (the resolve makes them once for both).
+std::optional<ResolvedPet> resolve_pet(const GameData& data, const BuildInput& build,
+                                       const BuffLookup& lookup);
 
 }  // namespace vaz

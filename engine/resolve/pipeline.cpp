@@ -1,5 +1,6 @@
 #include "engine/resolve/pipeline.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "engine/resolve/aa_plan.hpp"
@@ -13,6 +14,7 @@
 #include "engine/resolve/formula_values.hpp"
 #include "engine/resolve/notes.hpp"
 #include "engine/resolve/pet.hpp"
+#include "engine/resolve/resolve_index.hpp"
 #include "engine/resolve/spell_gems.hpp"
 #include "engine/resolve/stats.hpp"
 #include "engine/resolve/worn_effects.hpp"
@@ -22,8 +24,7 @@ namespace vaz {
 namespace {
 
 BuffPlan plan_buffs(const BuildInput& build, const GameData& data,
-                    std::span<const std::string> active) {
-  const BuffLookup lookup = build_lookup_sets(data, build);
+                    std::span<const std::string> active, const BuffLookup& lookup) {
   const CandidateInputs inputs{.active_classes = active,
                                .level = build.level,
                                .pet_mode = false,
@@ -32,8 +33,10 @@ BuffPlan plan_buffs(const BuildInput& build, const GameData& data,
                                .tier_scaling_pct = spell_tier_scaling_pct(data.formulas)};
   std::vector<LineCandidates> lines = collect_buff_candidates(data, inputs, lookup);
   fill_durations(lines, data);
-  return stack_buffs(std::move(lines), data.spell_buff_lines, buff_slot_cap(data.formulas),
-                     !build.allow_over_cap);
+  std::optional<ResolveIndex> own;
+  const ResolveIndex& index = resolve_index_of(data, own);
+  return stack_buffs(std::move(lines), data.spell_buff_lines, index.combination_spell_ids,
+                     buff_slot_cap(data.formulas), !build.allow_over_cap);
 }
 
 // Every equipped page id the game data knows, gear checks or not; pet gear is not listed.
@@ -60,7 +63,8 @@ ResolvedBuild resolve_build(const BuildInput& build, const GameData& data) {
 
   GearResult gear = gear_pass(build, data, out.classes);
   out.equipment_haste_pct = gear.equipment_haste_pct;
-  out.buff_plan = plan_buffs(build, data, active);
+  const BuffLookup lookup = build_lookup_sets(data, build);
+  out.buff_plan = plan_buffs(build, data, active, lookup);
   name_equipped_items(build, data, out);
   out.augment_grants = collect_augment_grants(build, data, out.classes);
 
@@ -69,7 +73,7 @@ ResolvedBuild resolve_build(const BuildInput& build, const GameData& data) {
   out.stats = std::move(stats.stats);
   out.buff_haste_pct = stats.buff_haste_pct;
 
-  out.pet = resolve_pet(data, build);
+  out.pet = resolve_pet(data, build, lookup);
   out.spell_gem_count = spell_gem_count(build, data.aas);
   out.aa_plan = build_aa_plan(build, data.aas, out.classes);
   out.effect_overview = effect_overview(build, data, out.augment_grants);
