@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/db/builds_schema.hpp"
+#include "app/db/transaction.hpp"
 #include "app/platform/environment.hpp"
 #include "app/platform/folders.hpp"
 
@@ -19,7 +20,13 @@ std::filesystem::path builds_db_path() {
 Result<Connection> open_builds_db(const std::filesystem::path& path) {
   TRY(db, Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                               SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
-  TRY_VOID(db.exec(builds_schema_sql()));
+  TRY_VOID(db.exec(std::string(builds_pragmas_sql())));
+  // One transaction: a first start writes the whole seed with one sync instead of one per row.
+  {
+    TRY(seeding, Transaction::begin_immediate(db));
+    TRY_VOID(db.exec(builds_schema_sql()));
+    TRY_VOID(seeding.commit());
+  }
   return db;
 }
 

@@ -9,10 +9,14 @@ namespace vaz {
 
 namespace {
 
-// Foreign keys are a per-connection setting, so the script (run by every open) switches them on.
-constexpr std::string_view kTables = R"sql(
+// Foreign keys are a per-connection setting, so every open switches them on. Neither pragma takes
+// effect inside a transaction, so they run before the rest.
+constexpr std::string_view kPragmas = R"sql(
 PRAGMA journal_mode = WAL;
 PRAGMA foreign_keys = ON;
+)sql";
+
+constexpr std::string_view kTables = R"sql(
 CREATE TABLE IF NOT EXISTS data_version (
   id INTEGER PRIMARY KEY,
   label TEXT NOT NULL UNIQUE,
@@ -150,6 +154,10 @@ std::string build_script() {
 }
 
 }  // namespace
+
+std::string_view builds_pragmas_sql() {
+  return kPragmas;
+}
 
 const std::string& builds_schema_sql() {
   static const std::string script = build_script();

@@ -1,11 +1,13 @@
 #pragma once
-// The one script every opening of builds.db runs in full: pragmas, tables, seed rows and the
-// corrections of outdated seed values. Every statement is idempotent, so there is no migration
-// step.
+// What every opening of builds.db runs in full: the connection's pragmas, then, in one
+// transaction, the tables, seed rows and corrections of outdated seed values. Every statement is
+// idempotent, so there is no migration step.
 #include <string>
+#include <string_view>
 
 namespace vaz {
 
+std::string_view builds_pragmas_sql();
 const std::string& builds_schema_sql();
 
 }  // namespace vaz
