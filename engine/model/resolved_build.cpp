@@ -5,15 +5,17 @@
 namespace vaz {
 
 namespace {
-constexpr std::array<std::string_view, 6> kBuffStatusNames{"SELF_CAST", "GROUP_BARD", "ITEM",
-                                                           "EXTERNAL_CAST", "EXTERNAL", "UNKNOWN"};
+constexpr std::array<std::string_view, 6> kBuffStatusNames{
+    "SELF_CAST", "GROUP_BARD", "ITEM", "EXTERNAL_CAST", "EXTERNAL", "UNKNOWN"};
 }  // namespace
 
 std::string_view buff_status_name(BuffStatus status) {
   return kBuffStatusNames[static_cast<size_t>(status)];
 }
 
-void write_json(JsonWriter& w, BuffStatus v) { w.text(buff_status_name(v)); }
+void write_json(JsonWriter& w, BuffStatus v) {
+  w.text(buff_status_name(v));
+}
 
 void write_json(JsonWriter& w, const StatBreakdown& v) {
   w.begin_object();
@@ -208,6 +210,14 @@ void write_json(JsonWriter& w, const ResolvedBuild& v) {
   w.end_object();
 }
 
-std::string write_resolved_build(const ResolvedBuild& build) { return to_json(build); }
+// Answers run to tens of kilobytes (more with many buffs): room for a usual one at the start saves
+// the copies of growing step by step.
+constexpr std::size_t kResolvedBuildBytes = 64 * 1024;
+
+std::string write_resolved_build(const ResolvedBuild& build) {
+  JsonWriter w(kResolvedBuildBytes);
+  write_json(w, build);
+  return w.take();
+}
 
 }  // namespace vaz

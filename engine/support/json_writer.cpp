@@ -10,7 +10,8 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// Shortest round-trip digits and decimal exponent of a finite, non-zero |v|: v = 0.d1d2... x 10^(exp+1).
+// Shortest round-trip digits and decimal exponent of a finite, non-zero |v|: v = 0.d1d2... x
+// 10^(exp+1).
 struct Digits {
   std::string digits;
   int exponent;  // of the first digit
@@ -74,13 +75,27 @@ void append_escaped(std::string& out, std::string_view v) {
     out.append(v, run, i - run);
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         out += "\\u00";
         out += kHex[c >> 4];
@@ -128,10 +143,19 @@ JsonWriter& JsonWriter::end_array() {
   return *this;
 }
 
-JsonWriter& JsonWriter::key(std::string_view k) {
+JsonWriter& JsonWriter::escaped_key(std::string_view k) {
   before_value();
   append_escaped(out_, k);
   out_ += ':';
+  after_key_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::key(JsonKey k) {
+  before_value();
+  out_ += '"';
+  out_ += k.text();
+  out_ += "\":";
   after_key_ = true;
   return *this;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The one JSON writer of every answer: compact, keys in the order they are written, doubles in
 // their shortest round-trip form, non-finite numbers as null, non-ASCII text written raw.
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -11,13 +13,43 @@
 
 namespace vaz {
 
+// A key fixed in the code. It is checked when compiled to need no escapes, so the writer copies it
+// as it stands instead of escaping it on every write.
+class JsonKey {
+ public:
+  template <std::size_t N>
+  consteval JsonKey(const char (&key)[N]) : text_(key, N - 1) {
+    for (const char c : text_) {
+      if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+        throw "a fixed key must need no escapes";
+      }
+    }
+  }
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string_view text_;
+};
+
+// Any text but a literal, which is a JsonKey.
+template <class K>
+concept RuntimeKey = std::convertible_to<const K&, std::string_view> && !std::is_array_v<K>;
+
 class JsonWriter {
  public:
+  JsonWriter() = default;
+  // Reserves room for an answer of about `expected_bytes`.
+  explicit JsonWriter(std::size_t expected_bytes) { out_.reserve(expected_bytes); }
+
   JsonWriter& begin_object();
   JsonWriter& end_object();
   JsonWriter& begin_array();
   JsonWriter& end_array();
-  JsonWriter& key(std::string_view k);
+  // A fixed key, copied as it stands.
+  JsonWriter& key(JsonKey k);
+  // A key made at run time, escaped.
+  template <class K>
+  requires RuntimeKey<K> JsonWriter& key(const K& k) { return escaped_key(std::string_view(k)); }
 
   JsonWriter& null();
   JsonWriter& boolean(bool v);
@@ -32,6 +64,7 @@ class JsonWriter {
   std::string take() { return std::move(out_); }
 
  private:
+  JsonWriter& escaped_key(std::string_view k);
   void before_value();
   std::string out_;
   std::vector<bool> has_items_;  // one entry per open object or array
@@ -44,15 +77,33 @@ std::string format_double(double v);
 void append_escaped(std::string& out, std::string_view v);
 
 // Overloads used by the record codecs, so a field of any supported type is written with one call.
-inline void write_json(JsonWriter& w, bool v) { w.boolean(v); }
-inline void write_json(JsonWriter& w, int32_t v) { w.integer(v); }
-inline void write_json(JsonWriter& w, int64_t v) { w.integer(v); }
-inline void write_json(JsonWriter& w, uint32_t v) { w.unsigned_integer(v); }
-inline void write_json(JsonWriter& w, uint64_t v) { w.unsigned_integer(v); }
-inline void write_json(JsonWriter& w, double v) { w.number(v); }
-inline void write_json(JsonWriter& w, const std::string& v) { w.text(v); }
-inline void write_json(JsonWriter& w, std::string_view v) { w.text(v); }
-inline void write_json(JsonWriter& w, const char* v) { w.text(v); }
+inline void write_json(JsonWriter& w, bool v) {
+  w.boolean(v);
+}
+inline void write_json(JsonWriter& w, int32_t v) {
+  w.integer(v);
+}
+inline void write_json(JsonWriter& w, int64_t v) {
+  w.integer(v);
+}
+inline void write_json(JsonWriter& w, uint32_t v) {
+  w.unsigned_integer(v);
+}
+inline void write_json(JsonWriter& w, uint64_t v) {
+  w.unsigned_integer(v);
+}
+inline void write_json(JsonWriter& w, double v) {
+  w.number(v);
+}
+inline void write_json(JsonWriter& w, const std::string& v) {
+  w.text(v);
+}
+inline void write_json(JsonWriter& w, std::string_view v) {
+  w.text(v);
+}
+inline void write_json(JsonWriter& w, const char* v) {
+  w.text(v);
+}
 
 // Declared together first, so that nested containers find one another.
 template <class T>
@@ -62,7 +113,7 @@ void write_json(JsonWriter& w, const std::vector<T>& list);
 template <class T, class C>
 void write_json(JsonWriter& w, const std::map<std::string, T, C>& map);
 template <class K, class T, class C>
-  requires std::is_integral_v<K>
+requires std::is_integral_v<K>
 void write_json(JsonWriter& w, const std::map<K, T, C>& map);
 
 template <class T>
@@ -93,7 +144,7 @@ void write_json(JsonWriter& w, const std::map<std::string, T, C>& map) {
 
 // Integer-keyed maps are written with decimal text keys, in numeric order (the map's own order).
 template <class K, class T, class C>
-  requires std::is_integral_v<K>
+requires std::is_integral_v<K>
 void write_json(JsonWriter& w, const std::map<K, T, C>& map) {
   w.begin_object();
   for (const auto& [k, v] : map) {
@@ -103,9 +154,16 @@ void write_json(JsonWriter& w, const std::map<K, T, C>& map) {
   w.end_object();
 }
 
-// Writes one member: key and value.
+// Writes one member: key and value. Fixed keys take the first form; keys made at run time the
+// second, which escapes them.
 template <class T>
-void field(JsonWriter& w, std::string_view key, const T& value) {
+void field(JsonWriter& w, JsonKey key, const T& value) {
+  w.key(key);
+  write_json(w, value);
+}
+template <class K, class T>
+requires RuntimeKey<K>
+void field(JsonWriter& w, const K& key, const T& value) {
   w.key(key);
   write_json(w, value);
 }
