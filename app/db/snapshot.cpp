@@ -7,7 +7,6 @@
 #include "app/db/items.hpp"
 #include "app/db/snapshot_parts.hpp"
 #include "app/db/wiki_db.hpp"
-#include "engine/resolve/resolve_index.hpp"
 
 namespace vaz {
 
@@ -46,7 +45,6 @@ Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
     load_formulas(*store, data);
     load_pet_rule(*store, data);
   }
-  data.resolve_index = build_resolve_index(data);
   return data;
 }
 
@@ -61,7 +59,7 @@ Result<GameDataPtr> SnapshotStore::get() {
       if (current_) return current_;
     }
     TRY(data, load_());
-    auto fresh = std::make_shared<const GameData>(std::move(data));
+    GameDataPtr fresh = freeze_game_data(std::move(data));
     std::unique_lock write(lock_);
     if (!current_) current_ = std::move(fresh);
     return current_;
@@ -72,7 +70,7 @@ Result<GameDataPtr> SnapshotStore::get() {
 
 Result<void> SnapshotStore::reload() {
   TRY(data, load_());
-  auto fresh = std::make_shared<const GameData>(std::move(data));
+  GameDataPtr fresh = freeze_game_data(std::move(data));
   try {
     std::unique_lock write(lock_);
     current_.swap(fresh);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -154,15 +155,16 @@ struct MemberFacts {
 
 // Copies of the parts of the game data a resolve reads for every buff line member and every item,
 // laid out in the order it walks them, so that a resolve reads memory in sequence instead of
-// looking each one up in the maps above. It is derived data: build_resolve_index writes it once
-// the rest is complete (the snapshot does), and anything changing buff_lines, spell_names,
-// spell_class_levels or items afterwards must build it again. Left empty, the resolver builds its
-// own for each call.
+// looking each one up in the maps below, and the facts every resolve would otherwise work out
+// again. It is derived data, made by build_resolve_index from complete game data.
 struct ResolveIndex {
-  std::vector<std::size_t> line_first_member;  // per buff line, its first entry in `members`
-  std::vector<MemberFacts> members;            // every buff line member, line by line
+  std::vector<std::size_t> line_first_member;   // per buff line, its first entry in `members`
+  std::vector<bool> line_pet_seed;              // per buff line: of the PET_SEED category
+  std::vector<MemberFacts> members;             // every buff line member, line by line
   std::vector<std::string> member_spell_names;  // beside `members`
   std::vector<ClassLevel> class_levels;
+  // the spells spell_buff_lines lists with two or more lines, ascending
+  std::vector<int64_t> combination_spell_ids;
   // spell_durations as ascending spell ids and, at the same positions, their texts
   std::vector<int64_t> duration_spell_ids;
   std::vector<std::string> durations;
@@ -171,15 +173,39 @@ struct ResolveIndex {
   // bits, leaving out the `items_for_all` items that list "ALL". When the items list more codes
   // than a mask holds, `item_classes_masked` is false and the items are tested one by one.
   bool item_classes_masked = false;
-  std::vector<std::string> item_class_codes;  // bit i is item_class_codes[i]
+  std::vector<std::string> item_class_codes;                    // bit i is item_class_codes[i]
   std::vector<std::pair<uint64_t, uint64_t>> item_class_masks;  // mask, items; ascending mask
   uint64_t items_for_all = 0;
-  // the sizes of what it was built from
-  std::size_t item_count = 0;
-  std::size_t spell_name_count = 0;
-  std::size_t spell_class_level_count = 0;
 
   bool operator==(const ResolveIndex&) const = default;
+};
+
+struct GameData;
+using GameDataPtr = std::shared_ptr<const GameData>;
+
+// Where a snapshot keeps its resolve index. Only freeze_game_data gives game data one, and only
+// once that data can no longer change (it is then reached only through a GameDataPtr); the index
+// is built on the first resolve and kept for the snapshot's life. A copy of the game data starts
+// without one, since the copy may be changed: an index always describes the data holding it.
+class ResolveIndexSlot {
+ public:
+  ResolveIndexSlot() = default;
+  ResolveIndexSlot(const ResolveIndexSlot&) noexcept {}
+  ResolveIndexSlot& operator=(const ResolveIndexSlot&) noexcept {
+    state_.reset();
+    return *this;
+  }
+
+  bool frozen() const { return state_ != nullptr; }
+
+ private:
+  friend GameDataPtr freeze_game_data(GameData data);
+  friend const ResolveIndex* frozen_resolve_index(const GameData& data);
+  struct State {
+    std::once_flag built;
+    std::unique_ptr<const ResolveIndex> index;
+  };
+  std::shared_ptr<State> state_;
 };
 
 struct GameData {
@@ -203,10 +229,11 @@ struct GameData {
   std::map<int64_t, std::string> spell_durations;  // raw duration text, never empty
   std::map<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;
   std::map<ClassCurveKey, ClassCurvePoint> class_base_curve;
-  ResolveIndex resolve_index;
+  ResolveIndexSlot resolve_index;
 };
 
-// Commands hold the snapshot they started with through one of these, even across a reload.
-using GameDataPtr = std::shared_ptr<const GameData>;
+// The game data as a snapshot: shared, never changed again, with its own resolve index. Commands
+// hold the snapshot they started with through a GameDataPtr, even across a reload.
+GameDataPtr freeze_game_data(GameData data);
 
 }  // namespace vaz

@@ -59,10 +59,12 @@ MemberFacts facts_of(const GameData& data, const BuffLineMember& member, Resolve
 void index_members(const GameData& data, ResolveIndex& index) {
   const std::size_t count = member_count(data);
   index.line_first_member.reserve(data.buff_lines.size());
+  index.line_pet_seed.reserve(data.buff_lines.size());
   index.members.reserve(count);
   index.member_spell_names.reserve(count);
   for (const auto& line : data.buff_lines) {
     index.line_first_member.push_back(index.members.size());
+    index.line_pet_seed.push_back(is_pet_seed_line(line));
     for (const auto& member : line.members) {
       index.member_spell_names.emplace_back();
       index.members.push_back(facts_of(data, member, index));
@@ -104,17 +106,10 @@ void index_item_classes(const GameData& data, ResolveIndex& index) {
   index.item_classes_masked = true;
 }
 
-// A safety net against an index of other data, cheap enough for every resolve: sizes only.
-bool fits(const ResolveIndex& index, const GameData& data) {
-  if (index.item_count != data.items.size() || index.spell_name_count != data.spell_names.size() ||
-      index.spell_class_level_count != data.spell_class_levels.size() ||
-      index.duration_spell_ids.size() != data.spell_durations.size() ||
-      index.line_first_member.size() != data.buff_lines.size()) {
-    return false;
+void index_combinations(const GameData& data, ResolveIndex& index) {
+  for (const auto& [spell_id, lines] : data.spell_buff_lines) {
+    if (lines.size() >= 2) index.combination_spell_ids.push_back(spell_id);
   }
-  if (data.buff_lines.empty()) return index.members.empty();
-  return index.members.size() ==
-         index.line_first_member.back() + data.buff_lines.back().members.size();
 }
 
 }  // namespace
@@ -124,14 +119,27 @@ ResolveIndex build_resolve_index(const GameData& data) {
   index_members(data, index);
   index_durations(data, index);
   index_item_classes(data, index);
-  index.item_count = data.items.size();
-  index.spell_name_count = data.spell_names.size();
-  index.spell_class_level_count = data.spell_class_levels.size();
+  index_combinations(data, index);
   return index;
 }
 
+GameDataPtr freeze_game_data(GameData data) {
+  auto frozen = std::make_shared<GameData>(std::move(data));
+  frozen->resolve_index.state_ = std::make_shared<ResolveIndexSlot::State>();
+  return frozen;
+}
+
+const ResolveIndex* frozen_resolve_index(const GameData& data) {
+  const auto& state = data.resolve_index.state_;
+  if (!state) return nullptr;
+  std::call_once(state->built, [&] {
+    state->index = std::make_unique<const ResolveIndex>(build_resolve_index(data));
+  });
+  return state->index.get();
+}
+
 const ResolveIndex& resolve_index_of(const GameData& data, std::optional<ResolveIndex>& own) {
-  if (fits(data.resolve_index, data)) return data.resolve_index;
+  if (const ResolveIndex* index = frozen_resolve_index(data)) return *index;
   return own.emplace(build_resolve_index(data));
 }
 

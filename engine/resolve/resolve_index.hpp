@@ -23,8 +23,10 @@ constexpr uint64_t pack_class_code(std::string_view code) {
   return packed;
 }
 
-// The index `data` carries when it fits the data's current sizes; otherwise one built into `own`
-// (game data put together in code carries none).
+// The index of a frozen snapshot (built on the first call), else null.
+const ResolveIndex* frozen_resolve_index(const GameData& data);
+
+// The snapshot's own index; game data that is not a frozen snapshot gets one built into `own`.
 const ResolveIndex& resolve_index_of(const GameData& data, std::optional<ResolveIndex>& own);
 
 // The spell's duration text, or null when it has none.
