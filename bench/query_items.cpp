@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     std::printf("  %s: %zu bytes of JSON, %zu rows stepped by the floor\n",
                 std::string(classes).c_str(), bytes, rows);
-    vaz::bench::report("  query_items", query_ms, floor_ms, 2.0);
+    vaz::bench::report("  query_items", query_ms, floor_ms, 1.5);
   }
   return 0;
 }

@@ -1,7 +1,9 @@
 // The snapshot load on the large game data, beside the floor of stepping the same statements over
 // the same rows with nothing done but reading every column.
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/db/builds_db.hpp"
 #include "app/db/snapshot.hpp"
@@ -80,6 +82,19 @@ size_t floor_load(const std::filesystem::path& wiki, const std::filesystem::path
 
 }  // namespace
 
+// The process's resident memory in bytes, from the kernel's own count.
+size_t resident_bytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  size_t kib = 0;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::sscanf(line, "VmRSS: %zu kB", &kib) == 1) break;
+  }
+  std::fclose(status);
+  return kib * 1024;
+}
+
 int main(int argc, char** argv) {
   const auto wiki = vaz::bench::large_wiki(argc, argv);
   const auto builds = std::filesystem::temp_directory_path() / "vaz-bench-builds.db";
@@ -98,5 +113,15 @@ int main(int argc, char** argv) {
   }
   std::printf("%s: %zu items, %zu rows stepped by the floor\n", wiki.c_str(), items, rows);
   vaz::bench::report("snapshot load", load_ms, floor_ms, 1.5);
+  // Memory: what holding one snapshot adds to the process, beside the size of the file it reads.
+  const size_t before = resident_bytes();
+  auto held = vaz::load_snapshot(wiki, builds);
+  const size_t after = resident_bytes();
+  const double file_mb = static_cast<double>(std::filesystem::file_size(wiki)) / (1024.0 * 1024.0);
+  const double held_mb = static_cast<double>(after - std::min(after, before)) / (1024.0 * 1024.0);
+  std::printf("%-34s %9.1f MB   wiki.db %9.1f MB   ratio %5.2fx   (target <= 1.5x) %s\n",
+              "memory after loading the snapshot", held_mb, file_mb, held_mb / file_mb,
+              held_mb / file_mb <= 1.5 ? "ok" : "OVER");
+  if (!held) return 1;
   return 0;
 }

@@ -34,23 +34,46 @@ Result<void> append_modes(const Connection& wiki, std::string_view table,
   });
 }
 
+// Collects the answer's items one by one as they are read.
+class ItemList {
+ public:
+  ItemList(std::span<const std::string> classes, std::size_t expected_items) : classes_(classes) {
+    out_.reserve(expected_items * kItemJsonBytesEstimate);
+    out_ += '[';
+  }
+  void add(const Item& item) {
+    if (!classes_.empty() && !classes_can_use(item.classes, classes_)) return;
+    if (out_.size() > 1) out_ += ',';
+    append_item_json(out_, item);
+  }
+  std::string finish() && {
+    out_ += ']';
+    return std::move(out_);
+  }
+
+ private:
+  std::span<const std::string> classes_;
+  std::string out_;
+};
+
+// Room for this many items at the start; the answer grows from there.
+constexpr std::size_t kStreamedItemsEstimate = 4096;
+
 }  // namespace
 
 Result<std::string> query_items_json(const Connection& wiki, std::span<const std::string> classes) {
-  TRY(items, load_items(wiki));
-  // The answer runs to megabytes: growing it step by step would copy it over and over.
-  std::string out;
-  out.reserve(items.size() * kItemJsonBytesEstimate);
-  out += '[';
-  bool first = true;
-  for (const auto& [pageid, item] : items) {
-    if (!classes.empty() && !classes_can_use(item.classes, classes)) continue;
-    if (!first) out += ',';
-    first = false;
-    append_item_json(out, item);
+  {
+    ItemList streamed(classes, kStreamedItemsEstimate);
+    if (stream_items(wiki, [&](const Item& item) { streamed.add(item); })) {
+      return std::move(streamed).finish();
+    }
   }
-  out += ']';
-  return out;
+  // Tables out of page-id order, or a row or statement that fails: the whole catalogue is loaded,
+  // which sorts the items or gives the error.
+  TRY(items, load_items(wiki));
+  ItemList loaded(classes, items.size());
+  for (const auto& [pageid, item] : items) loaded.add(item);
+  return std::move(loaded).finish();
 }
 
 void write_json(JsonWriter& w, const CombatMode& mode) {

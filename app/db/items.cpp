@@ -1,6 +1,9 @@
 #include "app/db/items.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -99,32 +102,6 @@ class ItemIndex {
   size_t at_ = 0;
 };
 
-// Reads (pageid, text) rows and hands each to `attach` for the item it names; rows of page ids
-// without an item are ignored. Strict: any unreadable row fails the step.
-template <class Attach>
-Result<void> attach_text_rows(const Connection& db, std::string_view sql, ItemIndex& cursor,
-                              Attach attach) {
-  TRY(st, db.prepare(sql));
-  cursor.rewind();
-  return for_each_row(st, [&](const Statement& row) -> Result<void> {
-    TRY(cells, (read_row<int64_t, std::string>(row)));
-    auto& [pageid, text] = cells;
-    if (Item* item = cursor.find(pageid)) attach(*item, std::move(text));
-    return {};
-  });
-}
-
-Result<void> attach_stats(const Connection& db, ItemIndex& cursor) {
-  TRY(st, db.prepare("SELECT pageid, stat, value FROM item_stats"));
-  cursor.rewind();
-  return for_each_row(st, [&](const Statement& row) -> Result<void> {
-    TRY(cells, (read_row<int64_t, std::string, int64_t>(row)));
-    auto& [pageid, stat, value] = cells;
-    if (Item* item = cursor.find(pageid)) item->stats.insert_or_assign(std::move(stat), value);
-    return {};
-  });
-}
-
 constexpr size_t kUsualClassCount = 4;
 
 // Game data marks line breaks after race names; every trailing one is cut, nothing else.
@@ -134,31 +111,185 @@ std::string without_line_breaks(std::string race) {
   return race;
 }
 
+// One side table: its statement (page id first), the table it needs when that one is optional,
+// and how a row joins its item. A row is read whole even when no item takes it, since any
+// unreadable row fails the load.
+struct SideTable {
+  std::string_view sql;
+  std::string_view optional_table;  // empty when the table is required
+  Result<void> (*read)(const Statement& row, Item* item);
+};
+
+Result<void> read_class(const Statement& row, Item* item) {
+  TRY(text, read_column<std::string>(row, 1));
+  if (!item) return {};
+  // Items list a few classes each; one allocation instead of three.
+  if (item->classes.empty()) item->classes.reserve(kUsualClassCount);
+  item->classes.push_back(std::move(text));
+  return {};
+}
+
+Result<void> read_stat(const Statement& row, Item* item) {
+  TRY(cells, (read_row<int64_t, std::string, int64_t>(row)));
+  if (item) item->stats.insert_or_assign(std::move(std::get<1>(cells)), std::get<2>(cells));
+  return {};
+}
+
+Result<void> read_slot(const Statement& row, Item* item) {
+  TRY(text, read_column<std::string>(row, 1));
+  if (item) item->slots.push_back(std::move(text));
+  return {};
+}
+
+Result<void> read_race(const Statement& row, Item* item) {
+  TRY(text, read_column<std::string>(row, 1));
+  if (item) item->races.push_back(without_line_breaks(std::move(text)));
+  return {};
+}
+
+Result<void> read_deity(const Statement& row, Item* item) {
+  TRY(text, read_column<std::string>(row, 1));
+  if (item) item->deities.push_back(std::move(text));
+  return {};
+}
+
+constexpr std::array<SideTable, 5> kSideTables{{
+    {"SELECT pageid, class FROM item_classes", "", read_class},
+    {"SELECT pageid, stat, value FROM item_stats", "", read_stat},
+    {"SELECT pageid, slot FROM item_slots", "item_slots", read_slot},
+    {"SELECT pageid, race FROM item_races", "", read_race},
+    {"SELECT pageid, deity FROM item_deity", "item_deity", read_deity},
+}};
+
+bool side_table_present(const Connection& db, const SideTable& table) {
+  return table.optional_table.empty() || table_exists(db, table.optional_table);
+}
+
+// Strict: any unreadable row fails the step; rows of page ids without an item are ignored.
+Result<void> attach_rows(const Connection& db, const SideTable& table, ItemIndex& cursor) {
+  TRY(st, db.prepare(table.sql));
+  cursor.rewind();
+  return for_each_row(st, [&](const Statement& row) -> Result<void> {
+    TRY(pageid, read_column<int64_t>(row, 0));
+    return table.read(row, cursor.find(pageid));
+  });
+}
+
 Result<void> attach_side_tables(const Connection& db, ItemMap& map) {
   ItemIndex items(map);
-  TRY_VOID(attach_text_rows(db, "SELECT pageid, class FROM item_classes", items,
-                            [](Item& item, std::string text) {
-                              // Items list a few classes each; one allocation instead of three.
-                              if (item.classes.empty()) item.classes.reserve(kUsualClassCount);
-                              item.classes.push_back(std::move(text));
-                            }));
-  TRY_VOID(attach_stats(db, items));
-  if (table_exists(db, "item_slots")) {
-    TRY_VOID(attach_text_rows(
-        db, "SELECT pageid, slot FROM item_slots", items,
-        [](Item& item, std::string text) { item.slots.push_back(std::move(text)); }));
-  }
-  TRY_VOID(attach_text_rows(db, "SELECT pageid, race FROM item_races", items,
-                            [](Item& item, std::string text) {
-                              item.races.push_back(without_line_breaks(std::move(text)));
-                            }));
-  if (table_exists(db, "item_deity")) {
-    TRY_VOID(attach_text_rows(
-        db, "SELECT pageid, deity FROM item_deity", items,
-        [](Item& item, std::string text) { item.deities.push_back(std::move(text)); }));
+  for (const SideTable& table : kSideTables) {
+    if (side_table_present(db, table)) {
+      TRY_VOID(attach_rows(db, table, items));
+    }
   }
   return {};
 }
+
+// A side table read in step with the items, for streaming: its rows must come in ascending page
+// id, and every one must be readable.
+class SideCursor {
+ public:
+  SideCursor(const SideTable& table, Statement st) : table_(&table), st_(std::move(st)) {}
+
+  bool start() { return advance(); }
+
+  // Reads the rows up to and including `pageid`, handing those of `pageid` to `item` (null for an
+  // item that is left out). False when a row is out of order or unreadable, or a step fails.
+  bool take_up_to(int64_t pageid, Item* item) {
+    while (has_row_ && pageid_ <= pageid) {
+      if (!table_->read(st_, pageid_ == pageid ? item : nullptr)) return false;
+      if (!advance()) return false;
+    }
+    return true;
+  }
+  bool drain() { return take_up_to(INT64_MAX, nullptr) && !has_row_; }
+
+ private:
+  bool advance() {
+    auto stepped = st_.step();
+    if (!stepped) return false;
+    has_row_ = *stepped;
+    if (!has_row_) return true;
+    const auto pageid = read_column<int64_t>(st_, 0);
+    if (!pageid || (started_ && *pageid < pageid_)) return false;
+    started_ = true;
+    pageid_ = *pageid;
+    return true;
+  }
+
+  const SideTable* table_;
+  Statement st_;
+  bool has_row_ = false;
+  bool started_ = false;
+  int64_t pageid_ = 0;
+};
+
+void clear_lists(Item& item) {
+  item.slots.clear();
+  item.classes.clear();
+  item.races.clear();
+  item.deities.clear();
+  item.stats.clear();
+}
+
+// The item being streamed: the last readable row of its page id, or none.
+struct PendingItem {
+  Item item;
+  bool present = false;   // a row of this page id was seen
+  bool readable = false;  // one of them could be read
+};
+
+class ItemStream {
+ public:
+  ItemStream(std::vector<SideCursor> sides, const std::function<void(const Item&)>& on_item)
+      : sides_(std::move(sides)), on_item_(on_item) {}
+
+  bool start() {
+    return std::ranges::all_of(sides_, [](SideCursor& side) { return side.start(); });
+  }
+
+  // One row of the item statement; false when page ids go down.
+  bool row(const Statement& st) {
+    const auto pageid = read_column<int64_t>(st, 0);
+    if (!pageid) return true;  // an unreadable item row is left out
+    if (pending_.present && *pageid == pending_.item.pageid) {
+      Item again;
+      again.pageid = *pageid;
+      if (read_item_columns(st, again)) {
+        pending_.item = std::move(again);
+        pending_.readable = true;
+      }
+      return true;
+    }
+    if (pending_.present && *pageid < pending_.item.pageid) return false;
+    if (!flush()) return false;
+    clear_lists(pending_.item);
+    pending_.item.pageid = *pageid;
+    pending_.present = true;
+    pending_.readable = read_item_columns(st, pending_.item).has_value();
+    return true;
+  }
+
+  bool finish() {
+    return flush() && std::ranges::all_of(sides_, [](SideCursor& side) { return side.drain(); });
+  }
+
+ private:
+  bool flush() {
+    if (!pending_.present) return true;
+    Item* item = pending_.readable ? &pending_.item : nullptr;
+    for (auto& side : sides_) {
+      if (!side.take_up_to(pending_.item.pageid, item)) return false;
+    }
+    if (item) on_item_(*item);
+    pending_.present = false;
+    return true;
+  }
+
+  std::vector<SideCursor> sides_;
+  const std::function<void(const Item&)>& on_item_;
+  PendingItem pending_;
+};
 
 }  // namespace
 
@@ -166,6 +297,27 @@ Result<ItemMap> load_items(const Connection& db) {
   TRY(items, read_items(db));
   TRY_VOID(attach_side_tables(db, items));
   return items;
+}
+
+bool stream_items(const Connection& db, const std::function<void(const Item&)>& on_item) {
+  auto st = db.prepare(item_query(db));
+  if (!st) return false;
+  std::vector<SideCursor> sides;
+  for (const SideTable& table : kSideTables) {
+    if (!side_table_present(db, table)) continue;
+    auto side = db.prepare(table.sql);
+    if (!side) return false;
+    sides.emplace_back(table, std::move(*side));
+  }
+  ItemStream stream(std::move(sides), on_item);
+  if (!stream.start()) return false;
+  while (true) {
+    auto stepped = st->step();
+    if (!stepped) return false;
+    if (!*stepped) break;
+    if (!stream.row(*st)) return false;
+  }
+  return stream.finish();
 }
 
 }  // namespace vaz

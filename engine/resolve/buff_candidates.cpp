@@ -461,6 +461,29 @@ bool equipped_name_match(const BuffLineMember& member, const BuffLookup& lookup)
   });
 }
 
+std::vector<MemberRuling> rule_on_members(const GameData& data, const CandidateInputs& in,
+                                          const BuffLookup& lookup) {
+  std::optional<ResolveIndex> own;
+  const ResolveIndex& index = resolve_index_of(data, own);
+  const MemberSets sets = member_sets(in, lookup);
+  Scratch scratch;
+  std::vector<MemberRuling> out;
+  for (std::size_t i = 0; i < data.buff_lines.size(); ++i) {
+    if (index.line_pet_seed[i] != in.pet_mode) continue;
+    const BuffLine& line = data.buff_lines[i];
+    const MemberContext ctx{data, in, lookup, line, sets, scratch};
+    scratch.equipped.clear();
+    for (std::size_t m = 0; m < line.members.size(); ++m) {
+      const std::size_t at = index.line_first_member[i] + m;
+      const MemberSpell spell = spell_of(index, at);
+      const bool quick = worth_building(ctx, line.members[m], index.members[at], spell);
+      const bool full = usable(candidate_of(ctx, line.members[m], spell), lookup);
+      out.push_back({quick, full});
+    }
+  }
+  return out;
+}
+
 std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
                                                     const BuffLookup& lookup) {
   std::optional<ResolveIndex> own;

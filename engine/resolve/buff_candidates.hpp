@@ -35,6 +35,18 @@ struct CandidateInputs {
 std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
                                                     const BuffLookup& lookup);
 
+// How collection rules on one member: `quick` from the member's facts alone (the test that spares
+// building most candidates), `usable` from its whole candidate. The two encode the same rules and
+// must always agree; a test holds them to it over whole worlds and random builds.
+struct MemberRuling {
+  bool quick = false;
+  bool usable = false;
+};
+
+// Every member of every selected line, line by line.
+std::vector<MemberRuling> rule_on_members(const GameData& data, const CandidateInputs& in,
+                                          const BuffLookup& lookup);
+
 // One member's candidate: its status, why, source tag and value (tier bonus included), whether or
 // not the build can use it.
 BuffCandidate make_buff_candidate(const GameData& data, const CandidateInputs& in,

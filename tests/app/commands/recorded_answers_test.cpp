@@ -5,8 +5,6 @@
 //   VAZ_RECORD_ANSWERS=1 build/tests/vaz_tests --gtest_filter='RecordedAnswers.*'
 #include <glib.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "app/dispatch/dispatcher.hpp"
 #include "bench/builds.hpp"
 #include "tests/app/db/db_fixture.hpp"
+#include "tests/app/db/worlds.hpp"
 
 namespace vaz {
 namespace {
@@ -156,34 +155,12 @@ void compare_or_record(const std::string& got, const std::filesystem::path& reco
   EXPECT_FALSE(std::getline(got_lines, g)) << "more answers than recorded";
 }
 
-// The large world of the benchmarks, written by this build's generator when missing.
-std::filesystem::path large_world() {
-  const auto path = std::filesystem::path(VAZ_BINARY_DIR) / "bench" / "large_wiki.db";
-  if (std::filesystem::exists(path)) return path;
-  std::filesystem::create_directories(path.parent_path());
-  const auto generator =
-      std::filesystem::path(VAZ_BINARY_DIR) / "tools" / "sample_wiki" / "sample_wiki";
-  const auto partial = path.string() + ".partial";
-  const pid_t child = fork();
-  if (child == 0) {
-    execl(generator.c_str(), generator.c_str(), "--profile", "large", "--out", partial.c_str(),
-          nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the generator failed";
-  std::filesystem::rename(partial, path);
-  return path;
-}
-
 TEST(RecordedAnswers, SampleWorld) {
-  const auto wiki = std::filesystem::path(VAZ_BINARY_DIR) / "resources" / "wiki.db";
-  compare_or_record(record_of(answers_on(wiki), 8192), kAnswers / "sample.txt");
+  compare_or_record(record_of(answers_on(testing::sample_world()), 8192), kAnswers / "sample.txt");
 }
 
 TEST(RecordedAnswers, LargeWorld) {
-  compare_or_record(record_of(answers_on(large_world()), 0), kAnswers / "large.txt");
+  compare_or_record(record_of(answers_on(testing::large_world()), 0), kAnswers / "large.txt");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/commands/item_queries.hpp"
+#include "engine/resolve/classes_and_gear.hpp"
 #include "engine/support/json_writer.hpp"
 #include "tests/app/db/db_fixture.hpp"
 
@@ -128,6 +130,56 @@ TEST(LoadItems, SideTablesAreAllOrNothing) {
   auto items = load_items(bare);
   ASSERT_TRUE(items) << items.error();
   EXPECT_EQ(items->size(), 1u);
+}
+
+// query_items reads the tables in step when they are in page-id order and loads the whole
+// catalogue otherwise; whichever way it goes, its answer is the catalogue's, or the load's error.
+TEST(QueryItems, StreamedAnswerIsTheLoadedCatalogues) {
+  constexpr std::string_view kItems = R"sql(
+INSERT INTO items (pageid, name, ac) VALUES (1, NULL, NULL), (2, 'First', NULL), (2, 'Second', 3),
+  (3, 'Kept', NULL), (3, 'Dropped', 'ten'), ('x', 'Text id', NULL), (5, 'Ring', NULL), (9, 'Last', 1);
+INSERT INTO item_classes VALUES (0, 'WAR'), (2, 'WAR'), (2, 'CLR'), (4, 'WAR'), (5, 'ALL'), (9, 'CLR');
+INSERT INTO item_stats VALUES (2, 'STR', 1), (2, 'AGI', 4), (2, 'STR', 7), (3, 'HP', 5), (12, 'HP', 1);
+INSERT INTO item_slots VALUES (2, 'PRIMARY'), (9, 'EAR');
+INSERT INTO item_races VALUES (2, 'Human<BR><BR>'), (5, 'NONE');
+INSERT INTO item_deity VALUES (9, 'Gloam');
+)sql";
+  struct Case {
+    std::string_view name, extra_sql;
+  };
+  const Case cases[] = {
+      {"in page-id order", ""},
+      {"items out of order", "INSERT INTO items (pageid, name) VALUES (4, 'Late');"},
+      {"a side table out of order", "INSERT INTO item_stats VALUES (1, 'STA', 2);"},
+      {"a side row without an item", "INSERT INTO item_deity VALUES (7, 'Nobody');"},
+      {"an unreadable side row", "INSERT INTO item_races VALUES (9, NULL);"},
+      {"an unreadable side row of no item", "INSERT INTO item_classes VALUES (99, NULL);"},
+      {"no optional tables", "DROP TABLE item_slots; DROP TABLE item_deity;"},
+      {"no item_stats", "DROP TABLE item_stats;"},
+  };
+  for (const auto& c : cases) {
+    auto db = memory_db(with(kItemColumns, kSideTables, kItems));
+    ASSERT_TRUE(db.exec(std::string(c.extra_sql))) << c.name;
+    for (const std::vector<std::string>& classes :
+         {std::vector<std::string>{}, std::vector<std::string>{"WAR"}}) {
+      const auto loaded = load_items(db);
+      const auto answer = query_items_json(db, classes);
+      if (!loaded) {
+        ASSERT_FALSE(answer) << c.name;
+        EXPECT_EQ(answer.error(), loaded.error()) << c.name;
+        continue;
+      }
+      std::string want = "[";
+      for (const auto& [pageid, item] : *loaded) {
+        if (!classes.empty() && !classes_can_use(item.classes, classes)) continue;
+        if (want.size() > 1) want += ',';
+        append_item_json(want, item);
+      }
+      want += ']';
+      ASSERT_TRUE(answer) << c.name << ": " << answer.error();
+      EXPECT_EQ(*answer, want) << c.name;
+    }
+  }
 }
 
 }  // namespace

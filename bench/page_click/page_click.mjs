@@ -1,0 +1,103 @@
+// A class click in the page, timed to the moment the Overview shows the new totals, on the large
+// world through the browser host. Each round adds a class and takes it away again; the time runs
+// from the click to the change of the Overview's count of usable items with "calculating…" gone,
+// measured inside the page. It is printed as it is (the page's quiet period before resolving
+// included) and without that quiet period, beside the time from the resolve request leaving to the
+// totals shown.
+//   node bench/page_click/page_click.mjs [large wiki.db] [rounds]
+// The program is build/vaz-planner (VAZ_PLANNER overrides); the large world defaults to
+// build/bench/large_wiki.db, written by `sample_wiki --profile large` when missing.
+
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch_browser, open_planner, remove_temp_dirs, settled, start_program, wait_for } from '../../ui/e2e/harness.mjs';
+
+const HERE = dirname(fileURLToPath(import.meta.url));
+const ROOT = resolve(HERE, '..', '..');
+const RESOLVE_DELAY_MS = 150; // ui/src/lib/auto_resolve.ts
+const TARGET_MS = 400;
+
+function large_world(path) {
+  if (existsSync(path)) return path;
+  const generator = join(ROOT, 'build', 'tools', 'sample_wiki', 'sample_wiki');
+  console.log(`writing the large game data to ${path}`);
+  execFileSync(generator, ['--profile', 'large', '--out', path], { stdio: 'inherit' });
+  return path;
+}
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+// Clicks the class button inside the page and answers the click's time and the time the Overview
+// showed the change, both in the page's clock.
+async function timed_click(page, code) {
+  const clicked_at = await page.evaluate((code) => {
+    const card = [...document.querySelectorAll('.pane[data-tab="Overview"] .card')].find((c) =>
+      c.textContent.includes('items usable'),
+    );
+    const before = card.querySelector('.big').textContent;
+    window.__shown = null;
+    window.__sent = [];
+    const observer = new MutationObserver(() => {
+      const now = card.querySelector('.big').textContent;
+      if (now !== before && !document.querySelector('.calculating') && window.__shown === null) {
+        window.__shown = performance.now();
+        observer.disconnect();
+      }
+    });
+    observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+    const button = [...document.querySelectorAll('.class-btn')].find((b) => b.textContent.trim() === code);
+    const at = performance.now();
+    button.click();
+    return at;
+  }, code);
+  const shown_at = await wait_for(() => page.evaluate(() => window.__shown), { timeout: 30000, every: 20, what: 'the new totals' });
+  const sent = await page.evaluate(() => window.__sent);
+  const resolves = sent.filter((s) => s.command === 'resolve_build');
+  return {
+    total: shown_at - clicked_at,
+    after_request: resolves.length ? shown_at - resolves[resolves.length - 1].at : NaN,
+  };
+}
+
+async function main() {
+  const wiki = large_world(resolve(process.argv[2] ?? join(ROOT, 'build', 'bench', 'large_wiki.db')));
+  const rounds = Number(process.argv[3] ?? 5);
+  const program = await start_program({ VAZ_WIKI_DB: wiki });
+  const context = await launch_browser();
+  try {
+    // Each command request is noted with its time as the page hands it over.
+    const note_requests = () => {
+      const fetch_ = window.fetch;
+      window.fetch = (input, init) => {
+        const m = /\/invoke\/([^/?]+)/.exec(String(input));
+        if (m && window.__sent) window.__sent.push({ command: decodeURIComponent(m[1]), at: performance.now() });
+        return fetch_(input, init);
+      };
+    };
+    const { page, commands } = await open_planner(context, program, { before: (p) => p.addInitScript(note_requests) });
+    await settled(page, commands);
+    const totals = [];
+    const after_request = [];
+    for (let i = 0; i < rounds * 2; ++i) {
+      const t = await timed_click(page, 'WAR');
+      totals.push(t.total);
+      after_request.push(t.after_request);
+      await wait_for(async () => !(await page.locator('.calculating').count()), { timeout: 30000, what: 'the page to settle' });
+    }
+    const m = median(totals);
+    const r = median(after_request);
+    console.log(`class click to Overview totals, median of ${totals.length} clicks on the large world`);
+    console.log(`  with the ${RESOLVE_DELAY_MS} ms quiet period   ${m.toFixed(1).padStart(8)} ms   (target < ${TARGET_MS} ms) ${m < TARGET_MS ? 'ok' : 'OVER'}`);
+    console.log(`  without the quiet period        ${(m - RESOLVE_DELAY_MS).toFixed(1).padStart(8)} ms`);
+    console.log(`  resolve request to totals       ${r.toFixed(1).padStart(8)} ms`);
+    console.log(`  every click: ${totals.map((v) => v.toFixed(0)).join(' ')}`);
+  } finally {
+    await context.close();
+    await program.stop();
+    remove_temp_dirs();
+  }
+}
+
+await main();

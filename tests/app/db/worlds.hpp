@@ -1,0 +1,37 @@
+#pragma once
+// The game-data worlds the whole-world tests read: the shipped sample world of this build, and the
+// large world of the benchmarks, written by this build's generator when missing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace vaz::testing {
+
+inline std::filesystem::path sample_world() {
+  return std::filesystem::path(VAZ_BINARY_DIR) / "resources" / "wiki.db";
+}
+
+inline std::filesystem::path large_world() {
+  const auto path = std::filesystem::path(VAZ_BINARY_DIR) / "bench" / "large_wiki.db";
+  if (std::filesystem::exists(path)) return path;
+  std::filesystem::create_directories(path.parent_path());
+  const auto generator =
+      std::filesystem::path(VAZ_BINARY_DIR) / "tools" / "sample_wiki" / "sample_wiki";
+  const auto partial = path.string() + ".partial";
+  const pid_t child = fork();
+  if (child == 0) {
+    execl(generator.c_str(), generator.c_str(), "--profile", "large", "--out", partial.c_str(),
+          nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the generator failed";
+  std::filesystem::rename(partial, path);
+  return path;
+}
+
+}  // namespace vaz::testing
