@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class StatMap {
   StatMap(std::initializer_list<value_type> entries) {
     for (const auto& [stat, value] : entries) emplace(stat, value);
   }
+
+  // From an ordered map: the same entries in the same order.
+  StatMap(const std::map<std::string, int64_t>& map) : entries_(map.begin(), map.end()) {}
 
   const_iterator begin() const { return entries_.begin(); }
   const_iterator end() const { return entries_.end(); }
@@ -60,6 +64,13 @@ class StatMap {
     if (at != entries_.end() && at->first == stat) return false;
     entries_.emplace(at, std::move(stat), value);
     return true;
+  }
+  // The stat's value, added as 0 when missing.
+  int64_t& operator[](std::string_view stat) {
+    const auto at = lower_bound(stat);
+    const auto offset = static_cast<std::size_t>(at - entries_.begin());
+    if (at == entries_.end() || at->first != stat) entries_.emplace(at, std::string(stat), 0);
+    return entries_[offset].second;
   }
   void clear() { entries_.clear(); }
 
