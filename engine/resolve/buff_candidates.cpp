@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "engine/model/tiers.hpp"
 #include "engine/resolve/id_set.hpp"
 #include "engine/resolve/name_table.hpp"
 #include "engine/resolve/resolve_index.hpp"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr std::string_view kPetSeedCategory = "PET_SEED";
 constexpr std::string_view kBardClass = "BRD";
-constexpr uint32_t kMaxSpellTier = 10;
 constexpr std::array<std::string_view, 4> kItemKinds{"PROC", "WORN", "CLICK", "CONSUMABLE"};
 
 using ClassLevels = std::span<const ClassLevel>;
@@ -112,7 +112,8 @@ struct MemberContext {
   Scratch& scratch;
 };
 
-// equipped_name_match, remembered for the member last asked about.
+// The strict item test (some equipped item's lower-cased name occurs in the member's
+// source_items), remembered for the member last asked about.
 bool equipped(const MemberContext& ctx, const BuffLineMember& member) {
   if (ctx.scratch.tested != &member) {
     ctx.scratch.tested = &member;
@@ -161,7 +162,7 @@ uint32_t stored_tier(const CandidateInputs& in, const std::optional<int64_t>& sp
 
 // At least one point per tier for any positive buff; larger buffs gain their percentage.
 std::optional<double> with_tier_bonus(std::optional<double> value, uint32_t stored, double pct) {
-  const uint32_t tier = std::min(stored, kMaxSpellTier);
+  const uint32_t tier = std::min(stored, kMaxUpgradeTier);
   if (!value || tier == 0) return value;
   const int64_t rounded = sat_double_to_i64(std::round(*value));
   if (rounded <= 0) return value;
@@ -199,12 +200,7 @@ const ClassLevel* bard_level(ClassLevels levels) {
 }
 
 std::string joined_class_codes(ClassLevels levels) {
-  std::string out;
-  for (const auto& entry : levels) {
-    if (!out.empty()) out += ',';
-    out += entry.code;
-  }
-  return out;
+  return join_texts(levels | std::views::transform(&ClassLevel::code), ",");
 }
 
 void set_status(BuffCandidate& c, BuffStatus status, std::string why, std::string_view tag = {}) {
@@ -490,11 +486,6 @@ BuffCandidate make_buff_candidate(const GameData& data, const CandidateInputs& i
 
 bool is_buff_item_kind(std::string_view source_kind) {
   return std::ranges::find(kItemKinds, source_kind) != kItemKinds.end();
-}
-
-bool equipped_name_match(const BuffLineMember& member, const BuffLookup& lookup) {
-  std::string lowered;
-  return member.source_items && items_name_equipped(*member.source_items, lookup, lowered);
 }
 
 std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const CandidateInputs& in,

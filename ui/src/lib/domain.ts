@@ -19,6 +19,8 @@ export const MIN_LEVEL = 1;
 export const MAX_LEVEL = 60;
 export const FALLBACK_LEVEL_CAP = 50;
 export const MAX_ITEM_TIER = 10;
+/** Pet slots are the player's slot names behind this prefix; player slot keys never carry it. */
+export const PET_PREFIX = 'PET_';
 
 export interface DefaultBuildOptions {
   eras?: readonly string[] | null;

@@ -27,15 +27,9 @@ export class Latest {
       },
     };
   }
-
-  /** Takes a ticket and applies the promise's outcome only if it is still the newest. */
-  run<T>(send: () => Promise<T>, outcome: Outcome<T>): Ticket {
-    const ticket = this.take();
-    void settle(ticket, send(), outcome);
-    return ticket;
-  }
 }
 
+/** Applies the promise's outcome only while the ticket is still the newest of its sequence. */
 export async function settle<T>(ticket: Ticket, promise: Promise<T>, outcome: Outcome<T>): Promise<void> {
   let value: T;
   try {
