@@ -109,11 +109,23 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-const FormulaSeed& seed_of(std::string_view key) {
+constexpr const FormulaSeed* find_seed(std::string_view key) {
   for (const auto& seed : FORMULA_SEEDS) {
-    if (seed.key == key) return seed;
+    if (seed.key == key) return &seed;
   }
-  return FORMULA_SEEDS.front();  // unreachable: every correction names a seed
+  return nullptr;
+}
+
+constexpr bool every_correction_names_a_seed() {
+  for (const auto& fix : FORMULA_CORRECTIONS) {
+    if (!find_seed(fix.key)) return false;
+  }
+  return true;
+}
+static_assert(every_correction_names_a_seed());
+
+const FormulaSeed& seed_of(std::string_view key) {
+  return *find_seed(key);  // every correction names a seed, as the assertion above checks
 }
 
 std::string seed_insert(const FormulaSeed& seed) {

@@ -71,7 +71,7 @@ constexpr std::array kHelp = {
     item("verification", "Data & Verification Notes"),
     item("wiki", "VAZ Wiki (wiki.vaz.example)"),
     separator(),
-    item("about", "About VAZ Duvazezoz Dezadiz"),
+    item("about", "About " VAZ_PRODUCT_TITLE),
 };
 
 constexpr std::array<Submenu, 4> kMenu = {{
