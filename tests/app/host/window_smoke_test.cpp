@@ -169,8 +169,9 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(display_name.c_str()),
                                                       XCloseDisplay);
   ASSERT_TRUE(display);
+  // A sanitized program on a busy machine can take a while to show its first window.
   std::optional<Window> window;
-  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+  for (auto deadline = std::chrono::steady_clock::now() + 90s;
        !window && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
     window = find_window(display.get(), kTitle);
     ASSERT_FALSE(planner.wait_exit(0ms)) << "the program ended before showing its window";
