@@ -16,9 +16,6 @@ import SpellInfoTab from './SpellInfoTab.svelte';
 import SpellManagerTab from './SpellManagerTab.svelte';
 import StatsTab from './StatsTab.svelte';
 
-/** Tabs whose open pickers and windows belong to one build; a new build remounts them. */
-export const BUILD_BOUND_TABS: ReadonlySet<TabLabel> = new Set<TabLabel>(['Equipment', 'Pet']);
-
 export const TAB_COMPONENTS: Record<TabLabel, Component<{ s: AppStore }>> = {
   Overview: OverviewTab,
   Stats: StatsTab,
