@@ -27,6 +27,13 @@ export class Latest {
       },
     };
   }
+
+  /** Takes a ticket and applies the promise's outcome only if it is still the newest. */
+  run<T>(send: () => Promise<T>, outcome: Outcome<T>): Ticket {
+    const ticket = this.take();
+    void settle(ticket, send(), outcome);
+    return ticket;
+  }
 }
 
 /** Applies the promise's outcome only while the ticket is still the newest of its sequence. */
