@@ -15,19 +15,21 @@
 
 namespace vaz::bench {
 
-// The large profile at the path given on the command line, else beside the program; written with
-// the generator of this build when missing.
-inline std::filesystem::path large_wiki(int argc, char** argv) {
+// Writes the large profile to `path` with the generator of this build, passing it `extra`
+// arguments too; stops the program when the generator fails.
+inline void write_large_wiki(const std::filesystem::path& path,
+                             const std::vector<std::string>& extra = {}) {
   const auto self = std::filesystem::canonical("/proc/self/exe");
-  const std::filesystem::path path =
-      argc > 1 ? std::filesystem::path(argv[1]) : self.parent_path() / "large_wiki.db";
-  if (std::filesystem::exists(path)) return path;
   const auto generator = self.parent_path().parent_path() / "tools" / "sample_wiki" / "sample_wiki";
-  std::printf("writing the large game data to %s\n", path.c_str());
+  std::vector<std::string> args{generator.string(), "--profile", "large", "--out", path.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
-    execl(generator.c_str(), generator.c_str(), "--profile", "large", "--out", path.c_str(),
-          nullptr);
+    execv(generator.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
@@ -36,6 +38,17 @@ inline std::filesystem::path large_wiki(int argc, char** argv) {
     std::fprintf(stderr, "the generator %s failed\n", generator.c_str());
     std::exit(1);
   }
+}
+
+// The large profile at the path given on the command line, else beside the program; written with
+// the generator of this build when missing.
+inline std::filesystem::path large_wiki(int argc, char** argv) {
+  const auto self = std::filesystem::canonical("/proc/self/exe");
+  const std::filesystem::path path =
+      argc > 1 ? std::filesystem::path(argv[1]) : self.parent_path() / "large_wiki.db";
+  if (std::filesystem::exists(path)) return path;
+  std::printf("writing the large game data to %s\n", path.c_str());
+  write_large_wiki(path);
   return path;
 }
 

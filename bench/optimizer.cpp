@@ -5,9 +5,6 @@
 // path replaces.
 //   optimizer [item counts, comma-separated (default 1000,10000,50000,200000)] [rounds]
 // The game data of each size is written beside the program by the large generator when missing.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,22 +33,8 @@ std::filesystem::path wiki_of_size(int items) {
   const auto self = std::filesystem::canonical("/proc/self/exe");
   const auto path = self.parent_path() / ("optimizer_wiki_" + std::to_string(items) + ".db");
   if (std::filesystem::exists(path)) return path;
-  const auto generator = self.parent_path().parent_path() / "tools" / "sample_wiki" / "sample_wiki";
   std::printf("writing %d items of large game data to %s\n", items, path.c_str());
-  std::fflush(stdout);
-  const std::string count = std::to_string(items);
-  const pid_t child = fork();
-  if (child == 0) {
-    execl(generator.c_str(), generator.c_str(), "--profile", "large", "--items", count.c_str(),
-          "--out", path.c_str(), nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "the generator %s failed\n", generator.c_str());
-    std::exit(1);
-  }
+  bench::write_large_wiki(path, {"--items", std::to_string(items)});
   return path;
 }
 

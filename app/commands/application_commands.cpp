@@ -3,14 +3,15 @@
 #include "app/db/builds_db.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/platform/launcher.hpp"
+#include "app/product.hpp"
 
 namespace vaz {
 
 namespace {
 
 constexpr AppInfo kAppInfo{
-    .name = "VAZ Duvazezoz Dezadiz",
-    .version = "0.2.0",
+    .name = kProductTitle,
+    .version = kProductVersion,
     .author = "Vedovad Workshop",
     .org = "Vedovad Workshop",
     .copyright = "Copyright (c) 2026 Vedovad Workshop",

@@ -11,9 +11,6 @@ namespace {
 constexpr std::string_view kMemberTable = "buff_line_member";
 constexpr std::string_view kUnnamedRow = "?";
 
-constexpr std::string_view kTableProbe =
-    "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?1";
-
 constexpr std::string_view kExternalReceivable =
     "SELECT DISTINCT spell_id FROM buff_line_member WHERE spell_id IS NOT NULL AND "
     "source_kind='SPELL' AND (is_self_only IS NULL OR is_self_only=0)";
@@ -29,12 +26,7 @@ constexpr std::string_view kOtherBuffs =
 // Unlike table_exists, a probe that cannot run is an error: a damaged database must not look like
 // one that simply has no buff data.
 Result<bool> member_table_present(const Connection& db) {
-  TRY(st, db.prepare(kTableProbe));
-  TRY_VOID(st.bind(1, kMemberTable));
-  TRY(has_row, st.step());
-  if (!has_row) return false;
-  TRY(count, read_integer(st, 0));
-  return count > 0;
+  return table_present(db, kMemberTable);
 }
 
 template <class Row, class ReadRow>

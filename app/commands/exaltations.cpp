@@ -5,6 +5,7 @@
 
 #include "app/commands/effect_spells.hpp"
 #include "app/db/readable_rows.hpp"
+#include "app/db/transaction.hpp"
 #include "app/db/wiki_db.hpp"
 #include "engine/support/text.hpp"
 
@@ -91,6 +92,8 @@ Result<std::vector<ExaltationEffect>> collect_exaltation_effects(const Connectio
 }
 
 Result<std::vector<ExaltationEffect>> load_exaltation_effects(const Connection& wiki) {
+  // Thousands of per-item lookups: one shared lock for all of them.
+  TRY(reading, Transaction::begin_read(wiki));
   TRY(entries, collect_exaltation_effects(wiki));
   TRY(lookups, ItemLookups::prepare(wiki));
   TRY(lines, EffectLines::prepare(wiki));

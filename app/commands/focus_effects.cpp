@@ -6,6 +6,7 @@
 #include "app/commands/effect_spells.hpp"
 #include "app/db/readable_rows.hpp"
 #include "app/db/sql_lists.hpp"
+#include "app/db/transaction.hpp"
 #include "app/db/wiki_db.hpp"
 #include "engine/support/saturate.hpp"
 
@@ -157,6 +158,8 @@ Result<SpellEffectRow> read_spell_effect_row(const Statement& st) {
 }
 
 Result<std::vector<FocusEffectRow>> load_focus_effects(const Connection& wiki) {
+  // Thousands of per-item lookups: one shared lock for all of them.
+  TRY(reading, Transaction::begin_read(wiki));
   TRY(rows, read_focus_items(wiki));
   TRY(lookups, ItemLookups::prepare(wiki));
   for (FocusEffectRow& row : rows) {

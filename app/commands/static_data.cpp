@@ -5,58 +5,12 @@
 
 #include "engine/model/vocabulary.hpp"
 #include "engine/resolve/formula_values.hpp"
-#include "engine/support/saturate.hpp"
 
 namespace vaz {
 
 namespace {
 
 constexpr int64_t kDefaultLevelCap = 50;
-
-struct FloatRule {
-  std::string_view key;
-  double fallback;
-};
-constexpr FloatRule kItemTierPct{"item_tier_scaling_pct", 10.0};
-constexpr FloatRule kSpellTierPct{"spell_tier_scaling_pct", 6.0};
-constexpr FloatRule kSpellManaPct{"spell_tier_mana_pct", 6.0};
-constexpr FloatRule kSpellCastPct{"spell_tier_cast_pct", 4.0};
-constexpr FloatRule kReagentPct{"reagent_conserve_pct_per_tier", 10.0};
-
-struct WholeRule {
-  std::string_view key;
-  int64_t fallback;
-};
-constexpr WholeRule kManaFloor{"spell_tier_mana_floor", 20};
-constexpr WholeRule kNakedCeiling{"stat_naked_ceiling", 150};
-constexpr WholeRule kStatCap{"stat_cap", 510};
-constexpr WholeRule kResistCap{"resist_cap", 1000};
-
-constexpr std::string_view kExtractMinTierKey = "exaltation_extract_min_tier";
-constexpr uint32_t kExtractMinTierFallback = 4;
-
-const std::string* formula(const GameData& data, std::string_view key) {
-  const auto it = data.formulas.find(std::string(key));
-  return it == data.formulas.end() ? nullptr : &it->second;
-}
-
-double float_rule(const GameData& data, FloatRule rule) {
-  const std::string* text = formula(data, rule.key);
-  return text ? read_formula_f64(*text).value_or(rule.fallback) : rule.fallback;
-}
-
-// Read as a number, then cut toward zero: "600.9" is 600.
-int64_t whole_rule(const GameData& data, WholeRule rule) {
-  const std::string* text = formula(data, rule.key);
-  if (!text) return rule.fallback;
-  const auto value = read_formula_f64(*text);
-  return value ? sat_double_to_i64(*value) : rule.fallback;
-}
-
-uint32_t extract_min_tier(const GameData& data) {
-  const std::string* text = formula(data, kExtractMinTierKey);
-  return text ? read_formula_u32(*text).value_or(kExtractMinTierFallback) : kExtractMinTierFallback;
-}
 
 template <size_t N>
 std::vector<std::string> present_in(const std::array<std::string_view, N>& list,
@@ -80,6 +34,7 @@ StaticData static_data(const GameData& data, std::string wiki_db_path) {
   for (const auto& [pageid, item] : data.items) {
     if (item.era) item_eras.insert(*item.era);
   }
+  const Formulas& f = data.formulas;
   StaticData out;
   out.classes = texts_of(CLASSES);
   for (const auto& [race, stats] : data.race_base_stats) out.races.push_back(race);
@@ -90,18 +45,18 @@ StaticData static_data(const GameData& data, std::string wiki_db_path) {
   out.eras = present_in(ERA_ORDER, item_eras);
   out.default_enabled_eras = present_in(DEFAULT_ERAS, item_eras);
   out.default_level_cap = kDefaultLevelCap;
-  out.exaltation_extract_min_tier = extract_min_tier(data);
-  out.item_tier_scaling_pct = float_rule(data, kItemTierPct);
-  out.spell_tier_scaling_pct = float_rule(data, kSpellTierPct);
-  out.spell_tier_mana_pct = float_rule(data, kSpellManaPct);
-  out.spell_tier_mana_floor = whole_rule(data, kManaFloor);
-  out.spell_tier_cast_pct = float_rule(data, kSpellCastPct);
-  out.reagent_conserve_pct_per_tier = float_rule(data, kReagentPct);
+  out.exaltation_extract_min_tier = formula_value(f, kExaltationExtractMinTier);
+  out.item_tier_scaling_pct = formula_value(f, kItemTierScalingPct);
+  out.spell_tier_scaling_pct = formula_value(f, kSpellTierScalingPct);
+  out.spell_tier_mana_pct = formula_value(f, kSpellTierManaPct);
+  out.spell_tier_mana_floor = formula_value(f, kSpellTierManaFloor);
+  out.spell_tier_cast_pct = formula_value(f, kSpellTierCastPct);
+  out.reagent_conserve_pct_per_tier = formula_value(f, kReagentConservePctPerTier);
   out.race_base_stats = data.race_base_stats;
   out.class_stat_mods = data.class_stat_mods;
-  out.stat_naked_ceiling = whole_rule(data, kNakedCeiling);
-  out.stat_cap = whole_rule(data, kStatCap);
-  out.resist_cap = whole_rule(data, kResistCap);
+  out.stat_naked_ceiling = formula_value(f, kStatNakedCeiling);
+  out.stat_cap = formula_value(f, kStatCap);
+  out.resist_cap = formula_value(f, kResistCap);
   return out;
 }
 

@@ -23,8 +23,7 @@ Result<std::set<std::string, std::less<>>> build_extra_column_names(const Connec
 }  // namespace
 
 Result<bool> build_extra_exists(const Connection& db) {
-  TRY(st, db.prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name='build_extra'"));
-  return st.step();
+  return table_present(db, "build_extra");
 }
 
 Result<void> add_missing_build_extra_columns(const Connection& db) {

@@ -7,6 +7,7 @@
 #include "app/db/build_extra.hpp"
 #include "app/db/builds_store.hpp"
 #include "app/db/pet_gear_migration.hpp"
+#include "engine/model/vocabulary.hpp"
 #include "engine/support/saturate.hpp"
 #include "engine/support/text.hpp"
 
@@ -64,7 +65,7 @@ Result<void> read_gear(const Connection& db, int64_t id, const GameData& game, B
     const auto pageid = resolver.resolve(stored_pageid, canonical);
     if (!pageid) return {};
     if (tier > 0) build.equipment_tiers[slot] = sat_cast<uint32_t>(tier);
-    (slot.starts_with("PET_") ? build.pet_equipment : build.equipment)[slot] = *pageid;
+    (slot.starts_with(PET_SLOT_PREFIX) ? build.pet_equipment : build.equipment)[slot] = *pageid;
     return {};
   });
 }

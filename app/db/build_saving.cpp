@@ -7,6 +7,7 @@
 #include "app/db/build_extra.hpp"
 #include "app/db/builds_store.hpp"
 #include "app/db/transaction.hpp"
+#include "engine/model/tiers.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
@@ -14,7 +15,6 @@ namespace vaz {
 
 namespace {
 
-constexpr uint32_t kMaxStoredTier = 10;
 constexpr size_t kStoredClasses = 3;
 
 Result<void> run(Statement& st) {
@@ -103,7 +103,7 @@ Result<void> store_gear(const Connection& db, int64_t id, const BuildInput& buil
       TRY_VOID(insert.bind(4, std::string_view(item_canonical_name(game, pageid))));
       TRY_VOID(insert.bind(5, static_cast<int64_t>(tier == build.equipment_tiers.end()
                                                        ? 0
-                                                       : std::min(tier->second, kMaxStoredTier))));
+                                                       : std::min(tier->second, kMaxUpgradeTier))));
       TRY_VOID(run(insert));
     }
   }
@@ -131,7 +131,7 @@ Result<void> store_spell_tiers(const Connection& db, int64_t id, const BuildInpu
     TRY_VOID(insert.bind(1, id));
     TRY_VOID(insert.bind(2, spell_id));
     TRY_VOID(insert.bind(3, std::string_view(canonical)));
-    TRY_VOID(insert.bind(4, static_cast<int64_t>(std::min(tier, kMaxStoredTier))));
+    TRY_VOID(insert.bind(4, static_cast<int64_t>(std::min(tier, kMaxUpgradeTier))));
     TRY_VOID(run(insert));
   }
   return {};

@@ -113,11 +113,21 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
+constexpr bool every_correction_names_a_seed() {
+  for (const auto& fix : FORMULA_CORRECTIONS) {
+    bool named = false;
+    for (const auto& seed : FORMULA_SEEDS) named = named || seed.key == fix.key;
+    if (!named) return false;
+  }
+  return true;
+}
+static_assert(every_correction_names_a_seed());
+
 const FormulaSeed& seed_of(std::string_view key) {
   for (const auto& seed : FORMULA_SEEDS) {
     if (seed.key == key) return seed;
   }
-  return FORMULA_SEEDS.front();  // unreachable: every correction names a seed
+  return FORMULA_SEEDS.front();  // never reached: the assertion above checks every correction
 }
 
 std::string seed_insert(const FormulaSeed& seed) {

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "engine/model/slots.hpp"
+#include "engine/model/vocabulary.hpp"
 #include "engine/support/text.hpp"
 
 namespace vaz {
 
 namespace {
-
-constexpr std::string_view kPetPrefix = "PET_";
 
 std::vector<std::string> item_slot_names(const GameData& game, int64_t pageid) {
   std::vector<std::string> names;
@@ -28,7 +27,7 @@ std::optional<std::string> choose_pet_slot(const BuildInput& build,
   const auto& keys = pet_slot_keys();
   auto is_free = [&](const std::string& key) { return !build.pet_equipment.contains(key); };
   for (const auto& key : keys) {
-    const std::string_view group = slot_group(std::string_view(key).substr(kPetPrefix.size()));
+    const std::string_view group = slot_group(std::string_view(key).substr(PET_SLOT_PREFIX.size()));
     if (group == "ANY" || !is_free(key)) continue;
     if (std::ranges::find(item_slots, group) != item_slots.end()) return key;
   }
@@ -53,8 +52,8 @@ void move_entry(Map& map, const std::string& from, const std::string& to) {
 }  // namespace
 
 bool is_numbered_pet_key(std::string_view key) {
-  if (!key.starts_with(kPetPrefix) || key.size() == kPetPrefix.size()) return false;
-  return std::ranges::all_of(key.substr(kPetPrefix.size()),
+  if (!key.starts_with(PET_SLOT_PREFIX) || key.size() == PET_SLOT_PREFIX.size()) return false;
+  return std::ranges::all_of(key.substr(PET_SLOT_PREFIX.size()),
                              [](char c) { return c >= '0' && c <= '9'; });
 }
 

@@ -39,22 +39,6 @@ std::unexpected<std::string> wrong_kind(const Statement& st, int column,
                           storage_class_name(type_of(st, column)), expected));
 }
 
-// Well-formed UTF-8: every sequence decodes, and U+FFFD appears only where it is really written.
-bool valid_utf8(std::string_view text) {
-  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      ++pos;
-      continue;
-    }
-    const Utf8Step step = decode_utf8_step(text, pos);
-    if (step.code_point == kReplacementCharacter && text.substr(pos, 3) != kReplacement)
-      return false;
-    pos += step.length;
-  }
-  return true;
-}
-
 }  // namespace
 
 Result<Connection> Connection::open(const std::string& path, int flags) {
@@ -125,10 +109,6 @@ Result<bool> Statement::step() {
   return fail(error_message());
 }
 
-bool column_is_null(const Statement& st, int column) {
-  return sqlite3_column_type(st.handle(), column) == SQLITE_NULL;
-}
-
 Result<int64_t> read_integer(const Statement& st, int column, int type) {
   if (type != SQLITE_INTEGER) return wrong_kind(st, column, "an integer");
   return static_cast<int64_t>(sqlite3_column_int64(st.handle(), column));
@@ -154,7 +134,7 @@ Result<std::string> read_text(const Statement& st, int column, int type) {
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), column));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st.handle(), column));
   std::string_view text(bytes ? bytes : "", bytes ? size : 0);
-  if (!valid_utf8(text))
+  if (!is_valid_utf8(text))
     return fail(vaz::format("{} holds text that is not valid UTF-8", column_label(st, column)));
   return std::string(text);
 }
@@ -178,6 +158,15 @@ Result<std::string> read_text(const Statement& st, int column) {
 }
 Result<bool> read_flag(const Statement& st, int column) {
   return read_flag(st, column, type_of(st, column));
+}
+
+Result<bool> table_present(const Connection& db, std::string_view table) {
+  TRY(st, db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?1"));
+  TRY_VOID(st.bind(1, table));
+  TRY(has_row, st.step());
+  if (!has_row) return false;
+  TRY(count, read_integer(st, 0));
+  return count > 0;
 }
 
 }  // namespace vaz::sqlite

@@ -85,7 +85,6 @@ Result<uint32_t> read_u32(const Statement& st, int column);
 Result<double> read_float(const Statement& st, int column);
 Result<std::string> read_text(const Statement& st, int column);
 Result<bool> read_flag(const Statement& st, int column);
-bool column_is_null(const Statement& st, int column);
 
 // The same readers given the column's storage class (SQLITE_INTEGER, ...) already looked up, so
 // that an optional column asks for it once.
@@ -197,6 +196,10 @@ Result<void> for_each_row(Statement& st, OnRow on_row) {
   }
 }
 
+// Whether a table (not a view) of exactly that name exists, or the database's error when the
+// question cannot even be asked.
+Result<bool> table_present(const Connection& db, std::string_view table);
+
 }  // namespace sqlite
 
 using sqlite::Connection;
@@ -206,5 +209,6 @@ using sqlite::read_column;
 using sqlite::read_fields;
 using sqlite::read_row;
 using sqlite::Statement;
+using sqlite::table_present;
 
 }  // namespace vaz

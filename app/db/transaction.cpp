@@ -7,6 +7,12 @@ Result<Transaction> Transaction::begin_immediate(const Connection& db) {
   return Transaction(&db);
 }
 
+Result<Transaction> Transaction::begin_read(const Connection& db) {
+  // The per-item lookups come back to the same pages over and over: keep them in memory.
+  TRY_VOID(db.exec("PRAGMA cache_size = -65536; BEGIN"));
+  return Transaction(&db);
+}
+
 Transaction::~Transaction() {
   // A failed COMMIT leaves the transaction open; SQLite may also have ended it already after an
   // I/O error, in which case there is nothing to roll back.

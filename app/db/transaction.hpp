@@ -10,6 +10,9 @@ namespace vaz {
 class Transaction {
  public:
   static Result<Transaction> begin_immediate(const Connection& db);
+  // A read transaction: every statement until the guard goes away reads one snapshot under one
+  // shared lock, instead of taking and dropping the lock (and rechecking the file) per statement.
+  static Result<Transaction> begin_read(const Connection& db);
 
   Transaction(Transaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
   Transaction& operator=(Transaction&&) = delete;

@@ -43,12 +43,7 @@ Result<Connection> open_located_wiki_db() {
 }
 
 bool table_exists(const Connection& db, std::string_view table) {
-  auto st = db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?1");
-  if (!st || !st->bind(1, table)) return false;
-  auto has_row = st->step();
-  if (!has_row || !*has_row) return false;
-  auto count = read_integer(*st, 0);
-  return count && *count > 0;
+  return table_present(db, table).value_or(false);
 }
 
 }  // namespace vaz

@@ -18,7 +18,7 @@ Result<Connection> open_wiki_db(const std::filesystem::path& path);
 // locate_wiki_db, then open_wiki_db.
 Result<Connection> open_located_wiki_db();
 
-// Whether a table (not a view) of exactly that name exists; any failure counts as absent.
+// table_present, with any failure counted as absent.
 bool table_exists(const Connection& db, std::string_view table);
 
 }  // namespace vaz

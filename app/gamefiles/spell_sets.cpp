@@ -47,12 +47,18 @@ void read_set_line(std::string_view key, std::string_view value,
   if (gem && number && *gem <= kHighestReadGem) set.gems[*gem] = *number;
 }
 
-SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids) {
-  const uint32_t highest = draft.gems.rbegin()->first;
+SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids, uint64_t& extra_budget) {
+  uint32_t highest = std::max(kSpellSetGems, draft.gems.rbegin()->first);
+  const uint64_t extra = highest - kSpellSetGems;
+  if (extra > extra_budget) {
+    highest = kSpellSetGems;
+  } else {
+    extra_budget -= extra;
+  }
   SpellLoadout set{draft.name, {}};
-  set.slots.resize(std::max(kSpellSetGems, highest));
+  set.slots.resize(highest);
   for (const auto& [gem, number] : draft.gems) {
-    if (gem > 0) set.slots[gem - 1] = ids.game_id(number);
+    if (gem > 0 && gem <= highest) set.slots[gem - 1] = ids.game_id(number);
   }
   return set;
 }
@@ -105,8 +111,9 @@ std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const I
     read_set_line(line.substr(0, equals), line.substr(equals + 1), drafts);
   }
   std::vector<SpellLoadout> sets;
+  uint64_t extra_budget = kExtraGemBudget;
   for (const auto& [number, draft] : drafts) {
-    if (!draft.gems.empty()) sets.push_back(finish_set(draft, ids));
+    if (!draft.gems.empty()) sets.push_back(finish_set(draft, ids, extra_budget));
   }
   return sets;
 }

@@ -17,6 +17,9 @@ inline constexpr std::string_view kSpellSetHeader = "[SpellLoadouts]";
 inline constexpr uint32_t kSpellSetGems = 14;
 // Gem numbers above this are ignored when reading, so a crafted file cannot ask for huge sets.
 inline constexpr uint32_t kHighestReadGem = 1000;
+// Gem squares a whole file may ask for beyond the 14 of each set. A set that would take the file
+// past it keeps only its first 14 gems, so many sets of 1,000 gems cannot exhaust memory either.
+inline constexpr uint64_t kExtraGemBudget = 100'000;
 
 struct SpellSetLines {
   std::vector<std::string> lines;  // without line endings
@@ -28,6 +31,7 @@ struct SpellSetLines {
 SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMap& numbers);
 
 // Every [SpellLoadouts] section's sets, in ascending set number; sets without a gem line dropped.
+// Gems past the 14th count against kExtraGemBudget.
 std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids);
 
 // The file's text with the lines of sets 1 to `set_count` replaced by `block` (at the place of the

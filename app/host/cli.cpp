@@ -4,20 +4,15 @@
 #include <string>
 
 #include "app/dispatch/dispatcher.hpp"
+#include "app/host/invoke.hpp"
 
 namespace vaz {
 
 namespace {
 
-void print_line(const std::string& text) {
+void print_line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
-}
-
-void print_error(std::string_view message) {
-  std::string out;
-  append_escaped(out, message);
-  print_line(out);
 }
 
 }  // namespace
@@ -28,22 +23,20 @@ int run_cli_invoke(std::span<const std::string_view> args) {
     return 2;
   }
   const std::string_view name = args[0];
-  auto payload = parse_json(args.size() == 2 ? args[1] : std::string_view("{}"));
-  if (!payload) {
-    print_error("the arguments are not valid JSON: " + payload.error());
-    return 1;
+  const auto outcome = invoke_command_text(name, args.size() == 2 ? args[1] : "{}");
+  switch (outcome.kind) {
+    case InvokeOutcome::Kind::Answer:
+      print_line(outcome.json);
+      return 0;
+    case InvokeOutcome::Kind::Error:
+      print_line(outcome.json);
+      return 1;
+    case InvokeOutcome::Kind::NotFound:
+      // The terminal shows the plain sentence, not the JSON string the page receives.
+      print_line(command_not_found(name));
+      return 2;
   }
-  auto reply = dispatch(name, Payload{&*payload});
-  if (!reply) {
-    print_line(command_not_found(name));
-    return 2;
-  }
-  if (!*reply) {
-    print_error(reply->error());
-    return 1;
-  }
-  print_line(**reply);
-  return 0;
+  return 1;
 }
 
 }  // namespace vaz

@@ -1,6 +1,6 @@
 #include "app/host/dialog_filters.hpp"
 
-#include <cctype>
+#include "engine/support/text.hpp"
 
 namespace vaz {
 
@@ -13,10 +13,10 @@ std::optional<std::string> extension_pattern(std::string_view extension) {
     if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\' || c == '/' || u < 0x20) {
       return std::nullopt;
     }
-    if (std::isalpha(u)) {
+    if (ascii_is_alpha(c)) {
       pattern += '[';
-      pattern += static_cast<char>(std::tolower(u));
-      pattern += static_cast<char>(std::toupper(u));
+      pattern += ascii_lower(c);
+      pattern += ascii_upper(c);
       pattern += ']';
     } else {
       pattern += c;

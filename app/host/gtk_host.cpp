@@ -14,6 +14,7 @@
 #include "app/host/invoke.hpp"
 #include "app/host/launch_key.hpp"
 #include "app/host/seeding.hpp"
+#include "app/product.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/json_writer.hpp"
 
@@ -21,7 +22,6 @@ namespace vaz {
 
 namespace {
 
-constexpr std::string_view kTitle = "VAZ Duvazezoz Dezadiz";
 constexpr int kWidth = 1280;
 constexpr int kHeight = 820;
 
@@ -215,7 +215,7 @@ int run_desktop_window() {
   g_signal_connect(host.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 
   host.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  gtk_window_set_title(host.window, std::string(kTitle).c_str());
+  gtk_window_set_title(host.window, std::string(kProductTitle).c_str());
   gtk_window_set_default_size(host.window, kWidth, kHeight);
   set_window_icon(host.window);
   g_signal_connect(host.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);

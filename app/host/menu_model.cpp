@@ -1,9 +1,9 @@
 #include "app/host/menu_model.hpp"
 
 #include <array>
-#include <cctype>
 
 #include "engine/support/format.hpp"
+#include "engine/support/text.hpp"
 
 namespace vaz {
 
@@ -71,7 +71,7 @@ constexpr std::array kHelp = {
     item("verification", "Data & Verification Notes"),
     item("wiki", "VAZ Wiki (wiki.vaz.example)"),
     separator(),
-    item("about", "About VAZ Duvazezoz Dezadiz"),
+    item("about", "About " VAZ_PRODUCT_TITLE),
 };
 
 constexpr std::array<Submenu, 4> kMenu = {{
@@ -99,15 +99,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kModifier
 Result<std::string> gtk_key(std::string_view key, std::string_view whole) {
   if (key.size() == 1) {
     const char c = key[0];
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
+    if (ascii_is_alnum(c)) return std::string(1, ascii_lower(c));
     for (const auto& [ch, name] : kKeyNames) {
       if (ch == c) return std::string(name);
     }
   }
-  if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F' && std::isdigit(key[1]) &&
-      (key.size() == 2 || std::isdigit(key[2]))) {
+  if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F' && ascii_is_digit(key[1]) &&
+      (key.size() == 2 || ascii_is_digit(key[2]))) {
     return std::string(key);
   }
   return fail(format("the menu shortcut {} names no key", whole));

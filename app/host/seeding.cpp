@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "app/platform/file_replace.hpp"
 #include "app/platform/folders.hpp"
 #include "engine/support/expected.hpp"
 #include "engine/support/format.hpp"
@@ -75,16 +76,16 @@ Result<void> place(const fs::path& temp, const fs::path& target) {
 Result<std::uintmax_t> copy_atomically(const fs::path& source, const fs::path& target) {
   Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return fail(system_error("cannot open", source));
-  std::string temp_name = (target.parent_path() / ".wiki.db.seeding-XXXXXX").string();
-  Fd out(::mkostemp(temp_name.data(), O_CLOEXEC));
-  const fs::path temp = temp_name;
-  if (out.get() < 0) return fail(system_error("cannot create a file in", target.parent_path()));
-  // The temporary file starts private; the seeded copy gets the modes of any new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
+  // Created with the final mode of a new file, so the process umask is never touched while other
+  // threads may be creating files.
+  auto created = create_temporary_beside(target);
+  if (!created) {
+    return fail(
+        format("cannot create a file in {}: {}", target.parent_path().string(), created.error()));
+  }
+  Fd out(created->first);
+  const fs::path temp = created->second;
   auto copied = copy_bytes(in.get(), out.get(), source, temp);
-  if (copied && ::fchmod(out.get(), 0666 & ~mask) != 0)
-    copied = fail(system_error("cannot write", temp));
   if (copied && ::fsync(out.get()) != 0) copied = fail(system_error("cannot write", temp));
   if (::close(out.release()) != 0 && copied) copied = fail(system_error("cannot write", temp));
   if (copied) {

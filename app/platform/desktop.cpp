@@ -169,7 +169,9 @@ std::string export_file_stem(std::string_view text, std::string_view fallback) {
   std::string stem;
   for (std::size_t pos = 0; pos < text.size();) {
     const Utf8Step step = decode_utf8_step(text, pos);
-    if (is_unicode_alphanumeric(step.code_point)) {
+    const bool kept = is_unicode_alphanumeric(step.code_point);
+    if (stem.size() + (kept ? step.length : 1) > kMaxExportStemBytes) break;
+    if (kept) {
       stem.append(text.substr(pos, step.length));
     } else {
       stem += '_';

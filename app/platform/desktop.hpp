@@ -1,6 +1,7 @@
 #pragma once
 // The user's Desktop and the export folder on it, the file names of desktop exports, and showing a
 // written file in the file manager.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,8 +19,13 @@ std::filesystem::path desktop_dir();
 // writes.
 std::filesystem::path exports_dir();
 
-// Letters and digits of any script stay; every other character becomes one "_". An empty text
-// gives `fallback`. No length limit.
+// At most this many bytes of a name become a file name, so that the suffix and the temporary name
+// of the atomic write stay within the file system's limit of 255 bytes.
+inline constexpr std::size_t kMaxExportStemBytes = 150;
+
+// Letters and digits of any script stay; every other character becomes one "_". The stem ends
+// before the first character that would take it past kMaxExportStemBytes, so a multi-byte
+// character is never cut. An empty text gives `fallback`.
 std::string export_file_stem(std::string_view text, std::string_view fallback);
 
 // Shows the file selected in the desktop's file manager (its ShowItems service on the session

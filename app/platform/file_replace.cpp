@@ -19,8 +19,8 @@ std::unexpected<std::string> system_error(int code) {
   return fail(std::generic_category().message(code));
 }
 
-// A file of a new name in the target's folder, created exclusively, with the mode a plain create
-// would give it.
+}  // namespace
+
 Result<std::pair<int, std::filesystem::path>> create_temporary_beside(
     const std::filesystem::path& target) {
   std::random_device random;
@@ -37,6 +37,8 @@ Result<std::pair<int, std::filesystem::path>> create_temporary_beside(
   return system_error(last_error);
 }
 
+namespace {
+
 Result<void> write_all(int fd, std::string_view content) {
   while (!content.empty()) {
     const ssize_t written = ::write(fd, content.data(), content.size());
@@ -48,18 +50,6 @@ Result<void> write_all(int fd, std::string_view content) {
   }
   if (::fsync(fd) != 0) return system_error(errno);
   return {};
-}
-
-// Every sequence well formed; U+FFFD only where it is really written.
-bool is_valid_utf8(std::string_view text) {
-  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  for (size_t pos = 0; pos < text.size();) {
-    const Utf8Step step = decode_utf8_step(text, pos);
-    if (step.code_point == kReplacementCharacter && text.substr(pos, 3) != kReplacement)
-      return false;
-    pos += step.length;
-  }
-  return true;
 }
 
 }  // namespace

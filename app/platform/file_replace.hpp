@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/support/expected.hpp"
 
@@ -10,6 +11,12 @@ namespace vaz {
 
 // The text shown for bytes that are not UTF-8, whatever the file.
 inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
+
+// A new file of a fresh name beside `target` (".<name>.<random>.tmp"), created exclusively and open
+// for writing, with the mode a plain create gives (0666 less the umask), which is read, never
+// changed. Answers the descriptor, which the caller closes, and the path.
+Result<std::pair<int, std::filesystem::path>> create_temporary_beside(
+    const std::filesystem::path& target);
 
 // Writes `content` to a new file beside `target` and renames it over the target, so the target is
 // always either the old file, whole, or the new one, whole. A failure removes the new file.

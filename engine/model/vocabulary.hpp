@@ -79,6 +79,12 @@ inline constexpr std::array<std::string_view, 6> OTHER_STATS{"AC",  "HP",       
 inline constexpr std::array<std::string_view, 5> RESIST_STATS{"SV MAGIC", "SV FIRE", "SV COLD",
                                                               "SV POISON", "SV DISEASE"};
 
+// Some wiki item pages misspell the poison resist; item totals read it as the same stat.
+inline constexpr std::string_view MISSPELLED_POISON_STAT = "SV POISION";
+constexpr std::string_view canonical_stat_code(std::string_view stored) {
+  return stored == MISSPELLED_POISON_STAT ? std::string_view("SV POISON") : stored;
+}
+
 // Item effect kinds, which are also the five augment sockets of a slot, in socket order.
 inline constexpr std::array<std::string_view, 5> EFFECT_KIND_ORDER{"ORNAMENTATION", "FOCUS",
                                                                    "CLICK", "WORN", "PROC"};

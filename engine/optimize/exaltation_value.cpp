@@ -70,10 +70,10 @@ double worn_spell_score(const std::vector<SpellStatEffect>& effects, OptimizePro
   return stats_only_score(ac, stats, profile, flags);
 }
 
-double worn_value(const AugmentSource& candidate, OptimizeProfile profile,
+double worn_value(std::optional<int64_t> spell_id, OptimizeProfile profile,
                   const ClassGroupFlags& flags, const GameData& data) {
-  if (!candidate.spell_id) return 0;
-  const auto effects = data.spell_stat_effects.find(*candidate.spell_id);
+  if (!spell_id) return 0;
+  const auto effects = data.spell_stat_effects.find(*spell_id);
   if (effects == data.spell_stat_effects.end()) return 0;
   return worn_spell_score(effects->second, profile, flags);
 }
@@ -86,13 +86,18 @@ constexpr bool rank_character(char c) {
 
 double item_effect_value(const AugmentSource& candidate, OptimizeProfile profile,
                          const ClassGroupFlags& flags, const GameData& data) {
-  if (candidate.socket == kFocus) {
-    return keyword_value(kFocus, profile, ascii_lower(candidate.effect_name));
+  return effect_value(candidate.socket, candidate.effect_name, candidate.spell_id, profile, flags,
+                      data);
+}
+
+double effect_value(std::string_view socket, std::string_view effect_name,
+                    std::optional<int64_t> spell_id, OptimizeProfile profile,
+                    const ClassGroupFlags& flags, const GameData& data) {
+  if (socket == kFocus) return keyword_value(kFocus, profile, ascii_lower(effect_name));
+  if (socket == "CLICK" || socket == "PROC") {
+    return keyword_value(kClickProc, profile, ascii_lower(effect_name));
   }
-  if (candidate.socket == "CLICK" || candidate.socket == "PROC") {
-    return keyword_value(kClickProc, profile, ascii_lower(candidate.effect_name));
-  }
-  if (candidate.socket == "WORN") return worn_value(candidate, profile, flags, data);
+  if (socket == "WORN") return worn_value(spell_id, profile, flags, data);
   return 0;
 }
 

@@ -14,6 +14,10 @@ namespace vaz {
 // stat effects as an item; any other socket 0.
 double item_effect_value(const AugmentSource& candidate, OptimizeProfile profile,
                          const ClassGroupFlags& flags, const GameData& data);
+// The same value from the parts of a candidate it reads.
+double effect_value(std::string_view socket, std::string_view effect_name,
+                    std::optional<int64_t> spell_id, OptimizeProfile profile,
+                    const ClassGroupFlags& flags, const GameData& data);
 
 // The name without its trailing rank (digits, blanks, capital I and V at the end), trimmed:
 // "Affliction Haste IV" and "Affliction Haste III" are both "Affliction Haste".

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/model/eras.hpp"
+#include "engine/model/item_effects.hpp"
 #include "engine/model/vocabulary.hpp"
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
@@ -27,15 +28,6 @@ const Item* find_item(const GameData& data, std::optional<int64_t> pageid) {
   if (!pageid) return nullptr;
   const auto it = data.items.find(*pageid);
   return it == data.items.end() ? nullptr : &it->second;
-}
-
-const ItemEffect* effect_for_socket(const GameData& data, int64_t pageid, std::string_view socket) {
-  const auto effects = data.item_effects.find(pageid);
-  if (effects == data.item_effects.end()) return nullptr;
-  for (const auto& effect : effects->second) {
-    if (ascii_iequals(effect.activation_type, socket)) return &effect;
-  }
-  return nullptr;
 }
 
 // The slot the grant sits in, what it is tested against, and what is socketed there.
@@ -72,7 +64,7 @@ std::optional<std::string> slot_problem(const Item& source, const Item* host) {
 
 void describe_effect(const GameData& data, const Item& source, std::string_view socket_key,
                      AugmentGrant& grant) {
-  const ItemEffect* effect = effect_for_socket(data, grant.source_pageid, socket_key);
+  const ItemEffect* effect = socket_effect(data, grant.source_pageid, socket_key);
   if (!effect) {
     grant.warnings.push_back(
         vaz::format(texts::kAugNoSuchEffect, source.name, ascii_lower(socket_key)));
@@ -98,8 +90,9 @@ AugmentGrant make_grant(const BuildInput& build, const GameData& data, const Soc
   } else {
     describe_effect(data, *source, socket_key, grant);
     if (!class_fits(*source, at.targets)) {
-      grant.warnings.push_back(vaz::format(texts::kAugClassRestricted, join_texts(source->classes, "/"),
-                                           at.class_label, join_texts(at.targets, "/")));
+      grant.warnings.push_back(vaz::format(texts::kAugClassRestricted,
+                                           join_texts(source->classes, "/"), at.class_label,
+                                           join_texts(at.targets, "/")));
     }
     if (auto problem = slot_problem(*source, at.host))
       grant.warnings.push_back(std::move(*problem));

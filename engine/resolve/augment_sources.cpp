@@ -15,15 +15,6 @@ namespace {
 // Ornamentations are looks, not effects: they are never extracted.
 constexpr std::array<std::string_view, 4> EXTRACTABLE_SOCKETS{"FOCUS", "CLICK", "WORN", "PROC"};
 
-std::optional<std::string> extractable_socket(const ItemEffect& effect) {
-  auto socket = unicode_upper(effect.activation_type);
-  if (std::ranges::find(EXTRACTABLE_SOCKETS, socket) == EXTRACTABLE_SOCKETS.end()) {
-    return std::nullopt;
-  }
-  if (name_mentions_regen(effect.effect_name)) return std::nullopt;
-  return socket;
-}
-
 AugmentSource make_source(const Item& item, const ItemEffect& effect, std::string socket) {
   AugmentSource source{
       .source_pageid = item.pageid,
@@ -45,6 +36,15 @@ AugmentSource make_source(const Item& item, const ItemEffect& effect, std::strin
 }
 
 }  // namespace
+
+std::optional<std::string> extractable_socket(const ItemEffect& effect) {
+  auto socket = unicode_upper(effect.activation_type);
+  if (std::ranges::find(EXTRACTABLE_SOCKETS, socket) == EXTRACTABLE_SOCKETS.end()) {
+    return std::nullopt;
+  }
+  if (name_mentions_regen(effect.effect_name)) return std::nullopt;
+  return socket;
+}
 
 void write_json(JsonWriter& w, const AugmentSource& source) {
   w.begin_object();

@@ -30,6 +30,10 @@ struct AugmentSource {
 
 void write_json(JsonWriter& w, const AugmentSource& source);
 
+// The socket an effect goes into once extracted: its activation type upper-cased, when that is
+// FOCUS, CLICK, WORN or PROC and the name does not mention regen; absent otherwise.
+std::optional<std::string> extractable_socket(const ItemEffect& effect);
+
 // Every extractable effect of every known item, by socket, then name (byte order); ties keep page
 // id and effect row order.
 std::vector<AugmentSource> exaltation_candidates(const GameData& data);

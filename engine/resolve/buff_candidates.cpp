@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/model/tiers.hpp"
 #include "engine/resolve/buff_member_sets.hpp"
 #include "engine/resolve/resolve_index.hpp"
 #include "engine/resolve/texts.hpp"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::string_view kPetSeedCategory = "PET_SEED";
 constexpr std::string_view kBardClass = "BRD";
-constexpr uint32_t kMaxSpellTier = 10;
 constexpr std::array<std::string_view, 4> kItemKinds{"PROC", "WORN", "CLICK", "CONSUMABLE"};
 
 using ClassLevels = std::span<const ClassLevel>;
@@ -64,7 +64,8 @@ struct MemberContext {
   Scratch& scratch;
 };
 
-// equipped_name_match, remembered for the members of the line.
+// The strict item test (some equipped item's lower-cased name occurs in the member's
+// source_items), remembered for the members of the line.
 bool equipped(const MemberContext& ctx, const BuffLineMember& member) {
   auto& known = ctx.scratch.equipped;
   for (const auto& [tested, found] : known) {
@@ -110,7 +111,7 @@ uint32_t stored_tier(const CandidateInputs& in, const std::optional<int64_t>& sp
 
 // At least one point per tier for any positive buff; larger buffs gain their percentage.
 std::optional<double> with_tier_bonus(std::optional<double> value, uint32_t stored, double pct) {
-  const uint32_t tier = std::min(stored, kMaxSpellTier);
+  const uint32_t tier = std::min(stored, kMaxUpgradeTier);
   if (!value || tier == 0) return value;
   const int64_t rounded = sat_double_to_i64(std::round(*value));
   if (rounded <= 0) return value;
@@ -148,12 +149,7 @@ const ClassLevel* bard_level(ClassLevels levels) {
 }
 
 std::string joined_class_codes(ClassLevels levels) {
-  std::string out;
-  for (const auto& entry : levels) {
-    if (!out.empty()) out += ',';
-    out += entry.code;
-  }
-  return out;
+  return join_texts(levels | std::views::transform(&ClassLevel::code), ",");
 }
 
 void set_status(BuffCandidate& c, BuffStatus status, std::string why, std::string_view tag = {}) {
@@ -451,14 +447,6 @@ bool is_pet_seed_line(const BuffLine& line) {
 
 bool is_buff_item_kind(std::string_view source_kind) {
   return std::ranges::find(kItemKinds, source_kind) != kItemKinds.end();
-}
-
-bool equipped_name_match(const BuffLineMember& member, const BuffLookup& lookup) {
-  if (!member.source_items) return false;
-  const std::string items = ascii_lower(*member.source_items);
-  return std::ranges::any_of(lookup.equipped_item_names, [&](const std::string& name) {
-    return items.find(name) != std::string::npos;
-  });
 }
 
 std::vector<MemberRuling> rule_on_members(const GameData& data, const CandidateInputs& in,

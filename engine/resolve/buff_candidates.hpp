@@ -59,7 +59,4 @@ bool is_pet_seed_line(const BuffLine& line);
 // A member whose source kind is an item's (PROC, WORN, CLICK or CONSUMABLE).
 bool is_buff_item_kind(std::string_view source_kind);
 
-// The strict item test: some equipped item's lower-cased name occurs in the member's source_items.
-bool equipped_name_match(const BuffLineMember& member, const BuffLookup& lookup);
-
 }  // namespace vaz

@@ -17,7 +17,7 @@
 namespace vaz {
 
 // The strict item test in one pass over a member's item text: the equipped names (lower-cased)
-// by their first byte, tried where the text has that byte. Answers as equipped_name_match does.
+// by their first byte, tried where the text has that byte. Answers as the plain substring test.
 class EquippedNames {
  public:
   explicit EquippedNames(const std::set<std::string>& names);

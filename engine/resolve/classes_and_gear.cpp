@@ -19,11 +19,6 @@ namespace vaz {
 
 namespace {
 
-constexpr uint32_t kMaxItemTier = 10;
-// Some wiki item pages misspell the poison resist; it is the same stat.
-constexpr std::string_view kMisspelledPoison = "SV POISION";
-constexpr std::string_view kPoison = "SV POISON";
-
 uint32_t unlock_level(const Formulas& formulas, std::size_t position) {
   switch (position) {
     case 1:
@@ -88,8 +83,8 @@ void advise(const Item& item, std::string_view slot_key, std::vector<EquipmentWa
   }
 }
 
-void add_stat(GearResult& gear, std::string_view code, int64_t value, uint32_t tier) {
-  if (code == kMisspelledPoison) code = kPoison;
+void add_stat(GearResult& gear, std::string_view stored_code, int64_t value, uint32_t tier) {
+  const std::string_view code = canonical_stat_code(stored_code);
   auto& total = gear.equipment_totals[std::string(code)];
   total = sat_add(total, value);
   const int64_t scaled = scale_by_tier(value, tier);
@@ -215,7 +210,7 @@ bool classes_can_use(std::span<const std::string> item_classes,
 uint32_t capped_item_tier(const std::map<std::string, uint32_t>& equipment_tiers,
                           std::string_view slot_key) {
   const auto it = equipment_tiers.find(std::string(slot_key));
-  return it == equipment_tiers.end() ? 0 : std::min(it->second, kMaxItemTier);
+  return it == equipment_tiers.end() ? 0 : std::min(it->second, kMaxUpgradeTier);
 }
 
 bool GearResult::passed(int64_t pageid) const {
@@ -243,12 +238,6 @@ GearResult gear_pass(const BuildInput& build, const GameData& data,
     contribute(item, capped_item_tier(build.equipment_tiers, slot_key), gear);
   }
   return gear;
-}
-
-std::optional<std::string_view> item_name_by_pageid(const GameData& data, int64_t pageid) {
-  const auto found = data.items.find(pageid);
-  if (found == data.items.end()) return std::nullopt;
-  return std::string_view(found->second.name);
 }
 
 bool slot_order_cmp(const EffectOverviewEntry& a, const EffectOverviewEntry& b) {

@@ -55,9 +55,6 @@ struct GearResult {
 GearResult gear_pass(const BuildInput& build, const GameData& data,
                      std::span<const std::string> class_list);
 
-// The item's name, or absent when the page id is not in the game data.
-std::optional<std::string_view> item_name_by_pageid(const GameData& data, int64_t pageid);
-
 // Paperdoll position of the source slot, then plain effects before augment ones, then effect name.
 bool slot_order_cmp(const EffectOverviewEntry& a, const EffectOverviewEntry& b);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/model/item_effects.hpp"
 #include "engine/model/vocabulary.hpp"
 #include "engine/resolve/classes_and_gear.hpp"
 #include "engine/resolve/texts.hpp"
@@ -56,12 +57,8 @@ void add_item_effects(const BuildInput& build, const GameData& data,
 }
 
 std::optional<int64_t> socket_spell_id(const GameData& data, const AugmentGrant& grant) {
-  const auto effects = data.item_effects.find(grant.source_pageid);
-  if (effects == data.item_effects.end()) return std::nullopt;
-  for (const auto& effect : effects->second) {
-    if (ascii_iequals(effect.activation_type, grant.socket)) return effect.spell_id;
-  }
-  return std::nullopt;
+  const ItemEffect* effect = socket_effect(data, grant.source_pageid, grant.socket);
+  return effect ? effect->spell_id : std::nullopt;
 }
 
 void add_augment_effects(const BuildInput& build, const GameData& data, const AugmentGrants& grants,

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/model/numbers.hpp"
+#include "engine/support/saturate.hpp"
 #include "engine/support/text.hpp"
 
 namespace vaz {
@@ -47,6 +48,11 @@ T read_or(const Formulas& formulas, std::string_view key, Read read, T fallback)
   return read(*text).value_or(fallback);
 }
 
+template <class Read, class Formula>
+auto value_of(const Formulas& formulas, const Formula& formula, Read read) {
+  return read_or(formulas, formula.key, read, formula.fallback);
+}
+
 }  // namespace
 
 std::optional<uint32_t> read_formula_u32(std::string_view text) {
@@ -57,49 +63,56 @@ std::optional<uint64_t> read_formula_u64(std::string_view text) {
   return read_unsigned<uint64_t>(text);
 }
 
-std::optional<int64_t> read_formula_i64(std::string_view text) {
-  if (text.starts_with('+')) {
-    text.remove_prefix(1);
-  } else if (text.starts_with('-')) {
-    // from_chars reads the minus itself, so the most negative value reads without overflow.
-    if (!all_digits(text.substr(1))) return std::nullopt;
-    int64_t value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-  }
-  return read_digits<int64_t>(text);
-}
-
 std::optional<double> read_formula_f64(std::string_view text) {
   // The shared number reader ignores surrounding white space; formula texts are read whole.
   if (trim_unicode_whitespace(text).size() != text.size()) return std::nullopt;
   return parse_f64_opt(text);
 }
 
+std::optional<int64_t> read_formula_truncated(std::string_view text) {
+  const auto value = read_formula_f64(text);
+  if (!value) return std::nullopt;
+  return sat_double_to_i64(*value);
+}
+
+uint32_t formula_value(const Formulas& formulas, U32Formula formula) {
+  return value_of(formulas, formula, read_formula_u32);
+}
+
+uint64_t formula_value(const Formulas& formulas, U64Formula formula) {
+  return value_of(formulas, formula, read_formula_u64);
+}
+
+double formula_value(const Formulas& formulas, FloatFormula formula) {
+  return value_of(formulas, formula, read_formula_f64);
+}
+
+int64_t formula_value(const Formulas& formulas, TruncatedFormula formula) {
+  return value_of(formulas, formula, read_formula_truncated);
+}
+
 double spell_tier_scaling_pct(const Formulas& formulas) {
-  return read_or(formulas, "spell_tier_scaling_pct", read_formula_f64,
-                 kSpellTierScalingPctFallback);
+  return formula_value(formulas, kSpellTierScalingPct);
 }
 
 uint64_t buff_slot_cap(const Formulas& formulas) {
-  return read_or(formulas, "buff_slot_cap", read_formula_u64, kBuffSlotCapFallback);
+  return formula_value(formulas, kBuffSlotCap);
 }
 
 uint32_t class_2_unlock_level(const Formulas& formulas) {
-  return read_or(formulas, "class_2_unlock_level", read_formula_u32, kClass2UnlockLevelFallback);
+  return formula_value(formulas, kClass2UnlockLevel);
 }
 
 uint32_t class_3_unlock_level(const Formulas& formulas) {
-  return read_or(formulas, "class_3_unlock_level", read_formula_u32, kClass3UnlockLevelFallback);
+  return formula_value(formulas, kClass3UnlockLevel);
 }
 
 int64_t stat_cap(const Formulas& formulas) {
-  return read_or(formulas, "stat_cap", read_formula_i64, kStatCapFallback);
+  return formula_value(formulas, kStatCap);
 }
 
 int64_t resist_cap(const Formulas& formulas) {
-  return read_or(formulas, "resist_cap", read_formula_i64, kResistCapFallback);
+  return formula_value(formulas, kResistCap);
 }
 
 bool class_attr_best_of(const Formulas& formulas) {
@@ -159,7 +172,7 @@ std::vector<double> hp_weights(const Formulas& formulas) {
 }
 
 double hp_post50_growth(const Formulas& formulas) {
-  return read_or(formulas, "hp_post50_growth", read_formula_f64, kHpPost50GrowthFallback);
+  return formula_value(formulas, kHpPost50Growth);
 }
 
 }  // namespace vaz

@@ -1,7 +1,9 @@
 #pragma once
-// The game rules the engine reads from the formula table. Values are stored as text; each key has
-// its own syntax and its own fallback, and a text that does not read as its syntax silently takes
-// the fallback, so a bad edit in the rules dialog can never stop a resolve.
+// The game rules read from the formula table. Values are stored as text; each key has its own
+// syntax and its own fallback, and a text that does not read as its syntax silently takes the
+// fallback, so a bad edit in the rules dialog can never stop a resolve. The keys below are the one
+// table of syntaxes and fallbacks: the engine and get_static both read through it, so the page and
+// the engine always see the same number for a key.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -15,21 +17,55 @@ namespace vaz {
 
 using Formulas = std::map<std::string, std::string>;
 
-// Strict readers of one whole formula text: no surrounding blanks, decimal digits only.
-// Unsigned: an optional "+", then digits. Signed: an optional "+" or "-", then digits.
+// Strict readers of one whole formula text: nothing is trimmed, so " 600" and "4 " never read.
+// Unsigned: an optional "+", then decimal digits; overflow does not read.
 std::optional<uint32_t> read_formula_u32(std::string_view text);
 std::optional<uint64_t> read_formula_u64(std::string_view text);
-std::optional<int64_t> read_formula_i64(std::string_view text);
 // A finite decimal number (optional sign, digits with an optional point, optional exponent).
 std::optional<double> read_formula_f64(std::string_view text);
+// A number as read_formula_f64 reads it, cut toward zero to a signed 64-bit integer; values beyond
+// the range saturate ("600.9" is 600, "1e300" the largest integer).
+std::optional<int64_t> read_formula_truncated(std::string_view text);
 
-inline constexpr double kSpellTierScalingPctFallback = 6.0;
-inline constexpr uint64_t kBuffSlotCapFallback = 30;
-inline constexpr uint32_t kClass2UnlockLevelFallback = 1;
-inline constexpr uint32_t kClass3UnlockLevelFallback = 11;
-inline constexpr int64_t kStatCapFallback = 510;
-inline constexpr int64_t kResistCapFallback = 1000;
-inline constexpr double kHpPost50GrowthFallback = 1.1;
+// One formula key with its syntax (the type of the key) and its fallback.
+struct U32Formula {
+  std::string_view key;
+  uint32_t fallback;
+};
+struct U64Formula {
+  std::string_view key;
+  uint64_t fallback;
+};
+struct FloatFormula {
+  std::string_view key;
+  double fallback;
+};
+struct TruncatedFormula {
+  std::string_view key;
+  int64_t fallback;
+};
+
+// The value of the key's text read by its syntax; the fallback when the key has no row or its
+// text does not read.
+uint32_t formula_value(const Formulas& formulas, U32Formula formula);
+uint64_t formula_value(const Formulas& formulas, U64Formula formula);
+double formula_value(const Formulas& formulas, FloatFormula formula);
+int64_t formula_value(const Formulas& formulas, TruncatedFormula formula);
+
+inline constexpr U64Formula kBuffSlotCap{"buff_slot_cap", 30};
+inline constexpr U32Formula kClass2UnlockLevel{"class_2_unlock_level", 1};
+inline constexpr U32Formula kClass3UnlockLevel{"class_3_unlock_level", 11};
+inline constexpr U32Formula kExaltationExtractMinTier{"exaltation_extract_min_tier", 4};
+inline constexpr FloatFormula kItemTierScalingPct{"item_tier_scaling_pct", 10.0};
+inline constexpr FloatFormula kSpellTierScalingPct{"spell_tier_scaling_pct", 6.0};
+inline constexpr FloatFormula kSpellTierManaPct{"spell_tier_mana_pct", 6.0};
+inline constexpr FloatFormula kSpellTierCastPct{"spell_tier_cast_pct", 4.0};
+inline constexpr FloatFormula kReagentConservePctPerTier{"reagent_conserve_pct_per_tier", 10.0};
+inline constexpr FloatFormula kHpPost50Growth{"hp_post50_growth", 1.1};
+inline constexpr TruncatedFormula kSpellTierManaFloor{"spell_tier_mana_floor", 20};
+inline constexpr TruncatedFormula kStatNakedCeiling{"stat_naked_ceiling", 150};
+inline constexpr TruncatedFormula kStatCap{"stat_cap", 510};
+inline constexpr TruncatedFormula kResistCap{"resist_cap", 1000};
 inline constexpr std::string_view kHpWeightsFallback = "1.0,1.0,0.0";
 
 double spell_tier_scaling_pct(const Formulas& formulas);

@@ -2,6 +2,7 @@
 
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
+#include "engine/support/text.hpp"
 
 namespace vaz {
 
@@ -12,12 +13,7 @@ std::vector<std::string> build_notes(const BuildInput& build,
       texts::kNoteEngine, build.race ? texts::kNoteStatBasesFromWiki : texts::kNoteStatBasesUnset));
   if (build.bard_in_group) notes.emplace_back(texts::kNoteBardInGroup);
   if (!locked_classes.empty()) {
-    std::string joined;
-    for (std::size_t i = 0; i < locked_classes.size(); ++i) {
-      if (i > 0) joined += '/';
-      joined += locked_classes[i];
-    }
-    notes.push_back(vaz::format(texts::kNoteLockedClasses, joined));
+    notes.push_back(vaz::format(texts::kNoteLockedClasses, join_texts(locked_classes, "/")));
   }
   return notes;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/tiers.hpp"
 #include "engine/resolve/augment_grants.hpp"
 #include "engine/resolve/buff_candidates.hpp"
 #include "engine/resolve/buff_lookup.hpp"
@@ -16,12 +17,12 @@
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/saturate.hpp"
+#include "engine/support/text.hpp"
 
 namespace vaz {
 
 namespace {
 
-constexpr uint32_t kMaxTier = 10;
 constexpr uint64_t kMaxSlotOverride = 12;
 constexpr uint32_t kSkillPointsPerLevel = 5;
 
@@ -108,7 +109,7 @@ void apply_slot_budget(const PetRule& rule, std::span<const std::string> active,
   }
   pet.default_slot_count = slots;
   if (!bonus_classes.empty()) {
-    pet.slot_bonus_class = vaz::format("{}", fmt::join(bonus_classes, " "));
+    pet.slot_bonus_class = join_texts(bonus_classes, " ");
   }
   pet.slot_count_overridden = override_count && *override_count != 0;
   pet.slot_count = pet.slot_count_overridden ? std::min<uint64_t>(*override_count, kMaxSlotOverride)
@@ -155,7 +156,7 @@ std::optional<ResolvedPet> resolve_pet(const GameData& data, const BuildInput& b
   if (castable_at && *castable_at > build.level) pet.becomes_valid_at = castable_at;
 
   const uint32_t tier = summon_tier(build, summon.spell_id);
-  pet.effective_tier = std::min(tier, kMaxTier);
+  pet.effective_tier = std::min(tier, kMaxUpgradeTier);
   apply_levels(summon, build.level, pet);
   apply_scaling(summon, pet);
 

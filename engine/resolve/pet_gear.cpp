@@ -6,6 +6,7 @@
 #include "engine/model/eras.hpp"
 #include "engine/model/slots.hpp"
 #include "engine/model/tiers.hpp"
+#include "engine/model/vocabulary.hpp"
 #include "engine/resolve/classes_and_gear.hpp"
 #include "engine/resolve/texts.hpp"
 #include "engine/support/format.hpp"
@@ -16,18 +17,6 @@ namespace vaz {
 
 namespace {
 
-// Game data spells one resist with a typo; the pet's totals read it like the player's do.
-std::string_view stat_code(std::string_view stored) {
-  return stored == "SV POISION" ? std::string_view("SV POISON") : stored;
-}
-
-bool pool_can_use(const Item& item, std::span<const std::string> pool) {
-  return std::ranges::any_of(item.classes, [&](const std::string& c) {
-    return c == "ALL" ||
-           std::ranges::any_of(pool, [&](const std::string& p) { return ascii_iequals(c, p); });
-  });
-}
-
 void add_scaled(std::map<std::string, int64_t>& totals, std::string_view stat, int64_t value,
                 uint32_t tier) {
   auto& total = totals[std::string(stat)];
@@ -35,7 +24,8 @@ void add_scaled(std::map<std::string, int64_t>& totals, std::string_view stat, i
 }
 
 void add_item_stats(const Item& item, uint32_t tier, std::map<std::string, int64_t>& totals) {
-  for (const auto& [stat, value] : item.stats) add_scaled(totals, stat_code(stat), value, tier);
+  for (const auto& [stat, value] : item.stats)
+    add_scaled(totals, canonical_stat_code(stat), value, tier);
   if (item.ac) add_scaled(totals, "AC", *item.ac, tier);
 }
 
@@ -69,10 +59,10 @@ void judge_item(const GameData& data, const BuildInput& build, std::span<const s
   const Item& item = found->second;
   entry.item_name = item.name;
   entry.icon_id = item.icon_id;
-  if (!pool_can_use(item, pool)) {
+  if (!classes_can_use(item.classes, pool)) {
     entry.badge = pet_badge::INVALID_CLASS;
-    entry.reason = vaz::format(texts::kPetClassesOutsidePool, fmt::join(item.classes, "/"),
-                               fmt::join(pool, "/"));
+    entry.reason = vaz::format(texts::kPetClassesOutsidePool, join_texts(item.classes, "/"),
+                               join_texts(pool, "/"));
     return;
   }
   if (!era_enabled(item.era, build.enabled_eras)) {

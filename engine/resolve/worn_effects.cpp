@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/model/item_effects.hpp"
 #include "engine/model/vocabulary.hpp"
 
 namespace vaz {
@@ -22,16 +23,11 @@ std::set<std::string_view> active_names(const BuffPlan& plan) {
   return names;
 }
 
-const std::vector<ItemEffect>* effects_of(const GameData& data, int64_t pageid) {
-  const auto it = data.item_effects.find(pageid);
-  return it == data.item_effects.end() ? nullptr : &it->second;
-}
-
 void add_gear_effects(const BuildInput& build, const GameData& data, const GearResult& gear,
                       const std::set<std::string_view>& active, StatTotals& totals) {
   for (const auto& [slot_key, pageid] : build.equipment) {
     if (!gear.passed(pageid)) continue;
-    const auto* effects = effects_of(data, pageid);
+    const auto* effects = item_effects_of(data, pageid);
     if (!effects) continue;
     for (const auto& effect : *effects) {
       if (effect.activation_type != kWorn || !within_level(effect.required_level, build.level) ||
@@ -55,7 +51,7 @@ void add_augment_effects(const BuildInput& build, const GameData& data, const Ge
           !within_level(grant.required_level, build.level) || active.contains(grant.effect_name)) {
         continue;
       }
-      const auto* effects = effects_of(data, grant.source_pageid);
+      const auto* effects = item_effects_of(data, grant.source_pageid);
       if (!effects) continue;
       for (const auto& effect : *effects) {
         if (effect.activation_type != kWorn) continue;

@@ -86,6 +86,23 @@ Utf8Step decode_utf8_step(std::string_view text, std::size_t pos) {
   return {code_point, length};
 }
 
+bool is_valid_utf8(std::string_view text) {
+  constexpr std::string_view kWrittenReplacement = "\xEF\xBF\xBD";
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const Utf8Step step = decode_utf8_step(text, pos);
+    if (step.code_point == kReplacementCharacter &&
+        text.substr(pos, kWrittenReplacement.size()) != kWrittenReplacement) {
+      return false;
+    }
+    pos += step.length;
+  }
+  return true;
+}
+
 std::u32string decode_utf8(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
@@ -171,15 +188,6 @@ std::vector<std::string_view> split_unicode_whitespace(std::string_view text) {
   }
   if (in_piece) pieces.push_back(text.substr(piece_start));
   return pieces;
-}
-
-std::string join_texts(std::span<const std::string> parts, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += separator;
-    out += parts[i];
-  }
-  return out;
 }
 
 }  // namespace vaz

@@ -4,7 +4,7 @@
 // letters and digits) come from ICU. Text is UTF-8; invalid bytes never stop a helper, they read
 // as U+FFFD.
 #include <cstddef>
-#include <span>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +21,16 @@ constexpr char ascii_lower(char c) {
 // Folds ASCII letters only; every other byte, UTF-8 sequences included, is kept as it is.
 std::string ascii_upper(std::string_view text);
 std::string ascii_lower(std::string_view text);
+
+constexpr bool ascii_is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+constexpr bool ascii_is_alpha(char c) {
+  return ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z';
+}
+constexpr bool ascii_is_alnum(char c) {
+  return ascii_is_digit(c) || ascii_is_alpha(c);
+}
 
 constexpr bool ascii_iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -43,6 +53,8 @@ struct Utf8Step {
 // U+FFFD covering its longest well-formed prefix, so one bad byte never swallows the next
 // character.
 Utf8Step decode_utf8_step(std::string_view text, std::size_t pos);
+// Well-formed UTF-8: every sequence decodes, and U+FFFD appears only where it is really written.
+bool is_valid_utf8(std::string_view text);
 std::u32string decode_utf8(std::string_view text);
 // Appends the UTF-8 form of a code point; surrogates and values above U+10FFFF append U+FFFD.
 void append_utf8(std::string& out, char32_t code_point);
@@ -63,7 +75,17 @@ std::string_view trim_unicode_whitespace(std::string_view text);
 // The non-empty pieces of `text` between runs of Unicode white space, as views into `text`.
 std::vector<std::string_view> split_unicode_whitespace(std::string_view text);
 
-// The parts with `separator` between them.
-std::string join_texts(std::span<const std::string> parts, std::string_view separator);
+// The parts (texts, or anything a string_view is made from) with `separator` between them.
+template <std::ranges::input_range Parts>
+std::string join_texts(const Parts& parts, std::string_view separator) {
+  std::string out;
+  bool first = true;
+  for (const auto& part : parts) {
+    if (!first) out += separator;
+    first = false;
+    out += std::string_view(part);
+  }
+  return out;
+}
 
 }  // namespace vaz

@@ -318,7 +318,7 @@ export const editor_scenarios = [
       mkdirSync(SCREENSHOTS, { recursive: true });
       const { page, commands } = await start(context, program, ['WAR', 'CLR', 'MAG']);
       await page.setViewportSize({ width: 1280, height: 900 });
-      await page.locator('.field select').first().selectOption({ label: 'Dwarf' });
+      await page.locator('.header .field select').first().selectOption({ label: 'Dwarf' });
       await show_tab(page, 'Equipment');
       for (const slot of ['HEAD', 'CHEST', 'LEGS', 'FEET', 'HANDS', 'ARMS', 'NECK', 'EAR1', 'FINGER1', 'WRIST1', 'PRIMARY', 'SECONDARY', 'BACK', 'WAIST', 'SHOULDERS']) {
         await equip(page, slot);
@@ -381,7 +381,7 @@ export const editor_scenarios = [
       await show_tab(page, 'Buffs');
       await page.screenshot({ path: join(SCREENSHOTS, 'buffs-full.png') });
       await show_tab(page, 'AA');
-      await page.locator('.field.level input[type="range"]').fill('20');
+      await page.locator('.header .field.level input[type="range"]').fill('20');
       await sleep(600);
       await page.screenshot({ path: join(SCREENSHOTS, 'aa-full.png') });
       await page.close();

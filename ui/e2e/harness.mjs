@@ -1,7 +1,7 @@
 // Starts the planner's browser host and a headless Chromium for the end-to-end scenarios, and the
 // small helpers they share (waiting, counting and holding back command requests).
 
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -13,6 +13,12 @@ const HERE = dirname(fileURLToPath(import.meta.url));
 export const PROGRAM = resolve(process.env.VAZ_PLANNER ?? join(HERE, '..', '..', 'build', 'vaz-planner'));
 export const CHROMIUM = process.env.VAZ_CHROMIUM ?? '/usr/bin/chromium';
 export const SCREENSHOTS = resolve(process.env.VAZ_SCREENSHOTS ?? join(HERE, '..', '..', 'build', 'screenshots'));
+
+/** The program's own name and version (app_info through its command line), which the page shows. */
+export function product() {
+  const info = JSON.parse(execFileSync(PROGRAM, ['invoke', 'app_info'], { encoding: 'utf8' }));
+  return { title: info.name, version: info.version };
+}
 
 const CHROMIUM_ARGS = [
   '--headless',

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
+import { open_planner, product, settled, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const well = (page, slot) => pane(page, 'Equipment').locator(`.slot-well[data-slot="${slot}"]`);
@@ -130,7 +130,7 @@ export const page_scenarios = [
         await page.keyboard.press('Escape');
         assert.equal(await bar.locator('.menu-drop').count(), 0, 'Escape closes a submenu');
         await bar.getByRole('menuitem', { name: 'Help', exact: true }).click();
-        await bar.getByRole('menuitem', { name: 'About VAZ Duvazezoz Dezadiz' }).click();
+        await bar.getByRole('menuitem', { name: `About ${product().title}` }).click();
         const about = page.getByRole('dialog', { name: 'About' });
         await about.waitFor();
         assert.ok(await focus_inside(page, '.modal-box.about'), 'About takes the focus');

@@ -8,6 +8,7 @@ import {
   hold_answers,
   menu,
   open_planner,
+  product,
   settled,
   sleep,
   start_program,
@@ -18,9 +19,9 @@ import {
 const SUFFIX = ' — is db/vaz.db present and synced?';
 const RESOLVE_QUIET_MS = 150;
 
-const slider = (page) => page.locator('.field.level input[type="range"]');
+const slider = (page) => page.locator('.header .field.level input[type="range"]');
 const class_button = (page, code) => page.locator('.class-btn', { hasText: new RegExp(`^${code}$`) });
-const chip = (page, era) => page.locator('.chip', { hasText: new RegExp(`^${era}·?$`) });
+const chip = (page, era) => page.locator('.header .chip', { hasText: new RegExp(`^${era}·?$`) });
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const items_loaded = async (page) => Number(await page.locator('main.panes').getAttribute('data-items'));
 const last = (list) => list[list.length - 1];
@@ -49,8 +50,9 @@ export const scenarios = [
       page.on('request', (r) => r.url().includes('/events') && event_streams.push(r.url()));
       await settled(page, commands);
       await sleep(400);
-      assert.equal(await page.title(), 'VAZ Duvazezoz Dezadiz');
-      assert.equal(await page.locator('.header .title').textContent(), 'VAZ Duvazezoz Dezadiz');
+      const { title } = product();
+      assert.equal(await page.title(), title);
+      assert.equal(await page.locator('.header .title').textContent(), title);
       for (const c of ['get_static', 'list_builds', 'list_aas']) assert.equal(commands.count(c), 1, `${c} sent once`);
       // The first resolve goes out 150 ms after mounting; when the static answer lands after it,
       // the build it brings is resolved once more.
@@ -222,11 +224,11 @@ export const scenarios = [
         await wait_resolves(commands, n);
         return last(commands.of('resolve_build')).args.build.enabled_eras;
       };
-      const chips = page.locator('.chip');
+      const chips = page.locator('.header .chip');
       const all = (await chips.allTextContents()).map((t) => t.replace(/·$/, ''));
       assert.ok(all.length >= 2, 'the sample world offers several eras');
       const live = last(commands.of('resolve_build')).args.build.enabled_eras;
-      assert.equal(await page.locator('.hint').textContent(), 'out-of-era gear goes inactive + leaves pickers');
+      assert.equal(await page.locator('.header .hint').textContent(), 'out-of-era gear goes inactive + leaves pickers');
       for (const era of all) {
         const el = chip(page, era);
         const unreleased = !live.includes(era);
@@ -237,13 +239,13 @@ export const scenarios = [
       let n = commands.count('resolve_build');
       await page.getByRole('button', { name: 'all', exact: true }).click();
       assert.deepEqual(await sent_eras(++n), []);
-      assert.equal(await page.locator('.chip.on').count(), all.length);
-      assert.equal(await page.locator('.hint').count(), 0);
+      assert.equal(await page.locator('.header .chip.on').count(), all.length);
+      assert.equal(await page.locator('.header .hint').count(), 0);
 
       await chip(page, all[0]).click();
       assert.deepEqual(await sent_eras(++n), all.slice(1));
-      assert.equal(await page.locator('.chip.on').count(), all.length - 1);
-      assert.equal(await page.locator('.hint').count(), 1);
+      assert.equal(await page.locator('.header .chip.on').count(), all.length - 1);
+      assert.equal(await page.locator('.header .hint').count(), 1);
       await chip(page, all[0]).click();
       assert.deepEqual(await sent_eras(++n), []);
 
@@ -319,11 +321,12 @@ export const scenarios = [
       await menu(program, 'about');
       const box = page.locator('.modal-box.about');
       await box.waitFor();
-      assert.equal(await box.locator('h2').textContent(), 'VAZ Duvazezoz Dezadiz');
+      const { title, version } = product();
+      assert.equal(await box.locator('h2').textContent(), title);
       assert.equal(await box.locator('.version').textContent(), 'version …');
       await hold.until(1);
       await hold.stop();
-      await wait_for(async () => (await box.locator('.version').textContent()) === 'version 0.2.0', { what: 'version 0.2.0' });
+      await wait_for(async () => (await box.locator('.version').textContent()) === `version ${version}`, { what: `version ${version}` });
       assert.equal(await page.getByRole('dialog', { name: 'About' }).count(), 1);
 
       await page.keyboard.press('Escape');
@@ -409,8 +412,8 @@ export const scenarios = [
       await settled(page, commands);
       const codes = await class_codes(page);
       for (const code of [codes[2], codes[1], codes[13]]) await class_button(page, code).click();
-      const races = await page.locator('.field select option').allTextContents();
-      if (races.length > 1) await page.locator('.field select').selectOption({ label: races[1] });
+      const races = await page.locator('.header .field select option').allTextContents();
+      if (races.length > 1) await page.locator('.header .field select').selectOption({ label: races[1] });
       await sleep(RESOLVE_QUIET_MS + 50);
       await settled(page, commands);
       await page.screenshot({ path: join(SCREENSHOTS, 'overview.png') });

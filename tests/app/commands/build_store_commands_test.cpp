@@ -225,6 +225,20 @@ TEST_F(StoreCommands, ExportThenImportGivesTheBuildBack) {
       Json((folder / "build.vazbuild.json").string()).dump());
 }
 
+TEST_F(StoreCommands, ExportsABuildWithAVeryLongName) {
+  std::string name;
+  for (int i = 0; i < 100; ++i) name += "aé ";  // 300 characters, 400 bytes
+  const Json build = {
+      {"name", name}, {"level", 1}, {"classes", Json::array()}, {"equipment", Json::object()}};
+  const auto exported = invoke("export_build", Json{{"build", build}}.dump());
+  ASSERT_TRUE(exported) << exported.error();
+  const std::filesystem::path file = parse_json(*exported)->get<std::string>();
+  EXPECT_LE(file.stem().stem().string().size(), 150u);
+  const auto imported = invoke("import_build", Json{{"path", file.string()}}.dump());
+  ASSERT_TRUE(imported) << imported.error();
+  EXPECT_EQ((*parse_json(*imported))["name"], name);
+}
+
 TEST_F(StoreCommands, ImportRefusesWhatIsNoBuildFile) {
   struct Case {
     std::string_view name, bytes, want;

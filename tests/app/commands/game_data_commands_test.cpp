@@ -5,6 +5,7 @@
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/dispatcher.hpp"
 #include "app/platform/launcher.hpp"
+#include "engine/resolve/formula_values.hpp"
 #include "tests/app/db/db_fixture.hpp"
 
 namespace vaz {
@@ -49,6 +50,27 @@ TEST(GetStatic, FormulaTextsAreParsedWholeWithTheirFallbacks) {
     EXPECT_NE(to_json(static_data(data, "w")).find(c.want), std::string::npos)
         << c.key << " '" << c.text << "'";
   }
+}
+
+// The page caps and scales with get_static's numbers while the engine uses its own readers; for
+// every key both read, the two must agree on any text.
+TEST(GetStatic, SharedFormulaKeysReadAsTheEngineReadsThem) {
+  const std::string_view texts[] = {"600", "600.9", " 600", "4 ", "+5", "1e3", "nan", ""};
+  for (const std::string_view text : texts) {
+    GameData data;
+    for (const std::string_view key : {"stat_cap", "resist_cap", "spell_tier_scaling_pct"}) {
+      data.formulas.emplace(key, text);
+    }
+    const StaticData answer = static_data(data, "w");
+    EXPECT_EQ(answer.stat_cap, stat_cap(data.formulas)) << "'" << text << "'";
+    EXPECT_EQ(answer.resist_cap, resist_cap(data.formulas)) << "'" << text << "'";
+    EXPECT_EQ(answer.spell_tier_scaling_pct, spell_tier_scaling_pct(data.formulas))
+        << "'" << text << "'";
+  }
+  GameData data;
+  data.formulas.emplace("stat_cap", "20.5");
+  EXPECT_EQ(static_data(data, "w").stat_cap, 20);
+  EXPECT_EQ(stat_cap(data.formulas), 20);
 }
 
 TEST(GetStatic, WholeRecordOfASmallSnapshot) {

@@ -8,7 +8,8 @@ namespace vaz {
 namespace {
 
 // Decodes one argument of each type through Args, the way bodies do.
-Result<std::string> decode(std::string_view type, std::string_view payload_text, bool bytes = false) {
+Result<std::string> decode(std::string_view type, std::string_view payload_text,
+                           bool bytes = false) {
   const Json payload = *parse_json(payload_text);
   Args args("probe", bytes ? Payload{} : Payload{&payload});
   auto to_text = [](auto r) -> Result<std::string> {
@@ -26,40 +27,51 @@ Result<std::string> decode(std::string_view type, std::string_view payload_text,
 }
 
 TEST(Dispatcher, ArgumentDecoding) {
-  const std::string missing = "invalid args `k` for command `probe`: command probe missing required key k";
+  const std::string missing =
+      "invalid args `k` for command `probe`: command probe missing required key k";
   struct Case {
     std::string_view type, payload;
     Result<std::string> want;
   };
   const Case cases[] = {
       {"text", R"({"k":" a "})", "\" a \""},
-      {"text", R"({"k":1})", fail("invalid args `k` for command `probe`: invalid type: integer `1`, expected a string")},
+      {"text", R"({"k":1})",
+       fail("invalid args `k` for command `probe`: invalid type: integer `1`, expected a string")},
       {"text", R"({})", fail(missing)},
       {"text", R"([1])", fail(missing)},
       {"integer", R"({"k":7})", "7"},
       {"integer", R"({"k":7.0})",
-       fail("invalid args `k` for command `probe`: invalid type: floating point `7.0`, expected i64")},
+       fail("invalid args `k` for command `probe`: invalid type: floating point `7.0`, expected "
+            "i64")},
       {"integer", R"({"k":"7"})",
        fail("invalid args `k` for command `probe`: invalid type: string \"7\", expected i64")},
-      {"integer", R"({"k":null})", fail("invalid args `k` for command `probe`: invalid type: null, expected i64")},
+      {"integer", R"({"k":null})",
+       fail("invalid args `k` for command `probe`: invalid type: null, expected i64")},
       {"u32", R"({"k":4294967295})", "4294967295"},
-      {"u32", R"({"k":-1})", fail("invalid args `k` for command `probe`: invalid value: integer `-1`, expected u32")},
+      {"u32", R"({"k":-1})",
+       fail("invalid args `k` for command `probe`: invalid value: integer `-1`, expected u32")},
       {"u64", R"({"k":18446744073709551615})", "18446744073709551615"},
-      {"u64", R"({"k":1e2})", fail("invalid args `k` for command `probe`: invalid type: floating point `100.0`, expected u64")},
+      {"u64", R"({"k":1e2})",
+       fail("invalid args `k` for command `probe`: invalid type: floating point `100.0`, expected "
+            "u64")},
       {"count", R"({})", "null"},
       {"count", R"({"k":null})", "null"},
       {"count", R"({"k":0})", "0"},
-      {"count", R"({"k":-2})", fail("invalid args `k` for command `probe`: invalid value: integer `-2`, expected u64")},
+      {"count", R"({"k":-2})",
+       fail("invalid args `k` for command `probe`: invalid value: integer `-2`, expected u64")},
       {"flag", R"({"k":true})", "true"},
-      {"flag", R"({"k":1})", fail("invalid args `k` for command `probe`: invalid type: integer `1`, expected a boolean")},
+      {"flag", R"({"k":1})",
+       fail("invalid args `k` for command `probe`: invalid type: integer `1`, expected a boolean")},
       {"list", R"({"k":[]})", "[]"},
       {"list", R"({"k":[1,"2"]})",
        fail("invalid args `k` for command `probe`: invalid type: string \"2\", expected i64")},
   };
-  for (const auto& c : cases) EXPECT_EQ(decode(c.type, c.payload), c.want) << c.type << " " << c.payload;
+  for (const auto& c : cases)
+    EXPECT_EQ(decode(c.type, c.payload), c.want) << c.type << " " << c.payload;
   EXPECT_EQ(decode("text", "{}", true),
-            Result<std::string>(fail("invalid args `k` for command `probe`: command probe expected a value for key k "
-                                     "but the IPC call used a bytes payload")));
+            Result<std::string>(fail(
+                "invalid args `k` for command `probe`: command probe expected a value for key k "
+                "but the IPC call used a bytes payload")));
 }
 
 TEST(Dispatcher, NamesAreExact) {
@@ -71,7 +83,8 @@ TEST(Dispatcher, NamesAreExact) {
   const Json extra = *parse_json(R"({"anything":[1,2]})");
   const auto info = dispatch("app_info", Payload{&extra});
   ASSERT_TRUE(info && *info);
-  EXPECT_TRUE(info->value().starts_with(R"({"name":"VAZ Duvazezoz Dezadiz","version":"0.2.0",)"));
+  EXPECT_TRUE(info->value().starts_with(R"({"name":")" VAZ_PRODUCT_TITLE
+                                        R"(","version":")" VAZ_VERSION R"(",)"));
 }
 
 TEST(Dispatcher, OpenUrlAcceptsOnlyHttps) {
@@ -98,7 +111,8 @@ TEST(Dispatcher, OpenUrlAcceptsOnlyHttps) {
       EXPECT_EQ(*reply, Reply(fail("only https links"))) << c.url;
     }
   }
-  EXPECT_EQ(recorded_launches(), (std::vector<std::string>{"https://", "https://example.invalid/a b\"c"}));
+  EXPECT_EQ(recorded_launches(),
+            (std::vector<std::string>{"https://", "https://example.invalid/a b\"c"}));
 }
 
 }  // namespace

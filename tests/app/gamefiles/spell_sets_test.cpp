@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
 namespace vaz {
@@ -97,6 +98,24 @@ TEST(SpellSets, ReadingTheSection) {
   // A byte-order mark in front of the header hides it.
   EXPECT_TRUE(
       parse_spell_set_section("\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.slot1=100", ids).empty());
+}
+
+TEST(SpellSets, ManyLongSetsStayWithinTheGemBudget) {
+  const SpellList client = {{100, "Courage"}};
+  const ImportMap ids(client, kGameSpells);
+  std::string text = "[SpellLoadouts]\n";
+  const uint64_t long_sets = kExtraGemBudget / (kHighestReadGem - kSpellSetGems) + 5;
+  for (uint64_t n = 1; n <= long_sets; ++n) {
+    text += vaz::format("SpellLoadout{}.slot1=100\nSpellLoadout{}.slot1000=100\n", n, n);
+  }
+  const auto sets = parse_spell_set_section(text, ids);
+  ASSERT_EQ(sets.size(), long_sets);
+  uint64_t extra = 0;
+  for (const auto& set : sets) extra += set.slots.size() - kSpellSetGems;
+  EXPECT_LE(extra, kExtraGemBudget);
+  EXPECT_EQ(sets.front().slots.size(), kHighestReadGem);  // the first ones keep their gems
+  EXPECT_EQ(sets.back().slots.size(), kSpellSetGems);     // the rest are cut to 14
+  EXPECT_EQ(sets.back().slots[0], 1);
 }
 
 TEST(SpellSets, RewriteKeepsEverythingElse) {

@@ -18,13 +18,11 @@ std::string file_bytes(const fs::path& file) {
   return s.str();
 }
 
-// The folders the build embeds: the page's build output (or the placeholder when the page is not
-// built) and the drawn images.
+// The folders the build embeds: the page it built (or the placeholder when it could not build the
+// page) and the drawn images.
 std::vector<fs::path> embedded_folders() {
-  const fs::path dist = fs::path(VAZ_SOURCE_DIR) / "ui" / "dist";
-  return {fs::exists(dist / "index.html")
-              ? dist
-              : fs::path(VAZ_SOURCE_DIR) / "tools/embed_assets/placeholder",
+  const fs::path dist = fs::path(VAZ_BINARY_DIR) / "page" / "dist";
+  return {fs::exists(dist / "index.html") ? dist : fs::path(VAZ_BINARY_DIR) / "placeholder",
           fs::path(VAZ_BINARY_DIR) / "art" / "files"};
 }
 

@@ -150,7 +150,7 @@ TEST_F(HttpHostTest, ServesThePageTheAssetsAndTheCommands) {
       {{.path = "/no/such/file.js"}, 404, ""},
       {{.method = "POST", .path = "/invoke/app_info", .key = key_, .body = "{}"},
        200,
-       R"({"name":"VAZ Duvazezoz Dezadiz","version":"0.2.0")"},
+       R"({"name":")" VAZ_PRODUCT_TITLE R"(","version":")" VAZ_VERSION "\""},
       {{.method = "POST", .path = "/invoke/app_info", .key = key_}, 200, R"({"name":)"},
       {{.method = "POST",
         .path = "/invoke/app_info",

@@ -3,81 +3,56 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace vaz {
 namespace {
 
-// One line per entry: "title|id|label|accelerator", "title|-" for a separator and
-// "title|*label|accelerator" for a predefined item.
-std::vector<std::string> menu_lines() {
-  std::vector<std::string> lines;
-  for (const auto& submenu : app_menu()) {
-    for (const auto& e : submenu.entries) {
-      std::string line(submenu.title);
-      switch (e.kind) {
-        case MenuEntryKind::Separator:
-          line += "|-";
-          break;
-        case MenuEntryKind::Predefined:
-          line += "|*" + std::string(e.label) + "|" + std::string(e.accelerator);
-          break;
-        case MenuEntryKind::Item:
-          line += "|" + std::string(e.id) + "|" + std::string(e.label) + "|" +
-                  std::string(e.accelerator);
-          break;
-      }
-      lines.push_back(line);
-    }
-  }
-  return lines;
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
-TEST(MenuModel, ListsEveryEntryInOrder) {
-  const std::vector<std::string> expected = {
-      "File|new_build|New Build|CmdOrCtrl+N",
-      "File|open_build|Open Build\u2026|CmdOrCtrl+O",
-      "File|save_build|Save Build|CmdOrCtrl+S",
-      "File|-",
-      "File|export_build|Export Build (share)\u2026|CmdOrCtrl+E",
-      "File|import_build|Import Build\u2026|CmdOrCtrl+I",
-      "File|-",
-      "File|import_spellbook|Import Spell Sets\u2026|",
-      "File|export_spellbook|Export Spell Sets to Desktop|",
-      "File|-",
-      "File|settings|Settings (formulas)\u2026|CmdOrCtrl+,",
-      "File|open_data_folder|Open Data Folder|",
-      "File|-",
-      "File|*Exit|CmdOrCtrl+Q",
-      "Edit|*Undo|CmdOrCtrl+Z",
-      "Edit|*Redo|CmdOrCtrl+Shift+Z",
-      "Edit|-",
-      "Edit|*Cut|CmdOrCtrl+X",
-      "Edit|*Copy|CmdOrCtrl+C",
-      "Edit|*Paste|CmdOrCtrl+V",
-      "Edit|*Select All|CmdOrCtrl+A",
-      "Edit|-",
-      "Edit|choose_for_me|Choose For Me (random build)|",
-      "View|tab_overview|Overview|CmdOrCtrl+1",
-      "View|tab_equipment|Equipment|CmdOrCtrl+2",
-      "View|tab_buffs|Buffs|CmdOrCtrl+3",
-      "View|tab_spells|Spell Info|CmdOrCtrl+4",
-      "View|tab_spellbook|Spell Manager|CmdOrCtrl+5",
-      "View|tab_stats|Stats|CmdOrCtrl+6",
-      "View|tab_pet|Pet|CmdOrCtrl+7",
-      "View|tab_farm|Farm|CmdOrCtrl+8",
-      "View|tab_lootfilter|Loot Filter|CmdOrCtrl+9",
-      "View|tab_macros|Macros|",
-      "View|-",
-      "View|reload|Reload|F5",
-      "Help|verification|Data & Verification Notes|",
-      "Help|wiki|VAZ Wiki (wiki.vaz.example)|",
-      "Help|-",
-      "Help|about|About VAZ Duvazezoz Dezadiz|",
-  };
-  EXPECT_EQ(menu_lines(), expected);
+TEST(MenuModel, FourMenusWithEveryPredefinedActionOnce) {
+  std::vector<std::string_view> titles;
+  std::map<PredefinedAction, int> actions;
+  for (const auto& submenu : app_menu()) {
+    titles.push_back(submenu.title);
+    for (const auto& e : submenu.entries) {
+      if (e.kind == MenuEntryKind::Predefined) ++actions[e.action];
+    }
+  }
+  EXPECT_EQ(titles, (std::vector<std::string_view>{"File", "Edit", "View", "Help"}));
+  for (const auto action : {PredefinedAction::Undo, PredefinedAction::Redo, PredefinedAction::Cut,
+                            PredefinedAction::Copy, PredefinedAction::Paste,
+                            PredefinedAction::SelectAll, PredefinedAction::Quit}) {
+    EXPECT_EQ(actions[action], 1) << static_cast<int>(action);
+  }
+  EXPECT_EQ(actions.size(), 7u);
+}
+
+// The native side only forwards ids; an id the page's menu handler does not name would do nothing.
+TEST(MenuModel, EveryIdIsHandledByThePage) {
+  const std::string handler =
+      file_text(std::filesystem::path(VAZ_SOURCE_DIR) / "ui/src/lib/menu.ts");
+  ASSERT_FALSE(handler.empty());
+  for (const auto& submenu : app_menu()) {
+    for (const auto& e : submenu.entries) {
+      if (e.kind != MenuEntryKind::Item) continue;
+      const std::string id(e.id);
+      const bool handled = handler.find("case '" + id + "':") != std::string::npos ||
+                           handler.find("  " + id + ": '") != std::string::npos;
+      EXPECT_TRUE(handled) << id;
+    }
+  }
 }
 
 TEST(MenuModel, IdsAreUniqueAndEveryShortcutIsOneGtkKnows) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -83,6 +84,16 @@ TEST_F(Seeding, CopiesTheResourceIntoAMissingFolder) {
   EXPECT_EQ(read_all(target()), db);
   EXPECT_EQ(folder_entries(), std::vector<std::string>{"wiki.db"}) << "a temporary file was left";
   EXPECT_EQ(fs::status(target()).permissions() & fs::perms::others_write, fs::perms::none);
+}
+
+TEST_F(Seeding, TheCopyGetsTheModeOfANewFileAndTheUmaskStays) {
+  write_all(resources() / "wiki.db", "db");
+  const mode_t saved = ::umask(027);
+  EXPECT_TRUE(seed_wiki_db(resources()));
+  const mode_t after = ::umask(saved);
+  EXPECT_EQ(after, mode_t{027});
+  EXPECT_EQ(fs::status(target()).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(Seeding, StaysSilentAndTouchesNothing) {

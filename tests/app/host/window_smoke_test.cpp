@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
-constexpr std::string_view kTitle = "VAZ Duvazezoz Dezadiz";
+constexpr std::string_view kTitle = VAZ_PRODUCT_TITLE;
 
 // Xlib's default handler ends the process on any protocol error; the test wants to fail instead.
 int x_errors = 0;
@@ -107,6 +107,22 @@ bool write_png(const Screenshot& shot, const fs::path& file) {
   return true;
 }
 
+// Captures until `ready` holds for a picture that two captures a quarter second apart agree on
+// (the page has finished painting it), or until the deadline; answers the last capture.
+template <class Ready>
+Screenshot capture_settled(Display* display, Window window, const XWindowAttributes& attributes,
+                           std::chrono::seconds within, Ready ready) {
+  Screenshot last;
+  for (auto deadline = std::chrono::steady_clock::now() + within;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(250ms)) {
+    Screenshot shot = capture(display, window, attributes.width, attributes.height);
+    const bool settled = !shot.pixels.empty() && shot.pixels == last.pixels;
+    last = std::move(shot);
+    if (settled && ready(last)) break;
+  }
+  return last;
+}
+
 void press_ctrl(Display* display, Window window, KeySym key) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XTestFakeMotionEvent(display, -1, 640, 400, CurrentTime);
@@ -153,8 +169,9 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(display_name.c_str()),
                                                       XCloseDisplay);
   ASSERT_TRUE(display);
+  // A sanitized program on a busy machine can take a while to show its first window.
   std::optional<Window> window;
-  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+  for (auto deadline = std::chrono::steady_clock::now() + 90s;
        !window && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
     window = find_window(display.get(), kTitle);
     ASSERT_FALSE(planner.wait_exit(0ms)) << "the program ended before showing its window";
@@ -172,15 +189,10 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   EXPECT_EQ(attributes.width, 1280);
   EXPECT_EQ(attributes.height, 820);
 
-  // The page has painted once the area under the menu bar holds more than a blank fill.
-  Screenshot shot;
-  for (auto deadline = std::chrono::steady_clock::now() + 30s;
-       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(250ms)) {
-    shot = capture(display.get(), *window, attributes.width, attributes.height);
-    if (!shot.pixels.empty() && colours_below(shot, 40) > 8) break;
-  }
-  std::this_thread::sleep_for(1500ms);  // let the start-up commands' answers paint too
-  shot = capture(display.get(), *window, attributes.width, attributes.height);
+  // The page has painted once the area under the menu bar holds more than a blank fill, and the
+  // start-up commands' answers have painted once the picture stops changing.
+  const Screenshot shot = capture_settled(display.get(), *window, attributes, 30s,
+                                          [](auto& s) { return colours_below(s, 40) > 8; });
   ASSERT_FALSE(shot.pixels.empty());
   EXPECT_EQ(x_errors, 0);
   EXPECT_GT(colours_below(shot, 40), 8u) << "the page never painted";
@@ -193,16 +205,10 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   // Ctrl+6 is View, Stats: the menu event reaches the page, which switches tabs.
   if (page_is_built()) {
     press_ctrl(display.get(), *window, XK_6);
-    Screenshot stats;
-    for (auto deadline = std::chrono::steady_clock::now() + 10s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(250ms)) {
-      stats = capture(display.get(), *window, attributes.width, attributes.height);
-      if (stats.pixels != shot.pixels) break;
-    }
+    const Screenshot stats = capture_settled(display.get(), *window, attributes, 10s,
+                                             [&](auto& s) { return s.pixels != shot.pixels; });
     EXPECT_NE(stats.pixels, shot.pixels) << "the menu shortcut did not reach the page";
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(write_png(capture(display.get(), *window, attributes.width, attributes.height),
-                          fs::path(VAZ_BINARY_DIR) / "window_smoke_stats.png"));
+    EXPECT_TRUE(write_png(stats, fs::path(VAZ_BINARY_DIR) / "window_smoke_stats.png"));
   }
 
   press_ctrl(display.get(), *window, XK_q);

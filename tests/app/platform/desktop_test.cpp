@@ -65,6 +65,12 @@ TEST(Desktop, ExportFileStem) {
       {" ", "_"},
   };
   for (const auto& c : cases) EXPECT_EQ(export_file_stem(c.text, "build"), c.want) << c.text;
+  // Long names stop before the character that would pass 150 bytes, never inside one.
+  EXPECT_EQ(export_file_stem(std::string(200, 'a'), "build"), std::string(150, 'a'));
+  std::string two_byte;
+  for (int i = 0; i < 100; ++i) two_byte += "é";
+  EXPECT_EQ(export_file_stem("a" + two_byte, "build").size(), 149u);
+  EXPECT_EQ(export_file_stem(std::string(149, 'a') + " b", "build"), std::string(149, 'a') + "_");
 }
 
 TEST(Desktop, RevealWithoutAFileManagerOpensTheFolder) {

@@ -31,7 +31,7 @@ TEST(VocabLookups, RaceCodesAndEffectLabelsMatchExactly) {
   EXPECT_EQ(race_code("Wood Elf"), "ELF");
   EXPECT_EQ(race_code("Froglok"), "FRG");
   EXPECT_EQ(race_code("dark elf"), "UNKNOWN_RACE");
-  EXPECT_EQ(race_code("Vah Shir"), "UNKNOWN_RACE");
+  EXPECT_EQ(race_code("Stonekin"), "UNKNOWN_RACE");
 
   EXPECT_EQ(effect_kind_label("CLICK"), "Click Effect");
   EXPECT_EQ(effect_kind_label("FOCUS"), "Focus Effect");
@@ -55,12 +55,12 @@ TEST(VocabRaceAllowed, MarkersCodesAndNames) {
       {{"DEF", "except"}, "Human", true},
       {{"EXCEPT", "hum"}, "Human", false},
       {{"NONE"}, "Troll", true},
-      {{"none"}, "Vah Shir", true},
+      {{"none"}, "Stonekin", true},
       {{"HUM", "DEF"}, "Human", true},
       {{"HUM", "DEF"}, "Ogre", false},
       {{"hum"}, "Human", true},
       {{"dark elf"}, "Dark Elf", true},
-      {{"Vah Shir"}, "Vah Shir", true},  // outside the code table the full name still matches
+      {{"Stonekin"}, "Stonekin", true},  // outside the code table the full name still matches
       {{"DEF"}, "dark elf", false},      // a miss-cased name has no code
       {{"DARK ELF"}, "dark elf", true},
       {{"ALL"}, "Gnome", true},

@@ -110,9 +110,9 @@ TEST(GearPass, ChecksInOrderAndAdvice) {
   auto leveled = item(1, "Sword", {"BRD"});
   leveled.races = {"OGR"};
   auto deity = item(1, "Holy Ring", {"ALL"}, {"FINGER"});
-  deity.deities = {"Tunare", "Karana"};
+  deity.deities = {"Veyra the Dawnmother", "Korrath of the Deep"};
   auto misslot = item(1, "Odd Cap", {"ALL"}, {"PRIMARY", "SECONDARY"});
-  misslot.deities = {"Tunare"};
+  misslot.deities = {"Veyra the Dawnmother"};
   auto old_era = item(1, "Old Cap", {"ALL"});
   old_era.era = "Kunark";
   auto high = item(1, "High Cap", {"ALL"});
@@ -149,13 +149,14 @@ TEST(GearPass, ChecksInOrderAndAdvice) {
        deity,
        base,
        "FINGER2",
-       {{"FINGER2", "Holy Ring", "deity-locked: Tunare, Karana", "ACTIVE"}},
+       {{"FINGER2", "Holy Ring", "deity-locked: Veyra the Dawnmother, Korrath of the Deep",
+         "ACTIVE"}},
        true},
       {"deity then slot",
        misslot,
        base,
        "HEAD",
-       {{"HEAD", "Odd Cap", "deity-locked: Tunare", "ACTIVE"},
+       {{"HEAD", "Odd Cap", "deity-locked: Veyra the Dawnmother", "ACTIVE"},
         {"HEAD", "Odd Cap", "wiki slot says [\"PRIMARY\", \"SECONDARY\"]", "ACTIVE"}},
        true},
       {"ANY never advised", item(1, "Charm", {"ALL"}, {"NECK"}), base, "ANY1", {}, true},

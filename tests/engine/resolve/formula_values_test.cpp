@@ -53,17 +53,21 @@ TEST(FormulaValues, UnlockLevelsAreUnsigned32WithFallbacks) {
   }
 }
 
-TEST(FormulaValues, CapsAreSignedIntegers) {
+TEST(FormulaValues, CapsAreNumbersCutTowardZero) {
   const std::vector<std::pair<std::string, int64_t>> cases = {
       {"600", 600},
       {"+600", 600},
       {"-3", -3},
-      {"600.0", 510},
+      {"600.9", 600},
+      {"-600.9", -600},
+      {"1e3", 1000},
       {" 600", 510},
+      {"600 ", 510},
       {"-", 510},
       {"", 510},
-      {"9223372036854775808", 510},
-      {"-9223372036854775808", INT64_MIN},
+      {"nan", 510},
+      {"1e300", INT64_MAX},
+      {"-1e300", INT64_MIN},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(stat_cap({{"stat_cap", text}}), expected) << text;

@@ -73,7 +73,7 @@ GameData world() {
   staff.required_level = 61;
   auto shield = item(kShield, "Tower Shield", {"ALL"}, {"SECONDARY"});
   shield.ac = 20;
-  shield.deities = {"Tunare"};
+  shield.deities = {"Veyra the Dawnmother"};
   auto gem = item(kGem, "Glow Gem", {"ALL"}, {"HEAD"});
   for (auto& it :
        {helm, ring, staff, shield, item(kRobe, "Wizard Robe", {"WIZ"}, {"CHEST"}), gem}) {
@@ -189,7 +189,7 @@ TEST(ResolveBuildWhole, LevelSixtyTrio) {
                                   "FINGER1: race-restricted (HUM/except) SAVED_INACTIVE",
                                   "LEGS: item missing from wiki data (DATA_MISSING) SAVED_INACTIVE",
                                   "PRIMARY: requires level 61 SAVED_INACTIVE",
-                                  "SECONDARY: deity-locked: Tunare ACTIVE",
+                                  "SECONDARY: deity-locked: Veyra the Dawnmother ACTIVE",
                               }));
   EXPECT_EQ(r.equipment_haste_pct, 23);  // 20 + tier 3
   EXPECT_EQ(r.equipped_item_names.size(), 5u);

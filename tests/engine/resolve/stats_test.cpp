@@ -105,7 +105,10 @@ TEST(ComputeStats, PartsCapsAndOverCap) {
   EXPECT_EQ(stats.at("SV FIRE").capped_total, 50);
   EXPECT_EQ(stats.at("SV FIRE").over_cap, 10);
   EXPECT_EQ(stats.at("AC").capped_total, 900);  // never capped
-  data.formulas = {{"stat_cap", "600.0"}};
+  // The cap is read as get_static reads it: a number cut toward zero, never trimmed.
+  data.formulas = {{"stat_cap", "600.9"}};
+  EXPECT_EQ(stats_of(data, build_of({"WAR"}, 50), {}, {}, gear).stats.at("STR").capped_total, 600);
+  data.formulas = {{"stat_cap", " 600"}};
   EXPECT_EQ(stats_of(data, build_of({"WAR"}, 50), {}, {}, gear).stats.at("STR").capped_total, 510);
 }
 

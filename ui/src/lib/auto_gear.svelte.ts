@@ -2,7 +2,7 @@
 // must be confirmed by a second one, and the line that sums up a finished run. The bar itself
 // only shows this state and forwards clicks.
 
-import { PET_PREFIX } from './equipment';
+import { PET_PREFIX } from './domain';
 import type { BuildInput } from './types';
 
 export type GearProfile = 'OPTIMAL' | 'MINMAX';

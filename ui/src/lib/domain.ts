@@ -13,12 +13,18 @@ export const PAPERDOLL_GROUPS: readonly (readonly string[])[] = [
 export const ATTRIBUTE_STATS = ['STR', 'STA', 'AGI', 'DEX', 'WIS', 'INT', 'CHA'] as const;
 export const RESIST_STATS = ['SV MAGIC', 'SV FIRE', 'SV COLD', 'SV POISON', 'SV DISEASE'] as const;
 
+declare const __PRODUCT_TITLE__: string;
+/** The program's name, handed to the page by its build (see vite.config.ts). */
+export const PRODUCT_TITLE: string = __PRODUCT_TITLE__;
+
 export const MAX_CLASSES = 3;
 /** The level slider's range. */
 export const MIN_LEVEL = 1;
 export const MAX_LEVEL = 60;
 export const FALLBACK_LEVEL_CAP = 50;
 export const MAX_ITEM_TIER = 10;
+/** Pet slots are the player's slot names behind this prefix; player slot keys never carry it. */
+export const PET_PREFIX = 'PET_';
 
 export interface DefaultBuildOptions {
   eras?: readonly string[] | null;

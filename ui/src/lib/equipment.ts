@@ -1,11 +1,9 @@
 // The Equipment tab's rules: the paperdoll rows, the items offered for a slot, what a well shows,
 // and the edits of picking, clearing and tiering gear. Pet keys are the Pet tab's.
 
-import { era_enabled, MAX_ITEM_TIER, paperdoll_grid, slot_family } from './domain';
+import { era_enabled, MAX_ITEM_TIER, paperdoll_grid, PET_PREFIX, slot_family } from './domain';
 import { item_score } from './shared';
 import type { BuildInput, EquipmentWarning, Item, ResolvedBuild } from './types';
-
-export const PET_PREFIX = 'PET_';
 
 /** The four display rows, keeping only listed slots, plus a row of listed slots found in none. */
 export function paperdoll_rows(listed: readonly string[]): string[][] {

@@ -3,8 +3,7 @@
 // page's own controls can produce, so every number shown is one the controls can also change.
 
 import { MAX_MNEMONIC_RETENTION, parse_points } from './aa';
-import { MAX_CLASSES, MAX_LEVEL, MIN_LEVEL, PAPERDOLL_GROUPS } from './domain';
-import { PET_PREFIX } from './pet';
+import { MAX_CLASSES, MAX_LEVEL, MIN_LEVEL, PAPERDOLL_GROUPS, PET_PREFIX } from './domain';
 import type { BuildInput } from './types';
 
 export interface FittedBuild {

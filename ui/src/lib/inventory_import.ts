@@ -1,9 +1,8 @@
 // The inventory import panel's rules: how an import answer replaces the worn gear of a build, and
 // the panel's texts.
 
+import { PET_PREFIX } from './domain';
 import type { BuildInput, InventoryFile, InventoryImport } from './types';
-
-const PET_PREFIX = 'PET_';
 
 function keep_pet<T>(map: Record<string, T>): Record<string, T> {
   return Object.fromEntries(Object.entries(map).filter(([slot]) => slot.startsWith(PET_PREFIX)));

@@ -1,7 +1,7 @@
 // What the item widgets show and write: values at an upgrade tier, the item picker's list, the five
 // augment sockets and the augment picker. The widgets only lay these out.
 
-import { clamp_item_tier, era_enabled, MAX_ITEM_TIER, scale_by_tier, scale_haste, scale_weapon_damage } from './domain';
+import { clamp_item_tier, era_enabled, MAX_ITEM_TIER, PET_PREFIX, scale_by_tier, scale_haste, scale_weapon_damage } from './domain';
 import { sort_stats } from './shared';
 import type { AugmentGrant, AugmentSource, BuildInput, Item, ResolvedBuild } from './types';
 
@@ -259,7 +259,7 @@ export function augment_rule_hint(aug: Pick<AugmentSource, 'classes' | 'slots'>)
 
 /** Whose classes decide usability: the pet's pool for a pet slot, else the build's classes. */
 export function augment_class_pool(slot: string, build: Pick<BuildInput, 'classes'>, result: ResolvedBuild | null): string[] {
-  if (slot.startsWith('PET_')) return result?.pet?.equip_class_pool ?? build.classes;
+  if (slot.startsWith(PET_PREFIX)) return result?.pet?.equip_class_pool ?? build.classes;
   return build.classes;
 }
 

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { Debouncer, Latest } from './latest';
+import { Debouncer, Latest, settle } from './latest';
 
 function deferred<T>() {
   let resolve!: (v: T) => void;
@@ -13,15 +13,15 @@ function deferred<T>() {
 
 const flush = () => new Promise((r) => setTimeout(r, 0));
 
-describe('Latest', () => {
+describe('Latest and settle', () => {
   it('applies only the newest answer, whatever order the answers arrive in', async () => {
     const seq = new Latest();
     const seen: string[] = [];
     const done: string[] = [];
     const first = deferred<string>();
     const second = deferred<string>();
-    seq.run(() => first.promise, { ok: (v) => seen.push(v), fail: () => {}, done: () => done.push('first') });
-    seq.run(() => second.promise, { ok: (v) => seen.push(v), fail: () => {}, done: () => done.push('second') });
+    void settle(seq.take(), first.promise, { ok: (v) => seen.push(v), fail: () => {}, done: () => done.push('first') });
+    void settle(seq.take(), second.promise, { ok: (v) => seen.push(v), fail: () => {}, done: () => done.push('second') });
     second.resolve('new');
     await flush();
     first.resolve('old');
@@ -34,8 +34,8 @@ describe('Latest', () => {
     const seq = new Latest();
     const errors: string[] = [];
     const stale = deferred<number>();
-    seq.run(() => stale.promise, { ok: () => {}, fail: (t) => errors.push(t) });
-    seq.run(() => Promise.reject(new Error('boom')), { ok: () => {}, fail: (t) => errors.push(t) });
+    void settle(seq.take(), stale.promise, { ok: () => {}, fail: (t) => errors.push(t) });
+    void settle(seq.take(), Promise.reject(new Error('boom')), { ok: () => {}, fail: (t) => errors.push(t) });
     stale.reject('older failure');
     await flush();
     expect(errors).toEqual(['boom']);

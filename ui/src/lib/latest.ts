@@ -36,6 +36,7 @@ export class Latest {
   }
 }
 
+/** Applies the promise's outcome only while the ticket is still the newest of its sequence. */
 export async function settle<T>(ticket: Ticket, promise: Promise<T>, outcome: Outcome<T>): Promise<void> {
   let value: T;
   try {

@@ -21,7 +21,6 @@ export const MENU_TABS: Readonly<Record<string, TabLabel>> = {
   tab_macros: 'Macros',
 };
 
-export const FLASH_OPEN_HINT = 'pick a saved build in the header dropdown, then File > Open';
 export const FLASH_SPELLBOOK_HINT = 'use the Import / Export buttons on the Spell Manager toolbar';
 export const FLASH_VERIFICATION = 'hover the † markers — every unverified number carries its confidence note';
 export const FLASH_WIKI = `data source: ${WIKI_DOMAIN} (community wiki)`;

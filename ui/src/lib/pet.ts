@@ -1,13 +1,12 @@
 // The Pet tab's rules: which summons the build can cast, the pet inventory's wells (glow, lock,
 // hover text, budget), the items offered per pet slot, and the pet's class-pool item list.
 
-import { era_enabled, MAX_ITEM_TIER, paperdoll_grid, slot_family } from './domain';
+import { era_enabled, MAX_ITEM_TIER, paperdoll_grid, PET_PREFIX, slot_family } from './domain';
 import type { Glow } from './equipment';
 import { Latest, settle } from './latest';
 import { item_score } from './shared';
 import type { Item, PetGearEntry, PetSummonEstimate, PetWeaponEntry, ResolvedPet } from './types';
 
-export const PET_PREFIX = 'PET_';
 export const MIN_PET_SLOTS = 1;
 export const MAX_PET_SLOTS = 12;
 

@@ -3,7 +3,7 @@
 // state and forward clicks.
 
 import * as api from './api';
-import { bridge, error_text } from './bridge';
+import { bridge } from './bridge';
 import { AutoResolver, ClassItems } from './auto_resolve';
 import { toggle_class } from './classes';
 import { default_build, FALLBACK_LEVEL_CAP } from './domain';
@@ -57,7 +57,7 @@ export class Shell implements MenuActions {
     });
     this.#items = new ClassItems((c) => api.query_items(c), {
       set_items: (items) => (s.items = items),
-      set_error: (t) => (s.error = t),
+      set_error: s.fail,
     });
   }
 
@@ -69,22 +69,19 @@ export class Shell implements MenuActions {
   start(): void {
     api.get_static().then(
       (st) => this.#static_arrived(st),
-      (e) => (this.s.error = error_text(e)),
+      this.#fail,
     );
     void this.refresh_build_list();
     api.list_aas().then(
       (aas) => (this.s.aas = aas),
-      (e) => (this.s.error = error_text(e)),
+      this.#fail,
     );
     bridge()
       .listen('menu', (event) => handle_menu(event.payload, this))
-      .catch((e) => (this.s.error = error_text(e)));
+      .catch(this.#fail);
     bridge()
       .page_menu?.()
-      .then(
-        (model) => (this.pageMenu = model ? page_menu(model) : null),
-        (e) => (this.s.error = error_text(e)),
-      );
+      .then((model) => (this.pageMenu = model ? page_menu(model) : null), this.#fail);
   }
 
   /** Registers the automatic behaviours; call inside a component or an effect root. */
@@ -121,9 +118,7 @@ export class Shell implements MenuActions {
     return default_build({ eras: st?.default_enabled_eras, levelCap: st?.default_level_cap });
   }
 
-  #fail = (e: unknown) => {
-    this.s.error = error_text(e);
-  };
+  #fail = (e: unknown) => this.s.fail(e);
 
   #plain_build = () => $state.snapshot(this.s.build) as BuildInput;
 

@@ -2,6 +2,7 @@
 // anywhere; the large answers are kept raw (replaced whole, never edited) so reading them costs no
 // proxies.
 
+import { error_text } from './bridge';
 import { default_build } from './domain';
 import type { Aa, BuildInput, Item, ResolvedBuild, StaticData } from './types';
 
@@ -16,4 +17,9 @@ export class AppStore {
   error = $state<string | null>(null);
   resolveNonce = $state(0);
   itemsById = $derived(new Map(this.items.map((item) => [item.pageid, item])));
+
+  /** The one way a failure reaches the error bar: whatever was thrown, shown as its text. */
+  fail = (e: unknown): void => {
+    this.error = error_text(e);
+  };
 }
