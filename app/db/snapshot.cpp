@@ -7,6 +7,7 @@
 #include "app/db/items.hpp"
 #include "app/db/snapshot_parts.hpp"
 #include "app/db/wiki_db.hpp"
+#include "engine/model/item_name_index.hpp"
 #include "engine/resolve/resolve_index.hpp"
 
 namespace vaz {
@@ -47,6 +48,7 @@ Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
     load_pet_rule(*store, data);
   }
   data.resolve_index = build_resolve_index(data);
+  data.item_name_index = build_item_name_index(data.items);
   return data;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/model/item.hpp"
+#include "engine/model/item_name_index.hpp"
 #include "engine/support/json_writer.hpp"
 
 namespace vaz {
@@ -204,6 +205,7 @@ struct GameData {
   std::map<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;
   std::map<ClassCurveKey, ClassCurvePoint> class_base_curve;
   ResolveIndex resolve_index;
+  ItemNameIndex item_name_index;  // derived from `items` by the snapshot, like resolve_index
 };
 
 // Commands hold the snapshot they started with through one of these, even across a reload.
