@@ -7,6 +7,7 @@
 #include "app/db/items.hpp"
 #include "app/db/snapshot_parts.hpp"
 #include "app/db/wiki_db.hpp"
+#include "engine/model/item_name_index.hpp"
 
 namespace vaz {
 
@@ -45,6 +46,7 @@ Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
     load_formulas(*store, data);
     load_pet_rule(*store, data);
   }
+  data.item_name_index = build_item_name_index(data.items);
   return data;
 }
 

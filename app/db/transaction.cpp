@@ -13,6 +13,11 @@ Result<Transaction> Transaction::begin_read(const Connection& db) {
   return Transaction(&db);
 }
 
+Result<Transaction> Transaction::begin_deferred(const Connection& db) {
+  TRY_VOID(db.exec("BEGIN DEFERRED"));
+  return Transaction(&db);
+}
+
 Transaction::~Transaction() {
   // A failed COMMIT leaves the transaction open; SQLite may also have ended it already after an
   // I/O error, in which case there is nothing to roll back.

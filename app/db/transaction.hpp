@@ -1,7 +1,7 @@
 #pragma once
-// A write transaction on one connection: BEGIN IMMEDIATE takes the write lock up front (waiting at
-// most the busy timeout), and anything not committed is rolled back when the guard goes away, so a
-// command that fails part way leaves the store as it found it.
+// A transaction on one connection: BEGIN IMMEDIATE takes the write lock up front (waiting at most
+// the busy timeout), BEGIN DEFERRED takes it at the first write; anything not committed is rolled
+// back when the guard goes away, so a command that fails part way leaves the store as it found it.
 #include "app/db/sqlite.hpp"
 #include "engine/support/expected.hpp"
 
@@ -13,6 +13,7 @@ class Transaction {
   // A read transaction: every statement until the guard goes away reads one snapshot under one
   // shared lock, instead of taking and dropping the lock (and rechecking the file) per statement.
   static Result<Transaction> begin_read(const Connection& db);
+  static Result<Transaction> begin_deferred(const Connection& db);
 
   Transaction(Transaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
   Transaction& operator=(Transaction&&) = delete;

@@ -17,6 +17,8 @@ std::vector<std::span<const Command>> command_groups() {
       social_commands(),
       reference_commands(),
       optimizer_commands(),
+      loot_filter_commands(),
+      farm_commands(),
   };
 }
 

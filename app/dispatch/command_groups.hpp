@@ -20,6 +20,8 @@ std::span<const Command> spell_set_commands();
 std::span<const Command> social_commands();
 std::span<const Command> reference_commands();
 std::span<const Command> optimizer_commands();
+std::span<const Command> loot_filter_commands();
+std::span<const Command> farm_commands();
 
 std::vector<std::span<const Command>> command_groups();
 

@@ -3,6 +3,7 @@
 #include "app/gamefiles/inventory_dump.hpp"
 #include "app/gamefiles/inventory_slots.hpp"
 #include "app/gamefiles/tier_suffix.hpp"
+#include "engine/model/item_name_index.hpp"
 #include "engine/model/names.hpp"
 #include "engine/model/slots.hpp"
 #include "engine/support/format.hpp"
@@ -16,15 +17,6 @@ constexpr std::string_view kSocketMark = "-Slot";
 constexpr std::string_view kEmptyPlace = "Empty";
 
 using SlotList = std::span<const std::string_view>;
-// name key → page ids, ascending
-using NameIndex = std::map<std::string, std::vector<int64_t>>;
-
-NameIndex item_name_index(const GameData& data) {
-  NameIndex index;
-  for (const auto& [pageid, item] : data.items)
-    index[normalize_name_key(item.name)].push_back(pageid);
-  return index;
-}
 
 bool names_nothing(std::string_view name) {
   return name.empty() || ascii_iequals(name, kEmptyPlace);
@@ -53,7 +45,9 @@ int64_t choose_item(const std::vector<int64_t>& pageids, std::string_view slot,
 
 class DumpImporter {
  public:
-  explicit DumpImporter(const GameData& data) : data_(data), index_(item_name_index(data)) {}
+  explicit DumpImporter(const GameData& data)
+      : data_(data),
+        index_(item_name_index_of(data.item_name_index, data.items, own_index_).pageids_by_key) {}
 
   void read_row(const DumpRow& row) {
     if (row.size() < 2) return;
@@ -116,7 +110,8 @@ class DumpImporter {
   }
 
   const GameData& data_;
-  NameIndex index_;
+  std::optional<ItemNameIndex> own_index_;  // only for game data put together without one
+  const std::map<std::string, std::vector<int64_t>, std::less<>>& index_;
   std::map<const std::string_view*, std::size_t> counters_;  // per slot group: rows seen
   InventoryImport result_;
 };

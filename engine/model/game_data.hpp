@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/model/item.hpp"
+#include "engine/model/item_name_index.hpp"
 #include "engine/support/json_writer.hpp"
 
 namespace vaz {
@@ -230,6 +231,7 @@ struct GameData {
   std::map<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;
   std::map<ClassCurveKey, ClassCurvePoint> class_base_curve;
   ResolveIndexSlot resolve_index;
+  ItemNameIndex item_name_index;  // derived from `items` by the snapshot
 };
 
 // The game data as a snapshot: shared, never changed again, with its own resolve index. Commands

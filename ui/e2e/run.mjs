@@ -11,6 +11,7 @@ import { clientfiles_scenarios } from './clientfiles_scenarios.mjs';
 import { page_scenarios } from './page_scenarios.mjs';
 import { optimizer_scenarios } from './optimizer_scenarios.mjs';
 import { reference_scenarios } from './reference_scenarios.mjs';
+import { loot_filter_scenarios } from './loot_filter_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -20,6 +21,7 @@ const scenarios = [
   ...page_scenarios,
   ...optimizer_scenarios,
   ...reference_scenarios,
+  ...loot_filter_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;

@@ -1,0 +1,159 @@
+// The loot-filter editor: the client's filter files in userdata, the catalog of the client's item
+// numbers learnt from them and from inventory dumps, and the search of the game data for items to
+// add to a filter.
+#include <filesystem>
+
+#include "app/commands/wiki_item_search.hpp"
+#include "app/db/builds_db.hpp"
+#include "app/db/known_items.hpp"
+#include "app/db/snapshot.hpp"
+#include "app/dispatch/command_groups.hpp"
+#include "app/gamefiles/client_write.hpp"
+#include "app/gamefiles/decoding.hpp"
+#include "app/gamefiles/game_folder.hpp"
+#include "app/gamefiles/inventory_dump.hpp"
+#include "app/gamefiles/inventory_item_ids.hpp"
+#include "app/gamefiles/loot_filter_file.hpp"
+#include "app/gamefiles/loot_filter_listing.hpp"
+#include "engine/model/names.hpp"
+
+namespace vaz {
+
+namespace {
+
+constexpr std::string_view kNoUserdata =
+    "VAZ userdata folder not found — set the game folder first";
+constexpr std::string_view kNamesRequired = "duvazezoz and city are required for the file name";
+
+struct LfFileContent {
+  std::string path;
+  std::optional<std::string> duvazezoz;
+  std::optional<std::string> city;
+  std::vector<LfEntry> entries;
+};
+
+void write_json(JsonWriter& w, const LfFileContent& content) {
+  w.begin_object();
+  field(w, "path", content.path);
+  field(w, "duvazezoz", content.duvazezoz);
+  field(w, "city", content.city);
+  field(w, "entries", content.entries);
+  w.end_object();
+}
+
+Result<uint64_t> write_to_catalog(std::span<const CatalogRow> rows, std::string_view source,
+                                  const GameData& game) {
+  TRY(db, open_builds_db());
+  std::optional<ItemNameIndex> own;
+  const ItemNameIndex& names = item_name_index_of(game.item_name_index, game.items, own);
+  return upsert_known_game_items(db, rows, source, game.items, names);
+}
+
+void match_to_game_data(std::vector<LfEntry>& entries, const GameData& game) {
+  std::optional<ItemNameIndex> own;
+  const ItemNameIndex& names = item_name_index_of(game.item_name_index, game.items, own);
+  for (LfEntry& entry : entries)
+    entry.pageid = first_pageid(names, normalize_name_key(entry.base_name));
+}
+
+std::vector<CatalogRow> catalog_rows_of(std::span<const LfEntry> entries) {
+  std::vector<CatalogRow> rows;
+  rows.reserve(entries.size());
+  for (const LfEntry& e : entries) {
+    rows.push_back(
+        {e.base_name, e.item_id, e.icon_id == 0 ? std::nullopt : std::optional(e.icon_id)});
+  }
+  return rows;
+}
+
+Reply lf_list_files_command(Args&) {
+  return answer(list_lf_files());
+}
+
+Reply lf_read_command(Args& args) {
+  TRY(path, args.text("path"));
+  TRY(game, snapshot());
+  TRY(text, read_lossy_text(path));
+  LfFileContent content{path, std::nullopt, std::nullopt, parse_lf_file(text)};
+  match_to_game_data(content.entries, *game);
+  // Reading a filter teaches the catalog its ids; a catalog that cannot take them costs the read
+  // nothing.
+  (void)write_to_catalog(catalog_rows_of(content.entries), kCatalogSourceLootFilter, *game);
+  if (auto owner =
+          parse_lf_file_name(lossy_utf8(std::filesystem::path(path).filename().string()))) {
+    content.duvazezoz = std::move(owner->duvazezoz);
+    content.city = std::move(owner->city);
+  }
+  return answer(content);
+}
+
+Reply lf_write_command(Args& args) {
+  TRY(duvazezoz, args.text("duvazezoz"));
+  TRY(city, args.text("city"));
+  TRY(entries, args.get("entries", read_lf_entries));
+  const auto folder = userdata_dir();
+  if (!folder) return fail(std::string(kNoUserdata));
+  const auto name = lf_file_name(duvazezoz, city);
+  if (!name) return fail(std::string(kNamesRequired));
+  const std::filesystem::path target = *folder / *name;
+  TRY_VOID(write_client_file(target, lf_file_text(entries)));
+  return answer(lossy_utf8(target.string()));
+}
+
+Reply lf_import_inventory_command(Args& args) {
+  TRY(path, args.text("path"));
+  TRY(game, snapshot());
+  TRY(dump, read_inventory_dump(path));
+  TRY(written, write_to_catalog(dump_item_ids(dump), kCatalogSourceInventory, *game));
+  if (auto parent = std::filesystem::path(path).parent_path(); !parent.empty()) {
+    remember_game_dir(parent.string());
+  }
+  return answer(written);
+}
+
+Result<uint64_t> search_limit(Args& args) {
+  TRY(limit, args.optional_count("limit"));
+  return limit.value_or(kDefaultSearchLimit);
+}
+
+Reply lf_catalog_search_command(Args& args) {
+  TRY(query, args.text("query"));
+  TRY(limit, search_limit(args));
+  TRY(db, open_builds_db());
+  return answer(search_known_game_items(db, query, limit));
+}
+
+Reply lf_catalog_count_command(Args&) {
+  TRY(db, open_builds_db());
+  return answer(count_known_game_items(db));
+}
+
+// The catalog only adds game ids: without builds.db every hit answers a null id.
+Reply lf_wiki_search_command(Args& args) {
+  TRY(query, args.text("query"));
+  TRY(limit, search_limit(args));
+  TRY(game, snapshot());
+  std::vector<WikiSearchHit> hits = search_wiki_items(*game, query, limit);
+  if (!hits.empty()) {
+    if (auto catalog = open_builds_db()) add_known_game_ids(hits, *catalog);
+  }
+  return answer(hits);
+}
+
+constexpr Command kCommands[] = {
+    {"lf_list_files", lf_list_files_command},
+    {"lf_read", lf_read_command},
+    {"lf_write", lf_write_command},
+    {"lf_import_inventory", lf_import_inventory_command},
+    {"lf_catalog_search", lf_catalog_search_command},
+    {"lf_catalog_count", lf_catalog_count_command},
+    {"lf_wiki_search", lf_wiki_search_command},
+};
+
+}  // namespace
+
+std::span<const Command> loot_filter_commands() {
+  return kCommands;
+}
+
+}  // namespace vaz

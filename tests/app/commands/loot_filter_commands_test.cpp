@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "app/db/snapshot.hpp"
+#include "app/dispatch/dispatcher.hpp"
+#include "engine/support/format.hpp"
+#include "tests/app/db/db_fixture.hpp"
+#include "tests/app/gamefiles/client_files_fixture.hpp"
+
+namespace vaz {
+namespace {
+
+using testing::read_bytes;
+using testing::ScopedEnv;
+using testing::TempDir;
+using testing::write_file;
+
+constexpr std::string_view kWiki = R"sql(
+CREATE TABLE items(pageid, name, slot, ac, dmg, atk_delay, weapon_skill, haste_pct, worn_effect, focus_effect,
+  click_effect, era, icon_id, flags, merchant_value);
+CREATE TABLE item_classes(pageid, class);
+CREATE TABLE item_stats(pageid, stat, value);
+CREATE TABLE item_races(pageid, race);
+CREATE TABLE item_slots(pageid, slot);
+INSERT INTO items (pageid, name, slot, icon_id) VALUES (12, 'Alpha Cap', 'HEAD', 120), (40, 'Cap', NULL, NULL);
+)sql";
+
+Result<std::string> invoke(std::string_view name, std::string_view args = "{}") {
+  const Json payload = *parse_json(args);
+  auto reply = dispatch(name, Payload{&payload});
+  if (!reply) return fail("no such command");
+  return *reply;
+}
+
+// The answer, or the error text marked as one, so a failed comparison shows what came back.
+std::string shown(const Result<std::string>& reply) {
+  return reply ? *reply : "error: " + reply.error();
+}
+
+class LootFilterCommands : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(reload_snapshot()); }
+
+  TempDir dir_;
+  ScopedEnv wiki_{"VAZ_WIKI_DB", testing::write_db(dir_ / "wiki.db", kWiki).string()};
+  ScopedEnv store_{"VAZ_BUILDS_DB", (dir_ / "builds.db").string()};
+};
+
+// A game folder whose userdata holds filter files as the client names and writes them.
+class LootFilterFiles : public LootFilterCommands {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(userdata_);
+    LootFilterCommands::SetUp();
+  }
+  std::string quoted(const std::filesystem::path& path) { return to_json(path.string()); }
+
+  std::filesystem::path game_ = dir_ / "VAZ";
+  std::filesystem::path userdata_ = game_ / "userdata";
+  ScopedEnv game_env_{"VAZ_GAME_DIR", game_.string()};
+};
+
+TEST_F(LootFilterCommands, SearchesAnswerWithTheirDefaultsAndWithoutTheCatalog) {
+  EXPECT_EQ(invoke("lf_catalog_count"), "0");
+  EXPECT_EQ(invoke("lf_catalog_search", R"({"query":"cap"})"), "[]");
+  EXPECT_EQ(invoke("lf_wiki_search", R"({"query":" CAP","limit":null})"),
+            R"([{"pageid":40,"name":"Cap","icon_id":null,"slot":null,"game_item_id":null},)"
+            R"({"pageid":12,"name":"Alpha Cap","icon_id":120,"slot":"HEAD","game_item_id":null}])");
+  // Without a usable store the game-data search still answers; the catalog commands fail.
+  ScopedEnv gone{"VAZ_BUILDS_DB", (dir_ / "missing" / "builds.db").string()};
+  EXPECT_EQ(
+      invoke("lf_wiki_search", R"({"query":"alpha","limit":5})"),
+      R"([{"pageid":12,"name":"Alpha Cap","icon_id":120,"slot":"HEAD","game_item_id":null}])");
+  EXPECT_EQ(invoke("lf_wiki_search", R"({"query":"   "})"), "[]");
+  EXPECT_FALSE(invoke("lf_catalog_count"));
+  EXPECT_EQ(invoke("lf_catalog_search", R"({"query":"cap","limit":-1})").error().substr(0, 14),
+            "invalid args `");
+}
+
+TEST_F(LootFilterCommands, FarmListOfNoNamesNeedsNoGameData) {
+  ScopedEnv gone{"VAZ_WIKI_DB", (dir_ / "missing.db").string()};
+  EXPECT_EQ(invoke("farm_list", R"({"itemNames":[]})"), "[]");
+  EXPECT_FALSE(invoke("farm_list", R"({"itemNames":["Cap"]})"));
+}
+
+TEST_F(LootFilterFiles, ListsTheFilterFilesNewestFirst) {
+  const std::string filter = "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n1^1^0^A\n2^1^0^B\n";
+  write_file(userdata_ / "LF_Bob_East_Town.ini", filter, 1'700'000'100);
+  write_file(userdata_ / "lf_Bob.ini", filter);
+  write_file(userdata_ / "Lf_Bob_X.ini", "1^1^0^A\n");
+  write_file(userdata_ / "LF_Bob_X.Ini", "1^1^0^\xff\n", 1'699'000'000);  // not UTF-8: no count
+  write_file(userdata_ / "LF_Bob_Y.ini.bak", filter);
+  write_file(game_ / "LF_Bob_Z.ini", filter);
+  const std::string dir = userdata_.string();
+  EXPECT_EQ(
+      invoke("lf_list_files"),
+      vaz::format(
+          R"({{"dir":"{0}","files":[)"
+          R"({{"path":"{0}/LF_Bob_East_Town.ini","name":"LF_Bob_East_Town.ini","duvazezoz":"Bob",)"
+          R"("city":"East_Town","entry_count":2,"modified_epoch":1700000100}},)"
+          R"({{"path":"{0}/Lf_Bob_X.ini","name":"Lf_Bob_X.ini","duvazezoz":null,"city":null,)"
+          R"("entry_count":1,"modified_epoch":1700000000}},)"
+          R"({{"path":"{0}/lf_Bob.ini","name":"lf_Bob.ini","duvazezoz":null,"city":null,)"
+          R"("entry_count":2,"modified_epoch":1700000000}},)"
+          R"({{"path":"{0}/LF_Bob_X.Ini","name":"LF_Bob_X.Ini","duvazezoz":"Bob","city":"X.Ini",)"
+          R"("entry_count":0,"modified_epoch":1699000000}}]}})",
+          dir));
+  std::filesystem::remove_all(userdata_);
+  EXPECT_EQ(invoke("lf_list_files"), R"({"dir":null,"files":[]})");
+}
+
+TEST_F(LootFilterFiles, ReadingMatchesGameDataAndTeachesTheCatalog) {
+  const auto file = write_file(userdata_ / "LF_Bob_Qeynos.ini",
+                               "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n"
+                               "1001^3^77^alpha  CAP +2\n1002^1^66^Nowhere\n0^1^5^Pending\n");
+  ASSERT_TRUE(invoke("lf_read", vaz::format(R"({{"path":{}}})", quoted(file))));
+  // A file without icons: the matched item lends its own, an unmatched name keeps the stored one.
+  write_file(file, "1001^4^0^Alpha Cap\n1002^2^0^Nowhere\n");
+  EXPECT_EQ(shown(invoke("lf_read", vaz::format(R"({{"path":{}}})", quoted(file)))),
+            vaz::format(R"({{"path":{},"duvazezoz":"Bob","city":"Qeynos","entries":[)"
+                        R"({{"item_id":1001,"filter_id":4,"icon_id":0,"name":"Alpha Cap",)"
+                        R"("base_name":"Alpha Cap","tier":0,"pageid":12}},)"
+                        R"({{"item_id":1002,"filter_id":2,"icon_id":0,"name":"Nowhere",)"
+                        R"("base_name":"Nowhere","tier":0,"pageid":null}}]}})",
+                        quoted(file)));
+  EXPECT_EQ(shown(invoke("lf_catalog_search", R"({"query":""})")),
+            R"([{"game_item_id":1001,"name":"Alpha Cap","icon_id":120,"pageid":12},)"
+            R"({"game_item_id":1002,"name":"Nowhere","icon_id":66,"pageid":null}])");
+  // Without a usable catalog the read still answers.
+  ScopedEnv gone{"VAZ_BUILDS_DB", (dir_ / "missing" / "builds.db").string()};
+  EXPECT_TRUE(invoke("lf_read", vaz::format(R"({{"path":{}}})", quoted(file))));
+  EXPECT_FALSE(invoke("lf_read", vaz::format(R"({{"path":{}}})", quoted(userdata_ / "none.ini"))));
+}
+
+TEST_F(LootFilterFiles, WritesTheNamedFileAndBacksUpTheOldOne) {
+  const std::string entries =
+      R"([{"item_id":1001,"filter_id":7,"icon_id":500,"name":"Alpha Cap +3"},)"
+      R"({"item_id":-1,"filter_id":1,"icon_id":0,"name":"Beta\nGamma"}])";
+  const auto target = userdata_ / "LF_MrBob_EastTown.ini";
+  const std::string args =
+      vaz::format(R"({{"duvazezoz":" Mr. Bob","city":"East Town","entries":{}}})", entries);
+  EXPECT_EQ(invoke("lf_write", args), quoted(target));
+  const std::string first = read_bytes(target);
+  EXPECT_EQ(first,
+            "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n1001^7^500^Alpha Cap +3\n-1^1^0^Beta Gamma\n");
+  EXPECT_FALSE(std::filesystem::exists(userdata_ / "LF_MrBob_EastTown.ini.bak"));
+  EXPECT_EQ(invoke("lf_write", R"({"duvazezoz":"MrBob","city":"EastTown","entries":[]})"),
+            quoted(target));
+  EXPECT_EQ(read_bytes(target), "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n");
+  EXPECT_EQ(read_bytes(userdata_ / "LF_MrBob_EastTown.ini.bak"), first);
+
+  EXPECT_EQ(invoke("lf_write", R"({"duvazezoz":"?!","city":"EastTown","entries":[]})").error(),
+            "duvazezoz and city are required for the file name");
+  std::filesystem::create_directory(userdata_ / "LF_Dir_X.ini");
+  EXPECT_FALSE(invoke("lf_write", R"({"duvazezoz":"Dir","city":"X","entries":[]})"));
+  EXPECT_TRUE(std::filesystem::is_directory(userdata_ / "LF_Dir_X.ini"));
+  EXPECT_EQ(
+      invoke("lf_write", R"({"duvazezoz":"Bob","city":"X","entries":[{"item_id":1}]})").error(),
+      "invalid args `entries` for command `lf_write`: missing field `filter_id`");
+  std::filesystem::remove_all(userdata_);
+  EXPECT_EQ(invoke("lf_write", R"({"duvazezoz":"","city":"","entries":[]})").error(),
+            "VAZ userdata folder not found — set the game folder first");
+}
+
+TEST_F(LootFilterFiles, ImportingADumpFillsTheCatalogAndRemembersItsFolder) {
+  const auto elsewhere = dir_ / "Other";
+  std::filesystem::create_directories(elsewhere / "userdata");
+  const auto dump = write_file(elsewhere / "Bob_Qeynos-Inventory.txt",
+                               "Location\tName\tID\nHead\tAlpha Cap +2\t1001\n"
+                               "Ear\tEmpty\t0\nChest\tAlpha Cap\t1001\n");
+  EXPECT_EQ(invoke("lf_import_inventory", vaz::format(R"({{"path":{}}})", quoted(dump))), "1");
+  EXPECT_EQ(invoke("lf_catalog_search", R"({"query":"alpha"})"),
+            R"([{"game_item_id":1001,"name":"Alpha Cap","icon_id":120,"pageid":12}])");
+  EXPECT_EQ(invoke("lf_list_files"),
+            vaz::format(R"({{"dir":"{}","files":[]}})", (elsewhere / "userdata").string()));
+  EXPECT_FALSE(invoke("lf_import_inventory", R"({"path":"/nonexistent/x.txt"})"));
+}
+
+}  // namespace
+}  // namespace vaz

@@ -1,0 +1,111 @@
+// End-to-end scenarios of the loot-filter editor and the farm list, on the sample world.
+
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
+
+const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
+
+async function invoke(program, command, args) {
+  const r = await fetch(`${program.origin}/invoke/${command}`, {
+    method: 'POST',
+    headers: { 'X-Vaz-Key': program.key, 'Content-Type': 'application/json' },
+    body: JSON.stringify(args),
+  });
+  const body = await r.json();
+  if (!r.ok) throw new Error(`${command} failed: ${JSON.stringify(body)}`);
+  return body;
+}
+
+async function equip_first(page, slot) {
+  const equipment = pane(page, 'Equipment');
+  await page.getByRole('tab', { name: 'Equipment', exact: true }).click();
+  await equipment.locator(`.slot-well[data-slot="${slot}"] .slot-face`).click();
+  const row = equipment.locator('.picker-box .picker-row').first();
+  const name = await row.locator('.picker-name').textContent();
+  await row.click();
+  return name;
+}
+
+/** A game folder whose userdata holds one filter file as the client writes it. */
+function game_folder_with_filter() {
+  const game = temp_dir('vaz-game-');
+  mkdirSync(join(game, 'userdata'));
+  const file = join(game, 'userdata', 'LF_Bob_Qeynos.ini');
+  writeFileSync(file, '#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n5001^1^0^Alpha Cap +2\n5002^4^0^Rusty Blade\n');
+  return { game, file };
+}
+
+async function open_loot_filter(page, commands) {
+  await settled(page, commands);
+  await page.getByRole('tab', { name: 'Loot Filter', exact: true }).click();
+  const tab = pane(page, 'Loot Filter');
+  await tab.locator('select[aria-label="Open filter"] option', { hasText: 'Bob · Qeynos' }).waitFor({ state: 'attached' });
+  await tab.locator('select[aria-label="Open filter"]').selectOption({ label: 'Bob · Qeynos (2)' });
+  await tab.locator('.lf-flash', { hasText: "Loaded 2 entries from Bob's Qeynos filter." }).waitFor();
+  return tab;
+}
+
+export const loot_filter_scenarios = [
+  {
+    name: 'loot filter: search the catalog, add an item, save, and see it after a reload',
+    async run({ context }) {
+      const { game, file } = game_folder_with_filter();
+      const program = await start_program({ VAZ_GAME_DIR: game });
+      try {
+        const { page, commands, problems } = await open_planner(context, program);
+        let tab = await open_loot_filter(page, commands);
+        // Reading the file taught the catalog both ids; take one out and add it back as Store.
+        await tab.getByRole('button', { name: 'remove Rusty Blade' }).click();
+        assert.equal(await tab.locator('.lf-list .lf-row[data-item-id="5002"]').count(), 0);
+        await tab.locator('.lf-add-as .lf-chip', { hasText: 'Store' }).click();
+        await tab.getByLabel('search items').fill('rusty');
+        await wait_for(() => commands.of('lf_catalog_search').some((c) => c.args.query === 'rusty' && c.args.limit === 80), {
+          what: 'the catalog search',
+        });
+        await tab.getByRole('button', { name: 'add Rusty Blade' }).click();
+        await tab.locator('.lf-group[data-code="3"] .lf-row[data-item-id="5002"]').waitFor();
+        await tab.getByRole('button', { name: 'Save*' }).click();
+        await tab.locator('.lf-flash', { hasText: 'Saved 2 entries to LF_Bob_Qeynos.ini.' }).waitFor();
+        assert.equal(
+          readFileSync(file, 'utf8'),
+          '#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n5001^1^0^Alpha Cap +2\n5002^3^0^Rusty Blade\n',
+        );
+        assert.ok(readFileSync(`${file}.bak`, 'utf8').includes('5002^4^0^Rusty Blade'), 'the old file is kept as its backup');
+
+        await page.reload();
+        tab = await open_loot_filter(page, commands);
+        await tab.locator('.lf-group[data-code="3"] .lf-row[data-item-id="5002"]', { hasText: 'Rusty Blade' }).waitFor();
+        await tab.locator('.lf-group[data-code="1"] .lf-row[data-item-id="5001"]', { hasText: 'Alpha Cap' }).waitFor();
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
+    },
+  },
+  {
+    name: 'farm: the Farm tab lists the drop sources of an equipped item',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await settled(page, commands);
+      await page.locator('.class-btn', { hasText: /^WAR$/ }).click();
+      const name = await equip_first(page, 'CHEST');
+      const rows = await invoke(program, 'farm_list', { itemNames: [name] });
+      assert.ok(rows.length > 0, `the sample world drops ${name}`);
+
+      await page.getByRole('tab', { name: 'Farm', exact: true }).click();
+      const farm = pane(page, 'Farm');
+      await wait_for(() => commands.of('farm_list').some((c) => c.args.itemNames.includes(name)), { what: 'a farm list request' });
+      for (const row of rows) {
+        const zone = farm.locator(`.farm-zone[data-zone="${row.zone ?? 'Unknown zone'}"]`);
+        await zone.locator('.farm-mob', { hasText: row.mob }).locator('.farm-item', { hasText: row.item }).first().waitFor();
+      }
+      assert.match(await farm.locator('.farm-head').textContent(), /Farming 1 items \(1 equipped \+ 0 wishlist\)/);
+      assert.equal(await farm.locator('.farm-missing').count(), 0);
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+];

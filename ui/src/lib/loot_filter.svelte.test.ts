@@ -1,0 +1,113 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { set_bridge } from './bridge';
+import { LootFilter } from './loot_filter.svelte';
+import type { LfEntry } from './types';
+
+type Answer = (args: Record<string, unknown>) => Promise<unknown>;
+
+function host(answers: Record<string, Answer> = {}) {
+  const calls: { command: string; args: Record<string, unknown> }[] = [];
+  set_bridge({
+    invoke: (command, args) => {
+      calls.push({ command, args: args as Record<string, unknown> });
+      const answer = answers[command];
+      return answer ? answer(args as Record<string, unknown>) : Promise.resolve(null);
+    },
+    listen: async () => () => {},
+    openDialog: async () => null,
+  });
+  return { calls, sent: (command: string) => calls.filter((c) => c.command === command) };
+}
+
+const entry = (item_id: number, filter_id = 1): LfEntry => ({
+  item_id, filter_id, icon_id: 0, name: `i${item_id}`, base_name: `i${item_id}`, tier: 0, pageid: null,
+});
+
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+describe('saving', () => {
+  it('needs a character and a city and sends nothing without them', async () => {
+    const h = host();
+    const lf = new LootFilter();
+    lf.character = '   ';
+    lf.city = 'qeynos';
+    await lf.save();
+    expect(lf.error).toBe('Enter a character name and a city (they name the file).');
+    expect(h.calls).toEqual([]);
+  });
+
+  it('writes the trimmed names and only the entries with an id, then lists the files again', async () => {
+    const h = host({
+      lf_write: async () => '/g/userdata/LF_Bob_qeynos.ini',
+      lf_list_files: async () => ({ dir: '/g/userdata', files: [] }),
+    });
+    const lf = new LootFilter();
+    lf.character = ' Bob ';
+    lf.city = 'qeynos ';
+    lf.entries = [entry(1), entry(0), entry(2, 7), entry(-1), entry(3)];
+    lf.dirty = true;
+    await lf.save();
+    expect(h.sent('lf_write')[0]!.args).toEqual({ duvazezoz: 'Bob', city: 'qeynos', entries: [entry(1), entry(2, 7), entry(3)] });
+    expect(h.sent('lf_list_files')).toHaveLength(1);
+    expect(lf).toMatchObject({ path: '/g/userdata/LF_Bob_qeynos.ini', dirty: false, busy: false });
+    expect(lf.flashText).toBe('Saved 3 entries. 2 pending item(s) with no game id yet were skipped.');
+    await vi.advanceTimersByTimeAsync(4000);
+    expect(lf.flashText).toBeNull();
+  });
+});
+
+describe('searching', () => {
+  it('sends one search 180 ms after the last keystroke, with the limit 80, to the chosen source', async () => {
+    const h = host({ lf_catalog_search: async () => [], lf_wiki_search: async () => [] });
+    const lf = new LootFilter();
+    for (const q of ['c', 'ca', ' cap ']) {
+      lf.typed(q);
+      await vi.advanceTimersByTimeAsync(100);
+    }
+    expect(h.calls).toEqual([]);
+    await vi.advanceTimersByTimeAsync(80);
+    expect(h.calls).toEqual([{ command: 'lf_catalog_search', args: { query: 'cap', limit: 80 } }]);
+    lf.setSource('wiki');  // a source change searches at once
+    expect(h.calls.at(-1)).toEqual({ command: 'lf_wiki_search', args: { query: 'cap', limit: 80 } });
+  });
+
+  it('keeps only the newest answer and clears the results for an empty query without a command', async () => {
+    let release!: (v: unknown) => void;
+    const h = host({
+      lf_catalog_search: (args) =>
+        args['query'] === 'old'
+          ? new Promise((r) => (release = r))
+          : Promise.resolve([{ game_item_id: 2, name: 'new', icon_id: null, pageid: null }]),
+    });
+    const lf = new LootFilter();
+    lf.query = 'old';
+    lf.search();
+    lf.query = 'new';
+    lf.search();
+    await vi.advanceTimersByTimeAsync(0);
+    release([{ game_item_id: 1, name: 'old', icon_id: null, pageid: null }]);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(lf.catalogHits.map((x) => x.name)).toEqual(['new']);
+    expect(lf.searching).toBe(false);
+    const before = h.calls.length;
+    lf.typed('  ');
+    await vi.advanceTimersByTimeAsync(180);
+    expect(h.calls.length).toBe(before);
+    expect(lf.catalogHits).toEqual([]);
+  });
+});
+
+it('loading takes the names from the file only when it gives them and reads the catalog count again', async () => {
+  const h = host({
+    lf_read: async () => ({ path: '/u/lf_x.ini', duvazezoz: null, city: null, entries: [entry(1), entry(2)] }),
+    lf_catalog_count: async () => 9,
+  });
+  const lf = new LootFilter();
+  lf.character = 'Bob';
+  lf.city = 'halas';
+  await lf.load('/u/lf_x.ini');
+  expect(lf).toMatchObject({ character: 'Bob', city: 'halas', path: '/u/lf_x.ini', catalogCount: 9, busy: false });
+  expect(lf.flashText).toBe("Loaded 2 entries from Bob's halas filter.");
+  expect(h.sent('lf_catalog_count')).toHaveLength(1);
+});
