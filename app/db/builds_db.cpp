@@ -16,9 +16,13 @@ std::filesystem::path builds_db_path() {
   return folder / "builds.db";
 }
 
+Result<Connection> connect_builds_db(const std::filesystem::path& path) {
+  return Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                             SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+}
+
 Result<Connection> open_builds_db(const std::filesystem::path& path) {
-  TRY(db, Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                              SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
+  TRY(db, connect_builds_db(path));
   TRY_VOID(db.exec(builds_schema_sql()));
   return db;
 }

@@ -15,5 +15,7 @@ std::filesystem::path builds_db_path();
 // connection. A failing statement closes it and answers the database's message.
 Result<Connection> open_builds_db();
 Result<Connection> open_builds_db(const std::filesystem::path& path);
+// The connection open_builds_db runs the schema script on, before it has.
+Result<Connection> connect_builds_db(const std::filesystem::path& path);
 
 }  // namespace vaz
