@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vaz::read_formula_i64(text);
   if (auto f = vaz::read_formula_f64(text)) require(std::isfinite(*f));
   for (const auto& [code, value] : vaz::parse_class_coeff_table(text, vaz::kHpPerLevelDefaults)) {
-    require(!code.empty());
+    require(std::isfinite(value));
   }
 
   vaz::Formulas formulas;
