@@ -17,16 +17,21 @@ std::filesystem::path builds_db_path() {
   return folder / "builds.db";
 }
 
-Result<Connection> open_builds_db(const std::filesystem::path& path) {
-  TRY(db, Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                              SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
+Result<Connection> connect_builds_db(const std::filesystem::path& path) {
+  return Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                             SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+}
+
+Result<void> apply_builds_schema(Connection& db) {
   TRY_VOID(db.exec(std::string(builds_pragmas_sql())));
-  // One transaction: a first start writes the whole seed with one sync instead of one per row.
-  {
-    TRY(seeding, Transaction::begin_immediate(db));
-    TRY_VOID(db.exec(builds_schema_sql()));
-    TRY_VOID(seeding.commit());
-  }
+  TRY(seeding, Transaction::begin_immediate(db));
+  TRY_VOID(db.exec(builds_schema_sql()));
+  return seeding.commit();
+}
+
+Result<Connection> open_builds_db(const std::filesystem::path& path) {
+  TRY(db, connect_builds_db(path));
+  TRY_VOID(apply_builds_schema(db));
   return db;
 }
 

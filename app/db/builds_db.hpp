@@ -15,5 +15,10 @@ std::filesystem::path builds_db_path();
 // connection. A failing statement closes it and answers the database's message.
 Result<Connection> open_builds_db();
 Result<Connection> open_builds_db(const std::filesystem::path& path);
+// The connection open_builds_db runs the schema script on, before it has.
+Result<Connection> connect_builds_db(const std::filesystem::path& path);
+// The pragmas, then the schema script with its seeds and corrections in one transaction: a first
+// start writes the whole seed with one sync instead of one per row.
+Result<void> apply_builds_schema(Connection& db);
 
 }  // namespace vaz

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/db/builds_db.hpp"
+#include "app/db/builds_schema.hpp"
 #include "app/db/items.hpp"
 #include "app/db/snapshot_parts.hpp"
 #include "app/db/wiki_db.hpp"
@@ -31,6 +32,22 @@ void load_wiki_parts(const Connection& wiki, GameData& data) {
   load_class_base_curve(wiki, data);
 }
 
+// The rules kept in builds.db. Opening the store runs its schema script, so a missing builds.db is
+// created and seeded here. A store that another program holds locked fails the whole load, so the
+// next command that needs the snapshot loads again instead of the run keeping the default rules;
+// a store that cannot be opened at all leaves every rule at its reader's default.
+Result<void> load_store_parts(const std::filesystem::path& builds_db, GameData& data) {
+  auto store = connect_builds_db(builds_db);
+  if (!store) return {};
+  if (auto schema = apply_builds_schema(*store); !schema) {
+    if (store->busy()) return fail("builds.db is in use by another program: " + schema.error());
+    return {};
+  }
+  load_formulas(*store, data);
+  load_pet_rule(*store, data);
+  return {};
+}
+
 }  // namespace
 
 Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
@@ -40,12 +57,7 @@ Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
   GameData data;
   data.pet_rule = default_pet_rule();
   load_wiki_parts(*wiki, data);
-  // Opening the store runs its schema script, so a missing builds.db is created and seeded here;
-  // when it cannot be opened every formula falls back to its reader's default.
-  if (auto store = open_builds_db(builds_db)) {
-    load_formulas(*store, data);
-    load_pet_rule(*store, data);
-  }
+  TRY_VOID(load_store_parts(builds_db, data));
   data.item_name_index = build_item_name_index(data.items);
   return data;
 }

@@ -10,8 +10,8 @@
 namespace vaz {
 
 // A new GameData from wiki.db (read-only) and builds.db (created and seeded when missing). Fails
-// only when wiki.db cannot be opened ("cannot open wiki db: ..."); every other problem leaves its
-// part empty.
+// only when wiki.db cannot be opened ("cannot open wiki db: ...") or another program holds
+// builds.db locked past the busy timeout; every other problem leaves its part empty.
 Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
                                const std::filesystem::path& builds_db);
 // With locate_wiki_db and builds_db_path.

@@ -57,6 +57,11 @@ std::string Connection::error_message() const {
   return sqlite3_errmsg(db_.get());
 }
 
+bool Connection::busy() const {
+  const int code = sqlite3_errcode(db_.get()) & 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 Result<Statement> Connection::prepare(std::string_view sql) const {
   sqlite3_stmt* raw = nullptr;
   const int rc =

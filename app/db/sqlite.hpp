@@ -38,6 +38,8 @@ class Connection {
 
   sqlite3* handle() const { return db_.get(); }
   std::string error_message() const;
+  // Whether the last failure was another connection's lock outlasting the busy timeout.
+  bool busy() const;
 
  private:
   struct Close {

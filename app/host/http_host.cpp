@@ -11,6 +11,7 @@
 
 #include "app/host/assets.hpp"
 #include "app/host/events.hpp"
+#include "app/host/http_listener.hpp"
 #include "app/host/invoke.hpp"
 #include "app/host/launch_key.hpp"
 #include "app/host/menu_json.hpp"
@@ -27,6 +28,9 @@ namespace {
 // careless client cannot make the planner hold gigabytes.
 constexpr goffset kMaxBodyBytes = 16 * 1024 * 1024;
 
+// Events queued for a reader that does not read them are dropped with the reader past this.
+constexpr size_t kMaxEventBacklogBytes = 256 * 1024;
+
 constexpr std::string_view kInvokePrefix = "/invoke/";
 constexpr std::string_view kMenuPrefix = "/menu/";
 constexpr std::string_view kEventsPath = "/events";
@@ -34,12 +38,20 @@ constexpr std::string_view kOpenedPath = "/test/opened";
 // A browser has no native menu: the page asks for the menu bar's model here and draws it.
 constexpr std::string_view kMenuModelPath = "/menu.json";
 
+// An open event stream, holding a reference to its message, and the bytes queued on it that
+// have not been written yet.
+struct EventStream {
+  SoupServerMessage* msg;
+  size_t unwritten = 0;
+};
+
 struct HttpHost {
   std::string key;
+  uint16_t port = 0;
   std::string authority;  // what the Host header must say
   std::string origin;     // what an Origin header, when sent, must say
   bool test_hooks = false;
-  std::vector<SoupServerMessage*> streams;  // open event streams, each holding a reference
+  std::vector<EventStream> streams;
 };
 
 std::string json_text(std::string_view text) {
@@ -77,6 +89,29 @@ bool has_header(SoupServerMessage* msg, const char* name) {
          nullptr;
 }
 
+// How many times a header is given; a repeated one cannot be checked by its last value alone.
+int header_count(SoupServerMessage* msg, const char* name) {
+  struct Count {
+    const char* name;
+    int n = 0;
+  } count{name};
+  soup_message_headers_foreach(
+      soup_server_message_get_request_headers(msg),
+      +[](const char* each, const char*, gpointer data) {
+        auto& c = *static_cast<Count*>(data);
+        if (g_ascii_strcasecmp(each, c.name) == 0) ++c.n;
+      },
+      &count);
+  return count.n;
+}
+
+// A request line with an absolute URI names its own host, which must be this one too.
+bool names_this_host(const HttpHost& host, SoupServerMessage* msg) {
+  GUri* uri = soup_server_message_get_uri(msg);
+  const char* name = uri ? g_uri_get_host(uri) : nullptr;
+  return name && std::string_view(name) == "127.0.0.1" && g_uri_get_port(uri) == host.port;
+}
+
 bool starts_with(std::string_view path, std::string_view prefix) {
   return path.starts_with(prefix);
 }
@@ -107,7 +142,12 @@ void check_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHas
   const std::string_view path = path_c;
   // A page from another site reaching 127.0.0.1 through its own host name (DNS rebinding) shows
   // itself by the Host header; a cross-site request by its Origin.
-  if (header(msg, "Host") != host.authority)
+  for (const char* once : {"Host", "Origin", "X-Vaz-Key"}) {
+    if (header_count(msg, once) > 1) {
+      return refuse_early(msg, SOUP_STATUS_BAD_REQUEST, format("more than one {} header", once));
+    }
+  }
+  if (header(msg, "Host") != host.authority || !names_this_host(host, msg))
     return refuse_early(msg, SOUP_STATUS_FORBIDDEN, "wrong Host");
   if (has_header(msg, "Origin") && header(msg, "Origin") != host.origin) {
     return refuse_early(msg, SOUP_STATUS_FORBIDDEN, "foreign Origin");
@@ -165,7 +205,7 @@ void serve_invoke(SoupServerMessage* msg, std::string_view path) {
 
 void forget_stream(SoupServerMessage* msg, gpointer data) {
   auto& streams = static_cast<HttpHost*>(data)->streams;
-  if (auto it = std::ranges::find(streams, msg); it != streams.end()) {
+  if (auto it = std::ranges::find(streams, msg, &EventStream::msg); it != streams.end()) {
     streams.erase(it);
     g_signal_handlers_disconnect_by_data(msg, data);
     g_object_unref(msg);
@@ -182,17 +222,35 @@ void open_event_stream(HttpHost& host, SoupServerMessage* msg) {
   soup_message_body_set_accumulate(body, FALSE);
   constexpr std::string_view kHello = ": events\n\n";
   soup_message_body_append(body, SOUP_MEMORY_STATIC, kHello.data(), kHello.size());
-  host.streams.push_back(SOUP_SERVER_MESSAGE(g_object_ref(msg)));
+  host.streams.push_back({SOUP_SERVER_MESSAGE(g_object_ref(msg))});
   g_signal_connect(msg, "finished", G_CALLBACK(forget_stream), &host);
   g_signal_connect(msg, "disconnected", G_CALLBACK(forget_stream), &host);
+  g_signal_connect(msg, "wrote-body-data",
+                   G_CALLBACK(+[](SoupServerMessage* m, guint size, gpointer data) {
+                     auto& streams = static_cast<HttpHost*>(data)->streams;
+                     auto it = std::ranges::find(streams, m, &EventStream::msg);
+                     if (it != streams.end())
+                       it->unwritten -= std::min<size_t>(it->unwritten, size);
+                   }),
+                   &host);
 }
 
 void send_event(HttpHost& host, std::string_view name, std::string_view payload_json) {
   const std::string text = format("event: {}\ndata: {}\n\n", name, payload_json);
-  for (SoupServerMessage* msg : host.streams) {
-    soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY,
+  std::vector<SoupServerMessage*> stalled;
+  for (auto& stream : host.streams) {
+    if (stream.unwritten + text.size() > kMaxEventBacklogBytes) {
+      stalled.push_back(stream.msg);
+      continue;
+    }
+    stream.unwritten += text.size();
+    soup_message_body_append(soup_server_message_get_response_body(stream.msg), SOUP_MEMORY_COPY,
                              text.data(), text.size());
-    soup_server_message_unpause(msg);
+    soup_server_message_unpause(stream.msg);
+  }
+  for (SoupServerMessage* msg : stalled) {
+    HttpListener::drop_connection(msg);
+    forget_stream(msg, &host);
   }
 }
 
@@ -238,13 +296,6 @@ std::optional<uint16_t> parse_port(std::string_view text) {
   return static_cast<uint16_t>(value);
 }
 
-uint16_t bound_port(SoupServer* server) {
-  GSList* uris = soup_server_get_uris(server);
-  const int port = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : 0;
-  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-  return static_cast<uint16_t>(port);
-}
-
 }  // namespace
 
 Result<HttpHostOptions> read_http_host_options(std::span<const std::string_view> args) {
@@ -280,15 +331,14 @@ int run_http_host(const HttpHostOptions& options) {
       SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, nullptr)), g_object_unref);
   soup_server_add_early_handler(server.get(), nullptr, check_request, &host, nullptr);
   soup_server_add_handler(server.get(), nullptr, handle_request, &host, nullptr);
-  GError* error = nullptr;
-  if (!soup_server_listen_local(server.get(), options.port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+  auto listener = HttpListener::listen(server.get(), options.port);
+  if (!listener) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u: %s\n", unsigned(options.port),
-                 error ? error->message : "unknown error");
-    g_clear_error(&error);
+                 listener.error().c_str());
     return 1;
   }
-  const uint16_t port = bound_port(server.get());
-  host.authority = format("127.0.0.1:{}", port);
+  host.port = (*listener)->port();
+  host.authority = format("127.0.0.1:{}", host.port);
   host.origin = "http://" + host.authority;
   set_event_sink([&host](std::string_view name, std::string_view payload) {
     send_event(host, name, payload);

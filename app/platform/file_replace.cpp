@@ -1,6 +1,7 @@
 #include "app/platform/file_replace.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +53,29 @@ Result<void> write_all(int fd, std::string_view content) {
   return {};
 }
 
+std::unexpected<std::string> too_large() {
+  return fail(vaz::format("the file is larger than {} MiB", kMaxReadFileBytes >> 20));
+}
+
+// Reads an open file to its end, refusing anything but a regular file and stopping past the size
+// limit, also for a file that grows while it is read.
+Result<std::string> read_regular_file(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return system_error(errno);
+  if (!S_ISREG(info.st_mode)) return fail("the path does not name a regular file");
+  if (static_cast<uintmax_t>(info.st_size) > kMaxReadFileBytes) return too_large();
+  std::string bytes;
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return system_error(errno);
+    if (got == 0) return bytes;
+    if (bytes.size() + static_cast<size_t>(got) > kMaxReadFileBytes) return too_large();
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+}
+
 }  // namespace
 
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content) {
@@ -65,21 +89,11 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
 }
 
 Result<std::string> read_file_bytes(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (path.native().find('\0') != std::string::npos)
+    return fail("the path contains a NUL character");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return system_error(errno);
-  std::string bytes;
-  char buffer[1 << 16];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int code = errno;
-      ::close(fd);
-      return system_error(code);
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
+  auto bytes = read_regular_file(fd);
   ::close(fd);
   return bytes;
 }

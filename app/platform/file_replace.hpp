@@ -22,10 +22,15 @@ Result<std::pair<int, std::filesystem::path>> create_temporary_beside(
 // always either the old file, whole, or the new one, whole. A failure removes the new file.
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content);
 
-// The whole file as it is stored.
+// The largest file these readers read.
+inline constexpr size_t kMaxReadFileBytes = size_t{16} << 20;
+
+// The whole file as it is stored. Only a regular file of at most 16 MiB is read, and it is opened
+// without blocking, so a device or a named pipe given as the path is refused rather than read
+// without end or waited on. A path with a NUL character in it is refused rather than cut short.
 Result<std::string> read_file_bytes(const std::filesystem::path& path);
 
-// The whole file, which must be valid UTF-8 (a byte-order mark is kept as it is).
+// The same file, which must also be valid UTF-8 (a byte-order mark is kept as it is).
 Result<std::string> read_utf8_file(const std::filesystem::path& path);
 
 }  // namespace vaz

@@ -1,28 +1,36 @@
 #include "engine/support/json_read.hpp"
 
 #include <charconv>
-#include "engine/support/format.hpp"
 #include <limits>
 
+#include "engine/support/format.hpp"
 #include "engine/support/json_writer.hpp"
 
 namespace vaz {
 
 std::string describe_json(const Json& v) {
   switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return format("boolean `{}`", v.get<bool>());
-    case Json::value_t::number_integer: return format("integer `{}`", v.get<int64_t>());
-    case Json::value_t::number_unsigned: return format("integer `{}`", v.get<uint64_t>());
-    case Json::value_t::number_float: return format("floating point `{}`", format_double(v.get<double>()));
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return format("boolean `{}`", v.get<bool>());
+    case Json::value_t::number_integer:
+      return format("integer `{}`", v.get<int64_t>());
+    case Json::value_t::number_unsigned:
+      return format("integer `{}`", v.get<uint64_t>());
+    case Json::value_t::number_float:
+      return format("floating point `{}`", format_double(v.get<double>()));
     case Json::value_t::string: {
       std::string out = "string ";
       append_escaped(out, v.get_ref<const std::string&>());
       return out;
     }
-    case Json::value_t::array: return "sequence";
-    case Json::value_t::object: return "map";
-    default: return "value";
+    case Json::value_t::array:
+      return "sequence";
+    case Json::value_t::object:
+      return "map";
+    default:
+      return "value";
   }
 }
 
@@ -59,9 +67,11 @@ Result<T> read_integer(const Json& v, std::string_view name) {
 template <class T>
 Result<T> read_integer_key(std::string_view key, std::string_view name) {
   constexpr std::string_view kNotANumber = "invalid value: expected key to be a number in quotes";
-  if (key.empty() || !(key[0] == '-' || (key[0] >= '0' && key[0] <= '9'))) return fail(std::string(kNotANumber));
+  if (key.empty() || !(key[0] == '-' || (key[0] >= '0' && key[0] <= '9')))
+    return fail(std::string(kNotANumber));
   const std::string_view digits = key[0] == '-' ? key.substr(1) : key;
-  if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) return fail(std::string(kNotANumber));
+  if (digits.empty() || (digits.size() > 1 && digits[0] == '0'))
+    return fail(std::string(kNotANumber));
   for (char c : digits) {
     if (c < '0' || c > '9') return fail(std::string(kNotANumber));
   }
@@ -75,24 +85,35 @@ Result<T> read_integer_key(std::string_view key, std::string_view name) {
 
 }  // namespace
 
-Result<int64_t> read_i64(const Json& v) { return read_integer<int64_t>(v, "i64"); }
-Result<uint32_t> read_u32(const Json& v) { return read_integer<uint32_t>(v, "u32"); }
-Result<uint64_t> read_u64(const Json& v) { return read_integer<uint64_t>(v, "u64"); }
+Result<int64_t> read_i64(const Json& v) {
+  return read_integer<int64_t>(v, "i64");
+}
+Result<uint32_t> read_u32(const Json& v) {
+  return read_integer<uint32_t>(v, "u32");
+}
+Result<uint64_t> read_u64(const Json& v) {
+  return read_integer<uint64_t>(v, "u64");
+}
 
 Result<bool> read_bool(const Json& v) {
   if (!v.is_boolean()) return invalid_type(v, "a boolean");
   return v.get<bool>();
 }
 
-Result<int64_t> read_i64_key(std::string_view key) { return read_integer_key<int64_t>(key, "i64"); }
-Result<uint32_t> read_u32_key(std::string_view key) { return read_integer_key<uint32_t>(key, "u32"); }
+Result<int64_t> read_i64_key(std::string_view key) {
+  return read_integer_key<int64_t>(key, "i64");
+}
+Result<uint32_t> read_u32_key(std::string_view key) {
+  return read_integer_key<uint32_t>(key, "u32");
+}
 
 namespace {
 
 std::string parse_message(const nlohmann::json::exception& e) {
   std::string_view what = e.what();
   // Drop the library's "[json.exception.parse_error.101] " tag; the rest is a plain sentence.
-  if (const auto close = what.find("] "); what.starts_with('[') && close != std::string_view::npos) {
+  if (const auto close = what.find("] ");
+      what.starts_with('[') && close != std::string_view::npos) {
     what.remove_prefix(close + 2);
   }
   return std::string(what);
@@ -159,9 +180,35 @@ class KeepDuplicatesSax {
   std::string error_;
 };
 
+// Counts the nesting of arrays and objects outside strings. For text that is valid JSON up to
+// some point this is the parser's depth up to that point, so nothing deeper reaches the parser.
+Result<void> check_depth(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth)
+        return fail(format("JSON nested deeper than {} levels", kMaxJsonDepth));
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<Json> parse_json(std::string_view text) {
+  TRY_VOID(check_depth(text));
   try {
     return Json::parse(text);
   } catch (const nlohmann::json::exception& e) {
@@ -170,10 +217,12 @@ Result<Json> parse_json(std::string_view text) {
 }
 
 Result<Json> parse_json_keeping_duplicates(std::string_view text) {
+  TRY_VOID(check_depth(text));
   Json root;
   KeepDuplicatesSax sax(root);
   try {
-    if (!Json::sax_parse(text, &sax)) return fail(sax.error().empty() ? "invalid JSON" : sax.error());
+    if (!Json::sax_parse(text, &sax))
+      return fail(sax.error().empty() ? "invalid JSON" : sax.error());
   } catch (const nlohmann::json::exception& e) {
     return fail(parse_message(e));
   }

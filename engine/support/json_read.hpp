@@ -28,6 +28,11 @@ Result<uint32_t> read_u32(const Json& v);
 Result<uint64_t> read_u64(const Json& v);
 Result<bool> read_bool(const Json& v);
 
+// Arrays and objects may nest this deep in any JSON text read; deeper text is refused with
+// "JSON nested deeper than 256 levels" before it is parsed, as copying or comparing a value
+// nested that deep would overflow the stack.
+inline constexpr int kMaxJsonDepth = 256;
+
 // Parses JSON text; a repeated key in an object keeps the last value.
 Result<Json> parse_json(std::string_view text);
 // Parses JSON text keeping every member of every object, repeated keys included, in text order;
@@ -36,7 +41,8 @@ Result<Json> parse_json_keeping_duplicates(std::string_view text);
 
 // JSON null reads as absent; anything else goes to `read`.
 template <class F>
-auto read_nullable(const Json& v, F read) -> Result<std::optional<typename decltype(read(v))::value_type>> {
+auto read_nullable(const Json& v, F read)
+    -> Result<std::optional<typename decltype(read(v))::value_type>> {
   using T = typename decltype(read(v))::value_type;
   if (v.is_null()) return std::optional<T>{};
   TRY(value, read(v));
@@ -44,7 +50,8 @@ auto read_nullable(const Json& v, F read) -> Result<std::optional<typename declt
 }
 
 template <class F>
-auto read_list(const Json& v, F read) -> Result<std::vector<typename decltype(read(v))::value_type>> {
+auto read_list(const Json& v, F read)
+    -> Result<std::vector<typename decltype(read(v))::value_type>> {
   using T = typename decltype(read(v))::value_type;
   if (!v.is_array()) return invalid_type(v, "a sequence");
   std::vector<T> out;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/support/text.hpp"
+
 namespace vaz {
 
 namespace {
@@ -66,11 +68,35 @@ std::string format_double(double v) {
   return out;
 }
 
+namespace {
+
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// Whether the code point read at `pos` stands for an ill-formed sequence rather than a U+FFFD
+// that is really written.
+bool is_ill_formed(std::string_view v, size_t pos, const Utf8Step& step) {
+  return step.code_point == kReplacementCharacter && v.substr(pos, 3) != kReplacementUtf8;
+}
+
+}  // namespace
+
 void append_escaped(std::string& out, std::string_view v) {
   out += '"';
   size_t run = 0;  // start of the stretch that needs no escaping, copied in one piece
   for (size_t i = 0; i < v.size(); ++i) {
     const auto c = static_cast<unsigned char>(v[i]);
+    if (c >= 0x80) {
+      // Well-formed UTF-8 is copied as it is; each ill-formed sequence becomes one U+FFFD, so
+      // the answer stays valid JSON whatever bytes the text came with.
+      const Utf8Step step = decode_utf8_step(v, i);
+      if (is_ill_formed(v, i, step)) {
+        out.append(v, run, i - run);
+        out += kReplacementUtf8;
+        run = i + step.length;
+      }
+      i += step.length - 1;
+      continue;
+    }
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     out.append(v, run, i - run);
     run = i + 1;

@@ -1,6 +1,7 @@
 #pragma once
 // The one JSON writer of every answer: compact, keys in the order they are written, doubles in
-// their shortest round-trip form, non-finite numbers as null, non-ASCII text written raw.
+// their shortest round-trip form, non-finite numbers as null, non-ASCII text written raw (invalid
+// UTF-8 as U+FFFD).
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -73,7 +74,8 @@ class JsonWriter {
 
 // Lays out a double as answers write it: "10.0", "0.1", "1e16", "1.5e-7"; null when not finite.
 std::string format_double(double v);
-// Appends `v` with the standard JSON escapes; characters above U+007F are copied unchanged.
+// Appends `v` with the standard JSON escapes; characters above U+007F are copied unchanged, and
+// each ill-formed UTF-8 sequence is written as U+FFFD.
 void append_escaped(std::string& out, std::string_view v);
 
 // Overloads used by the record codecs, so a field of any supported type is written with one call.

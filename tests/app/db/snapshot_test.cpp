@@ -308,6 +308,23 @@ INSERT INTO pet_summon_estimate VALUES (5, 1, 1, 1, NULL, NULL);
   EXPECT_EQ(no_store->pet_rule, default_pet_rule());
 }
 
+TEST(Snapshot, AStoreLockedByAnotherProgramFailsTheLoad) {
+  TempDir dir;
+  testing::write_db(dir / "wiki.db", kWikiSchema);
+  auto store = open_builds_db(dir / "builds.db");
+  ASSERT_TRUE(
+      store->exec("UPDATE formula_table SET value_text = '100' WHERE formula_key = 'stat_cap'"));
+  ASSERT_TRUE(store->exec("BEGIN IMMEDIATE"));
+  auto locked = load_snapshot(dir / "wiki.db", dir / "builds.db");
+  ASSERT_FALSE(locked) << "the default rules were taken while the store was locked";
+  EXPECT_TRUE(locked.error().starts_with("builds.db is in use by another program: "))
+      << locked.error();
+  ASSERT_TRUE(store->exec("COMMIT"));
+  auto freed = load_snapshot(dir / "wiki.db", dir / "builds.db");
+  ASSERT_TRUE(freed);
+  EXPECT_EQ(freed->formulas.at("stat_cap"), "100");
+}
+
 // A loader whose answers the test sets, to watch the holder's states.
 Result<GameData> next_load;
 Result<GameData> scripted_load() {

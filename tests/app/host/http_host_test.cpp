@@ -82,6 +82,7 @@ struct Request {
   std::string key = {};     // sent as X-Vaz-Key when not empty
   std::string origin = {};  // sent when not empty
   std::string body = {};
+  std::string extra = {};  // more header lines, each ending in \r\n
 };
 
 class HttpHostTest : public ::testing::Test {
@@ -113,6 +114,7 @@ class HttpHostTest : public ::testing::Test {
     text += "Host: " + (r.host.empty() ? authority() : r.host) + "\r\n";
     if (!r.key.empty()) text += "X-Vaz-Key: " + r.key + "\r\n";
     if (!r.origin.empty()) text += "Origin: " + r.origin + "\r\n";
+    text += r.extra;
     if (r.method == "POST") text += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
     text += "Connection: close\r\n\r\n" + r.body;
     c.send(text);
@@ -152,6 +154,9 @@ TEST_F(HttpHostTest, ServesThePageTheAssetsAndTheCommands) {
        200,
        R"({"name":")" VAZ_PRODUCT_TITLE R"(","version":")" VAZ_VERSION "\""},
       {{.method = "POST", .path = "/invoke/app_info", .key = key_}, 200, R"({"name":)"},
+      {{.method = "POST", .path = "http://" + authority() + "/invoke/app_info", .key = key_},
+       200,
+       R"({"name":)"},
       {{.method = "POST",
         .path = "/invoke/app_info",
         .key = key_,
@@ -235,6 +240,45 @@ TEST_F(HttpHostTest, RefusesCallsBeforeTheyReachACommand) {
       {"events without key", {.path = "/events"}, 403},
       {"events with a wrong key", {.path = "/events?key=" + wrong_key}, 403},
       {"asset from a foreign Host", {.path = "/", .host = "planner.example"}, 403},
+      {"absolute URI of another host",
+       {.method = "POST",
+        .path = "http://planner.example/invoke/open_url",
+        .key = key_,
+        .body = open},
+       403},
+      {"absolute URI of another port",
+       {.method = "POST", .path = "http://127.0.0.1:1/invoke/open_url", .key = key_, .body = open},
+       403},
+      {"foreign Host after the right one",
+       {.method = "POST",
+        .path = "/invoke/open_url",
+        .key = key_,
+        .body = open,
+        .extra = "Host: planner.example\r\n"},
+       400},
+      {"right Host after a foreign one",
+       {.method = "POST",
+        .path = "/invoke/open_url",
+        .host = "planner.example",
+        .key = key_,
+        .body = open,
+        .extra = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n"},
+       400},
+      {"two Origins",
+       {.method = "POST",
+        .path = "/invoke/open_url",
+        .key = key_,
+        .origin = "http://evil.example",
+        .body = open,
+        .extra = "origin: http://" + authority() + "\r\n"},
+       400},
+      {"two keys",
+       {.method = "POST",
+        .path = "/invoke/open_url",
+        .key = wrong_key,
+        .body = open,
+        .extra = "X-Vaz-Key: " + key_ + "\r\n"},
+       400},
   };
   for (const auto& c : cases) EXPECT_EQ(send(c.request).status, c.status) << c.what;
   EXPECT_EQ(opened(), "[]") << "a refused call reached the command";

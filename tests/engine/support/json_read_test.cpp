@@ -5,7 +5,9 @@
 namespace vaz {
 namespace {
 
-Json parse(std::string_view text) { return *parse_json(text); }
+Json parse(std::string_view text) {
+  return *parse_json(text);
+}
 
 TEST(JsonRead, ScalarDecodersNameWhatTheyFound) {
   struct Case {
@@ -34,12 +36,20 @@ TEST(JsonRead, ScalarDecodersNameWhatTheyFound) {
 TEST(JsonRead, IntegerKeys) {
   const std::string bad = "invalid value: expected key to be a number in quotes";
   const std::pair<std::string_view, Result<int64_t>> cases[] = {
-      {"1203", 1203}, {"-5", -5}, {"0", 0},        {"", fail(bad)},  {"1203a", fail(bad)},
-      {"a1", fail(bad)}, {"+1", fail(bad)}, {" 1", fail(bad)}, {"-", fail(bad)},
+      {"1203", 1203},
+      {"-5", -5},
+      {"0", 0},
+      {"", fail(bad)},
+      {"1203a", fail(bad)},
+      {"a1", fail(bad)},
+      {"+1", fail(bad)},
+      {" 1", fail(bad)},
+      {"-", fail(bad)},
       {"99999999999999999999", fail("invalid value: integer `99999999999999999999`, expected i64")},
   };
   for (const auto& [key, want] : cases) EXPECT_EQ(read_i64_key(key), want) << key;
-  EXPECT_EQ(read_u32_key("4294967296"), Result<uint32_t>(fail("invalid value: integer `4294967296`, expected u32")));
+  EXPECT_EQ(read_u32_key("4294967296"),
+            Result<uint32_t>(fail("invalid value: integer `4294967296`, expected u32")));
 }
 
 TEST(JsonRead, DuplicateKeys) {
@@ -58,6 +68,24 @@ TEST(JsonRead, DuplicateKeys) {
 
   EXPECT_FALSE(parse_json_keeping_duplicates("{\"a\":"));
   EXPECT_FALSE(parse_json("not json"));
+}
+
+TEST(JsonRead, NestingDepthIsBounded) {
+  const auto nested = [](int depth, std::string_view open, std::string_view close) {
+    std::string text = R"({"a":)";
+    for (int i = 0; i < depth; ++i) text += open;
+    for (int i = 0; i < depth; ++i) text += close;
+    return text + R"(,"b":1})";
+  };
+  const Result<Json> too_deep = fail("JSON nested deeper than 256 levels");
+  // The outer object counts as a level; brackets inside strings do not.
+  for (const auto& read : {parse_json, parse_json_keeping_duplicates}) {
+    EXPECT_TRUE(read(nested(kMaxJsonDepth - 1, "[", "]")));
+    EXPECT_EQ(read(nested(kMaxJsonDepth, "[", "]")), too_deep);
+    EXPECT_EQ(read(nested(100'000, "[", "]")), too_deep);
+    EXPECT_EQ(read(nested(100'000, R"({"k":)", "}")), too_deep);
+    EXPECT_TRUE(read(R"({"a":")" + std::string(100'000, '[') + R"(\"[[", "b":1})"));
+  }
 }
 
 }  // namespace

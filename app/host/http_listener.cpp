@@ -1,0 +1,212 @@
+#include "app/host/http_listener.hpp"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/support/format.hpp"
+
+namespace vaz {
+
+namespace {
+
+// Descriptors kept free for the program's own files (the databases, the page's imports).
+constexpr rlim_t kReservedDescriptors = 64;
+
+size_t connection_cap(size_t wanted) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  // A table too small for the reserve is used whole: running out is handled anyway.
+  const rlim_t usable = limit.rlim_cur > 2 * kReservedDescriptors
+                            ? limit.rlim_cur - kReservedDescriptors
+                            : limit.rlim_cur;
+  return std::min<size_t>(wanted, usable);
+}
+
+std::string take_message(GError* error) {
+  std::string text = error ? error->message : "unknown error";
+  g_clear_error(&error);
+  return text;
+}
+
+}  // namespace
+
+struct HttpListener::State {
+  SoupServer* server = nullptr;
+  GSocket* socket = nullptr;
+  ListenerLimits limits;
+  GSource* accepting = nullptr;  // null while paused
+  guint retry = 0;
+  std::unordered_set<GObject*> connections;
+  std::unordered_map<SoupServerMessage*, guint> request_deadlines;
+  std::vector<gulong> server_handlers;
+
+  ~State() {
+    for (GObject* c : connections) g_object_weak_unref(c, connection_gone, this);
+    for (const auto& [msg, source] : request_deadlines) g_source_remove(source);
+    for (gulong handler : server_handlers) g_signal_handler_disconnect(server, handler);
+    if (retry) g_source_remove(retry);
+    stop_accepting();
+    if (socket) {
+      g_socket_close(socket, nullptr);
+      g_object_unref(socket);
+    }
+  }
+
+  void start_accepting() {
+    if (accepting) return;
+    accepting = g_socket_create_source(socket, G_IO_IN, nullptr);
+    g_source_set_callback(accepting,
+                          reinterpret_cast<GSourceFunc>(+[](GSocket*, GIOCondition, gpointer data) {
+                            return static_cast<State*>(data)->accept_waiting();
+                          }),
+                          this, nullptr);
+    g_source_attach(accepting, nullptr);
+  }
+
+  void stop_accepting() {
+    if (!accepting) return;
+    g_source_destroy(accepting);
+    g_source_unref(accepting);
+    accepting = nullptr;
+  }
+
+  // Accepts what the kernel has queued, up to the cap. Returns whether to keep watching.
+  gboolean accept_waiting() {
+    while (connections.size() < limits.max_connections) {
+      GError* error = nullptr;
+      GSocket* accepted = g_socket_accept(socket, nullptr, &error);
+      if (!accepted) {
+        const bool drained = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK);
+        g_clear_error(&error);
+        if (drained) return G_SOURCE_CONTINUE;
+        // Out of descriptors (or memory): the connection stays queued, so the socket stays
+        // readable; watching it now would spin. Try again shortly.
+        pause_accepting();
+        retry = g_timeout_add(
+            static_cast<guint>(limits.retry_after_exhaustion.count()),
+            +[](gpointer data) {
+              auto* state = static_cast<State*>(data);
+              state->retry = 0;
+              state->start_accepting();
+              return G_SOURCE_REMOVE;
+            },
+            this);
+        return G_SOURCE_REMOVE;
+      }
+      hand_over(accepted);
+    }
+    // At the cap: the next closing connection starts accepting again.
+    pause_accepting();
+    return G_SOURCE_REMOVE;
+  }
+
+  // Called from the source's own callback, which then returns G_SOURCE_REMOVE.
+  void pause_accepting() {
+    g_source_unref(accepting);
+    accepting = nullptr;
+  }
+
+  void hand_over(GSocket* accepted) {
+    g_socket_set_timeout(accepted, static_cast<guint>(limits.idle_timeout.count()));
+    GSocketConnection* connection = g_socket_connection_factory_create_connection(accepted);
+    GSocketAddress* local = g_socket_get_local_address(accepted, nullptr);
+    GSocketAddress* remote = g_socket_get_remote_address(accepted, nullptr);
+    g_object_unref(accepted);
+    if (soup_server_accept_iostream(server, G_IO_STREAM(connection), local, remote, nullptr)) {
+      connections.insert(G_OBJECT(connection));
+      g_object_weak_ref(G_OBJECT(connection), connection_gone, this);
+    }
+    g_object_unref(connection);
+    if (local) g_object_unref(local);
+    if (remote) g_object_unref(remote);
+  }
+
+  static void connection_gone(gpointer data, GObject* connection) {
+    auto* state = static_cast<State*>(data);
+    state->connections.erase(connection);
+    if (state->connections.size() < state->limits.max_connections && !state->retry) {
+      state->start_accepting();
+    }
+  }
+
+  void watch_requests() {
+    server_handlers.push_back(
+        g_signal_connect(server, "request-started", G_CALLBACK(request_started), this));
+    for (const char* done : {"request-read", "request-finished", "request-aborted"}) {
+      server_handlers.push_back(g_signal_connect(server, done, G_CALLBACK(request_done), this));
+    }
+  }
+
+  static void request_started(SoupServer*, SoupServerMessage* msg, gpointer data) {
+    auto* state = static_cast<State*>(data);
+    struct Deadline {
+      State* state;
+      SoupServerMessage* msg;
+    };
+    const guint source = g_timeout_add_seconds_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(state->limits.request_timeout.count()),
+        +[](gpointer p) {
+          const auto& d = *static_cast<Deadline*>(p);
+          d.state->request_deadlines.erase(d.msg);
+          drop_connection(d.msg);
+          return G_SOURCE_REMOVE;
+        },
+        new Deadline{state, msg}, +[](gpointer p) { delete static_cast<Deadline*>(p); });
+    state->request_deadlines[msg] = source;
+  }
+
+  static void request_done(SoupServer*, SoupServerMessage* msg, gpointer data) {
+    auto& deadlines = static_cast<State*>(data)->request_deadlines;
+    if (auto it = deadlines.find(msg); it != deadlines.end()) {
+      g_source_remove(it->second);
+      deadlines.erase(it);
+    }
+  }
+};
+
+Result<std::unique_ptr<HttpListener>> HttpListener::listen(SoupServer* server, uint16_t port,
+                                                           ListenerLimits limits) {
+  auto state = std::make_unique<State>();
+  state->server = server;
+  limits.max_connections = connection_cap(limits.max_connections);
+  state->limits = limits;
+  GError* error = nullptr;
+  state->socket =
+      g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, &error);
+  if (!state->socket) return fail(take_message(error));
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* address = g_inet_socket_address_new(loopback, port);
+  g_object_unref(loopback);
+  const bool bound = g_socket_bind(state->socket, address, TRUE, &error);
+  g_object_unref(address);
+  if (!bound) return fail(take_message(error));
+  g_socket_set_blocking(state->socket, FALSE);
+  g_socket_set_listen_backlog(state->socket, 128);
+  if (!g_socket_listen(state->socket, &error)) return fail(take_message(error));
+  GSocketAddress* local = g_socket_get_local_address(state->socket, &error);
+  if (!local) return fail(take_message(error));
+  const uint16_t bound_port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(local));
+  g_object_unref(local);
+  state->watch_requests();
+  state->start_accepting();
+  return std::unique_ptr<HttpListener>(new HttpListener(std::move(state), bound_port));
+}
+
+HttpListener::HttpListener(std::unique_ptr<State> state, uint16_t port)
+    : state_(std::move(state)), port_(port) {}
+
+HttpListener::~HttpListener() = default;
+
+void HttpListener::drop_connection(SoupServerMessage* msg) {
+  // Shutting the socket down (rather than closing it) lets the server see the end of the
+  // connection and close the descriptor itself.
+  if (GSocket* socket = soup_server_message_get_socket(msg))
+    g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+}
+
+}  // namespace vaz
