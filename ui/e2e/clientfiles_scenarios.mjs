@@ -145,6 +145,13 @@ export const clientfiles_scenarios = [
           await wait_for(async () => (await tab.locator('.set-name').inputValue()) === 'Raid', { what: 'the set read back' });
           assert.equal(await tab.locator('.gem[data-gem="1"]').getAttribute('class').then((c) => c.includes('filled')), true);
           assert.equal(await tab.locator('.square.filled').count(), 2);
+
+          await tab.locator('.square.filled').first().hover();
+          const card = tab.locator('.spell-tip');
+          await wait_for(async () => (await card.count()) === 1, { what: 'the spell tooltip' });
+          assert.match(await card.textContent(), /^spell #\d+.*not castable by this build — no spell data/);
+          await page.mouse.move(0, 0);
+          await wait_for(async () => (await card.count()) === 0, { what: 'the tooltip to close' });
         },
       );
     },

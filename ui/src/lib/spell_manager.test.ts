@@ -1,15 +1,20 @@
 import { describe, expect, it } from 'vitest';
 import {
+  best_focus,
   book_from_sets,
+  focus_level_factor,
+  focus_sources,
   group_castable,
   organize,
   scribe_on_empty,
   sets_to_export,
   sorted_groups,
+  spell_tooltip,
   spread_text,
   wrote_sets_text,
 } from './spell_manager';
-import type { ClassSpellRow } from './types';
+import { tier_constants } from './reference';
+import type { ClassSpellRow, EffectOverviewEntry, FocusDef } from './types';
 
 const row = (id: number, name: string, cls: string, level: number, role: string | null = null): ClassSpellRow =>
   ({ id, name, class: cls, required_class_level: level, role }) as ClassSpellRow;
@@ -75,5 +80,87 @@ describe('texts', () => {
     );
     expect(wrote_sets_text(0, 'C:\\g\\x.ini', null, 0)).toBe('wrote 0 set(s) to x.ini');
     expect(spread_text(24)).toBe('page 49 | 50 of 50  ·  400 squares');
+  });
+});
+
+describe('spell tooltips', () => {
+  const focus = (kind: string, pct_max: number, more: Partial<FocusDef> = {}, name = `${kind} focus`) => ({
+    spell_id: 1, kind, pct_min: 0, pct_max, max_level: null, level_decay_pct: null, min_level: null,
+    min_duration_ticks: null, beneficial_only: false, detrimental_only: false, ...more, name,
+  });
+
+  it.each([
+    ['no limits', {}, null, 1],
+    ['below the minimum level', { min_level: 20 }, 19, 0],
+    ['minimum level with no spell level', { min_level: 20 }, null, 0],
+    ['at the maximum level', { max_level: 40 }, 40, 1],
+    ['past the maximum, default decay', { max_level: 40 }, 41, 0],
+    ['past the maximum, 10% decay', { max_level: 40, level_decay_pct: 10 }, 43, 0.7],
+    ['decay floors at zero', { max_level: 40, level_decay_pct: 10 }, 60, 0],
+  ] as const)('level factor: %s', (_, more, level, factor) => {
+    expect(focus_level_factor(focus('DMG', 10, more), level)).toBeCloseTo(factor);
+  });
+
+  it('picks the strongest usable focus of a kind, the first on ties', () => {
+    const rows = [
+      focus('DMG', 30, { beneficial_only: true }, 'Beneficial'),
+      focus('DMG', 20, { max_level: 10, level_decay_pct: 5 }, 'Decayed'), // 20 × 0.5 at level 20
+      focus('DMG', 12, {}, 'First'),
+      focus('DMG', 12, {}, 'Second'),
+      focus('HEAL', 50),
+    ];
+    expect(best_focus(rows, 'DMG', true, 20)).toEqual({ name: 'First', pct: 12 });
+    expect(best_focus(rows, 'DMG', false, 20)).toEqual({ name: 'Beneficial', pct: 30 });
+    expect(best_focus(rows, 'HASTE', true, 20)).toBeNull();
+  });
+
+  it('names the active, ungated focus effects by their spell ids', () => {
+    const entry = (spell_id: number | null, effect_name: string, kind = 'FOCUS', level_gated = false) =>
+      ({ kind, effect_name, spell_id, level_gated }) as EffectOverviewEntry;
+    const names = focus_sources([entry(5, 'Burn'), entry(5, 'Again'), entry(6, 'Gated', 'FOCUS', true), entry(7, 'Worn', 'WORN'), entry(null, 'None')]);
+    expect([...names]).toEqual([[5, 'Burn']]);
+  });
+
+  const nuke = {
+    ...row(9, 'Fire Bolt', 'WIZ', 20),
+    is_beneficial: false, mana: 100, casting_time: 2.5, dmg_min: 100, dmg_max: 200, heal_min: null, heal_max: null,
+    duration: 'instant', resolved_description: 'Strikes <b>hard</b>',
+  };
+  const castable = new Map(group_castable([nuke, { ...nuke, class: 'MAG', required_class_level: 24 }]).map((c) => [c.id, c]));
+  const k = tier_constants(null);
+
+  it.each([
+    ['untouched', 0, [], '100', '2.50s', '100–200', []],
+    ['tier 2', 2, [], '≈88', '≈2.30s', '≈112–224', []],
+    [
+      'tier 2 with focus effects',
+      2,
+      [focus('MANA', 10, {}, 'Thrift'), focus('HASTE', 20, {}, 'Quick'), focus('DMG', 10, {}, 'Burn'), focus('HEAL', 40)],
+      '≈79',
+      '≈1.84s',
+      '≈123–246',
+      ['Thrift: −10% mana', 'Quick: −20% cast time', 'Burn: +10% damage'],
+    ],
+    ['focus alone, beneficial-only skipped', 0, [focus('DMG', 25, { beneficial_only: true }), focus('DMG', 12.6, {}, 'Burn')], '100', '2.50s', '≈112–225', ['Burn: +13% damage']],
+  ] as const)('%s', (_, tier, rows, mana, cast, damage, notes) => {
+    const tip = spell_tooltip(9, castable, tier, k, rows);
+    expect(tip.title).toBe(tier > 0 ? `Fire Bolt +${tier}` : 'Fire Bolt');
+    expect(tip.class_levels).toBe('WIZ 20 / MAG 24');
+    expect([tip.mana?.text, tip.cast?.text, tip.damage?.text, tip.healing]).toEqual([mana, cast, damage, null]);
+    expect(tip.notes).toEqual(notes);
+    expect(tip.description).toBe('Strikes <b>hard</b>');
+  });
+
+  it('leaves cheap spells unscaled by tier and heals with the healing focus', () => {
+    const heal = { ...row(3, 'Mend', 'CLR', 1), is_beneficial: true, mana: 15, casting_time: null, dmg_min: null, dmg_max: null, heal_min: null, heal_max: 50 };
+    const spells = new Map(group_castable([heal]).map((c) => [c.id, c]));
+    const tip = spell_tooltip(3, spells, 3, k, [focus('HEAL', 10, {}, 'Glow')]);
+    expect([tip.mana, tip.cast, tip.damage, tip.healing?.text]).toEqual([{ text: '15', changed: false }, null, null, '≈64–64']);
+    expect(tip.notes).toEqual(['Glow: +10% healing']);
+  });
+
+  it('has no numbers for a spell the build cannot cast', () => {
+    const tip = spell_tooltip(77, castable, 4, k, [focus('DMG', 10)]);
+    expect(tip).toMatchObject({ title: 'spell #77 +4', castable: false, mana: null, damage: null, notes: [] });
   });
 });

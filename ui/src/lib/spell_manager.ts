@@ -1,7 +1,9 @@
 // The Spell Manager tab's rules: the book of squares, the spell sets with their gems, the castable
 // spells of the build, sorting and placing spells, and the tab's texts.
 
-import type { BuildInput, ClassSpellRow, SpellLoadout } from './types';
+import { scale_cast_time, scale_spell_amount, scale_spell_mana } from './domain';
+import type { TierConstants } from './reference';
+import type { BuildInput, ClassSpellRow, EffectOverviewEntry, FocusDef, SpellLoadout } from './types';
 
 export const BOOK_SQUARES = 400;
 export const SQUARES_PER_PAGE = 8;
@@ -179,3 +181,150 @@ export function wrote_sets_text(sets_written: number, path: string, backup: stri
 
 export const spread_text = (spread: number): string =>
   `page ${2 * spread + 1} | ${2 * spread + 2} of 50  ·  400 squares`;
+
+// ---- spell tooltips ----
+
+/** A focus row of the build, named after the effect that grants it. */
+export interface NamedFocus extends FocusDef {
+  name: string;
+}
+
+/** The distinct spell ids of the build's active focus effects, and each one's effect name. */
+export function focus_sources(overview: readonly EffectOverviewEntry[]): Map<number, string> {
+  const names = new Map<number, string>();
+  for (const e of overview) {
+    if (e.kind !== 'FOCUS' || e.level_gated || e.spell_id === null) continue;
+    if (!names.has(e.spell_id)) names.set(e.spell_id, e.effect_name);
+  }
+  return names;
+}
+
+export const name_focus_rows = (rows: readonly FocusDef[], names: ReadonlyMap<number, string>): NamedFocus[] =>
+  rows.map((r) => ({ ...r, name: names.get(r.spell_id) ?? `focus #${r.spell_id}` }));
+
+/** How much of a focus reaches a spell of level `level` (absent when the spell is not castable). */
+export function focus_level_factor(row: FocusDef, level: number | null): number {
+  if (row.min_level !== null && (level === null || level < row.min_level)) return 0;
+  if (row.max_level === null || level === null || level <= row.max_level) return 1;
+  const decay = row.level_decay_pct ?? 100;
+  return Math.max(0, 1 - (decay / 100) * (level - row.max_level));
+}
+
+/** The strongest focus of a kind for the spell, with its effective percentage; first wins ties. */
+export function best_focus(
+  rows: readonly NamedFocus[],
+  kind: string,
+  detrimental: boolean,
+  level: number | null,
+): { name: string; pct: number } | null {
+  let best: { name: string; pct: number } | null = null;
+  for (const row of rows) {
+    if (row.kind !== kind) continue;
+    if (detrimental ? row.beneficial_only : row.detrimental_only) continue;
+    const factor = focus_level_factor(row, level);
+    if (factor === 0) continue;
+    const pct = row.pct_max * factor;
+    if (!best || pct > best.pct) best = { name: row.name, pct };
+  }
+  return best;
+}
+
+export interface TooltipValue {
+  text: string;
+  changed: boolean;
+}
+
+export interface SpellTooltip {
+  title: string;
+  castable: boolean;
+  class_levels: string;
+  mana: TooltipValue | null;
+  cast: TooltipValue | null;
+  damage: TooltipValue | null;
+  healing: TooltipValue | null;
+  duration: string | null;
+  notes: string[];
+  description: string | null;
+}
+
+export const FOCUS_NOTE_FOOTER = 'focus shows the max roll (client-exact level + type limits)';
+export const NOT_CASTABLE_TOOLTIP = 'not castable by this build — no spell data';
+
+const mark = (text: string, changed: boolean): TooltipValue => ({ text: changed ? `≈${text}` : text, changed });
+
+function amount_range(
+  lo: number | null,
+  hi: number | null,
+  tier: number,
+  k: TierConstants,
+  focus: { name: string; pct: number } | null,
+): TooltipValue | null {
+  if (hi === null) return null;
+  const boost = (v: number) => {
+    const scaled = scale_spell_amount(v, tier, k.scaling_pct);
+    return focus ? Math.floor(scaled * (1 + focus.pct / 100)) : scaled;
+  };
+  return mark(`${boost(lo ?? hi)}–${boost(hi)}`, tier > 0 || focus !== null);
+}
+
+/** The hover card of a scribed or memorized spell at its tier, with the build's focus effects. */
+export function spell_tooltip(
+  id: number,
+  castable: ReadonlyMap<number, CastableSpell>,
+  tier: number,
+  k: TierConstants,
+  focus: readonly NamedFocus[],
+): SpellTooltip {
+  const spell = castable.get(id);
+  const title = `${display_name(id, castable)}${tier > 0 ? ` +${tier}` : ''}`;
+  const tip: SpellTooltip = {
+    title,
+    castable: spell !== undefined,
+    class_levels: class_levels_text(spell),
+    mana: null,
+    cast: null,
+    damage: null,
+    healing: null,
+    duration: null,
+    notes: [],
+    description: null,
+  };
+  if (!spell) return tip;
+  const row = spell.row;
+  const level = spell.lowest;
+  const note = (f: { name: string; pct: number }, sign: string, what: string) =>
+    tip.notes.push(`${f.name}: ${sign}${Math.round(f.pct)}% ${what}`);
+
+  if (row.mana !== null && row.mana > 0) {
+    const tiered = tier > 0 && row.mana >= k.mana_floor;
+    let mana = tiered ? scale_spell_mana(row.mana, tier, k.mana_pct) : row.mana;
+    const f = best_focus(focus, 'MANA', !row.is_beneficial, level);
+    if (f) {
+      mana = Math.round(mana * (1 - f.pct / 100));
+      note(f, '−', 'mana');
+    }
+    tip.mana = mark(String(mana), tiered || f !== null);
+  }
+  if (row.casting_time !== null) {
+    let cast = scale_cast_time(row.casting_time, tier, k.cast_pct);
+    const f = best_focus(focus, 'HASTE', !row.is_beneficial, level);
+    if (f) {
+      cast *= 1 - f.pct / 100;
+      note(f, '−', 'cast time');
+    }
+    tip.cast = mark(`${cast.toFixed(2)}s`, tier > 0 || f !== null);
+  }
+  if (row.dmg_max !== null) {
+    const f = best_focus(focus, 'DMG', true, level);
+    tip.damage = amount_range(row.dmg_min, row.dmg_max, tier, k, f);
+    if (f) note(f, '+', 'damage');
+  }
+  if (row.heal_max !== null) {
+    const f = best_focus(focus, 'HEAL', false, level);
+    tip.healing = amount_range(row.heal_min, row.heal_max, tier, k, f);
+    if (f) note(f, '+', 'healing');
+  }
+  tip.duration = row.duration;
+  tip.description = row.resolved_description;
+  return tip;
+}
