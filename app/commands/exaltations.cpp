@@ -92,17 +92,15 @@ Result<std::vector<ExaltationEffect>> collect_exaltation_effects(const Connectio
 }
 
 Result<std::vector<ExaltationEffect>> load_exaltation_effects(const Connection& wiki) {
-  // Thousands of per-item lookups: one shared lock for all of them.
+  // Several statements over the same rows: one shared lock for all of them.
   TRY(reading, Transaction::begin_read(wiki));
   TRY(entries, collect_exaltation_effects(wiki));
-  TRY(lookups, ItemLookups::prepare(wiki));
+  TRY(lookups, PreloadedItemLookups::load(wiki));
   TRY(lines, EffectLines::prepare(wiki));
   for (ExaltationEffect& e : entries) {
-    TRY(classes, lookups.classes(e.item_pageid));
-    TRY(sources, lookups.sources(e.item_name));
     TRY(effect_lines, lines.of(e.spell_id));
-    e.item_classes = std::move(classes);
-    e.sources = std::move(sources);
+    e.item_classes = lookups.classes(e.item_pageid);
+    e.sources = lookups.sources(e.item_name);
     e.effect_lines = std::move(effect_lines);
   }
   return entries;

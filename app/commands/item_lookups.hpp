@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/db/sqlite.hpp"
@@ -39,6 +40,24 @@ class ItemLookups {
       : classes_(std::move(classes)), drops_(std::move(drops)) {}
   Statement classes_;
   Statement drops_;
+};
+
+// The same lists for a call that needs them for thousands of items: every item's classes and
+// drops are read in one pass each, so an item costs a hash look-up instead of two statements.
+// Each item's list holds the rows, in the order, that ItemLookups gives it; unreadable rows are
+// left out and a failing step ends the pass with the rows read so far.
+class PreloadedItemLookups {
+ public:
+  // Fails with the database's message when item_classes, drops or mobs cannot be queried.
+  static Result<PreloadedItemLookups> load(const Connection& wiki);
+
+  const std::vector<std::string>& classes(int64_t pageid) const;
+  const std::vector<DropSource>& sources(std::string_view item_name) const;
+
+ private:
+  PreloadedItemLookups() = default;
+  std::unordered_map<int64_t, std::vector<std::string>> classes_;
+  std::unordered_map<std::string, std::vector<DropSource>> sources_;
 };
 
 }  // namespace vaz

@@ -7,6 +7,7 @@
 
 #include "app/commands/exaltations.hpp"
 #include "app/commands/focus_effects.hpp"
+#include "app/commands/item_lookups.hpp"
 #include "app/db/wiki_db.hpp"
 #include "engine/support/format.hpp"
 
@@ -75,6 +76,41 @@ TEST(EffectStatements, PerNameLookupsMatchTheJoinedStatement) {
                         "|");
   EXPECT_GT(looked_up.size(), 5u);
   EXPECT_EQ(looked_up, joined_focus);
+}
+
+std::string joined(const std::vector<DropSource>& sources) {
+  std::string out;
+  for (const auto& s : sources) out += s.mob + "@" + cell(s.zone) + ";";
+  return out;
+}
+
+// The effect lists read every item's classes and drops in one pass; each item, named as the
+// items table or as the drop table writes it, gets what the per-item statements give it.
+TEST(EffectStatements, PreloadedItemListsMatchThePerItemStatements) {
+  auto db = open_wiki_db(kSampleWiki);
+  ASSERT_TRUE(db) << db.error();
+  auto per_item = ItemLookups::prepare(*db);
+  ASSERT_TRUE(per_item) << per_item.error();
+  auto preloaded = PreloadedItemLookups::load(*db);
+  ASSERT_TRUE(preloaded) << preloaded.error();
+
+  size_t with_classes = 0, with_sources = 0;
+  for (const auto& row : rows_of(*db,
+                                 "SELECT pageid, name FROM items UNION ALL SELECT -1, item_name "
+                                 "FROM drops UNION ALL SELECT -1, 'no such item'")) {
+    const auto bar = row.find('|');
+    const int64_t pageid = std::stoll(row.substr(0, bar));
+    const std::string name = row.substr(bar + 1, row.size() - bar - 2);
+    auto classes = per_item->classes(pageid);
+    auto sources = per_item->sources(name);
+    ASSERT_TRUE(classes && sources) << name;
+    EXPECT_EQ(preloaded->classes(pageid), *classes) << pageid;
+    EXPECT_EQ(joined(preloaded->sources(name)), joined(*sources)) << name;
+    with_classes += !classes->empty();
+    with_sources += !sources->empty();
+  }
+  EXPECT_GT(with_classes, 10u);
+  EXPECT_GT(with_sources, 10u);
 }
 
 }  // namespace
