@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const auto& a = entries[i];
     const auto& b = again[i];
-    if (a.item_id != b.item_id || a.filter_id != b.filter_id || a.icon_id != b.icon_id) std::abort();
+    if (a.item_id != b.item_id || a.filter_id != b.filter_id || a.icon_id != b.icon_id)
+      std::abort();
     if (b.name != vaz::trim_unicode_whitespace(vaz::one_line(a.name))) std::abort();
   }
   return 0;

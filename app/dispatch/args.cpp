@@ -1,6 +1,5 @@
-#include "engine/support/format.hpp"
-
 #include "app/dispatch/command.hpp"
+#include "engine/support/format.hpp"
 
 namespace vaz {
 
@@ -12,7 +11,7 @@ Result<const Json*> Args::lookup(std::string_view key) const {
   if (!payload_.object) {
     return fail(invalid_args(
         key, format("command {} expected a value for key {} but the IPC call used a bytes payload",
-                         command_, key)));
+                    command_, key)));
   }
   const Json& object = *payload_.object;
   if (object.is_object()) {

@@ -24,16 +24,30 @@ class Args {
  public:
   Args(std::string_view command, Payload payload) : command_(command), payload_(payload) {}
 
-  Result<std::string> text(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_text(v); }); }
-  Result<int64_t> integer(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_i64(v); }); }
-  Result<uint32_t> u32(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_u32(v); }); }
-  Result<uint64_t> u64(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_u64(v); }); }
-  Result<bool> flag(std::string_view key) { return get(key, [](const Json& v) { return vaz::read_bool(v); }); }
+  Result<std::string> text(std::string_view key) {
+    return get(key, [](const Json& v) { return vaz::read_text(v); });
+  }
+  Result<int64_t> integer(std::string_view key) {
+    return get(key, [](const Json& v) { return vaz::read_i64(v); });
+  }
+  Result<uint32_t> u32(std::string_view key) {
+    return get(key, [](const Json& v) { return vaz::read_u32(v); });
+  }
+  Result<uint64_t> u64(std::string_view key) {
+    return get(key, [](const Json& v) { return vaz::read_u64(v); });
+  }
+  Result<bool> flag(std::string_view key) {
+    return get(key, [](const Json& v) { return vaz::read_bool(v); });
+  }
   Result<std::vector<std::string>> texts(std::string_view key) {
-    return get(key, [](const Json& v) { return read_list(v, [](const Json& e) { return vaz::read_text(e); }); });
+    return get(key, [](const Json& v) {
+      return read_list(v, [](const Json& e) { return vaz::read_text(e); });
+    });
   }
   Result<std::vector<int64_t>> integers(std::string_view key) {
-    return get(key, [](const Json& v) { return read_list(v, [](const Json& e) { return vaz::read_i64(e); }); });
+    return get(key, [](const Json& v) {
+      return read_list(v, [](const Json& e) { return vaz::read_i64(e); });
+    });
   }
   // A count that may be missing or null, which both mean absent.
   Result<std::optional<uint64_t>> optional_count(std::string_view key);
@@ -67,7 +81,9 @@ template <class T>
 Reply answer(const T& value) {
   return to_json(value);
 }
-inline Reply answer_null() { return std::string("null"); }
+inline Reply answer_null() {
+  return std::string("null");
+}
 template <class T>
 Reply answer(const Result<T>& value) {
   if (!value) return fail(value.error());

@@ -3,6 +3,8 @@
 namespace vaz {
 
 std::vector<std::span<const Command>> command_groups() {
+  // One group a line, in the order the dispatcher lists them.
+  // clang-format off
   return {
       application_commands(),
       game_data_commands(),
@@ -20,6 +22,7 @@ std::vector<std::span<const Command>> command_groups() {
       loot_filter_commands(),
       farm_commands(),
   };
+  // clang-format on
 }
 
 }  // namespace vaz

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <exception>
-#include "engine/support/format.hpp"
 #include <new>
 
 #include "app/dispatch/command_groups.hpp"
+#include "engine/support/format.hpp"
 
 namespace vaz {
 
@@ -19,7 +19,9 @@ std::span<const Command> command_table() {
   return table;
 }
 
-std::string command_not_found(std::string_view name) { return format("Command {} not found", name); }
+std::string command_not_found(std::string_view name) {
+  return format("Command {} not found", name);
+}
 
 std::optional<Reply> dispatch(std::string_view name, Payload payload) {
   const auto table = command_table();

@@ -16,11 +16,17 @@ std::optional<std::vector<std::string>>& recorder() {
 
 }  // namespace
 
-void record_launches_instead() { recorder().emplace(); }
+void record_launches_instead() {
+  recorder().emplace();
+}
 
-bool recording_launches() { return recorder().has_value(); }
+bool recording_launches() {
+  return recorder().has_value();
+}
 
-std::vector<std::string> recorded_launches() { return recorder().value_or(std::vector<std::string>{}); }
+std::vector<std::string> recorded_launches() {
+  return recorder().value_or(std::vector<std::string>{});
+}
 
 Result<void> open_with_system(std::string_view target) {
   if (auto& rec = recorder()) {
@@ -31,10 +37,10 @@ Result<void> open_with_system(std::string_view target) {
   gchar* argv[] = {const_cast<gchar*>("xdg-open"), arg.data(), nullptr};
   GError* error = nullptr;
   // Without G_SPAWN_DO_NOT_REAP_CHILD the child is reaped for us, and a failed exec is reported.
-  const gboolean started = g_spawn_async(nullptr, argv, nullptr,
-                                         GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                     G_SPAWN_STDERR_TO_DEV_NULL),
-                                         nullptr, nullptr, nullptr, &error);
+  const gboolean started = g_spawn_async(
+      nullptr, argv, nullptr,
+      GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+      nullptr, nullptr, nullptr, &error);
   if (!started) {
     std::string message = error ? error->message : "the opener could not be started";
     g_clear_error(&error);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+
 #include "engine/support/format.hpp"
 
 namespace vaz {
@@ -22,13 +23,27 @@ Result<void> assign(BuildInput& b, const Json& v, Read read) {
   return {};
 }
 
-Result<std::optional<std::string>> read_opt_text(const Json& v) { return read_nullable(v, read_text); }
-Result<std::optional<int64_t>> read_opt_i64(const Json& v) { return read_nullable(v, read_i64); }
-Result<std::optional<uint32_t>> read_opt_u32(const Json& v) { return read_nullable(v, read_u32); }
-Result<std::vector<std::string>> read_texts(const Json& v) { return read_list(v, read_text); }
-Result<std::vector<int64_t>> read_ids(const Json& v) { return read_list(v, read_i64); }
-Result<std::map<std::string, int64_t>> read_slot_ids(const Json& v) { return read_text_map(v, read_i64); }
-Result<std::map<std::string, uint32_t>> read_slot_tiers(const Json& v) { return read_text_map(v, read_u32); }
+Result<std::optional<std::string>> read_opt_text(const Json& v) {
+  return read_nullable(v, read_text);
+}
+Result<std::optional<int64_t>> read_opt_i64(const Json& v) {
+  return read_nullable(v, read_i64);
+}
+Result<std::optional<uint32_t>> read_opt_u32(const Json& v) {
+  return read_nullable(v, read_u32);
+}
+Result<std::vector<std::string>> read_texts(const Json& v) {
+  return read_list(v, read_text);
+}
+Result<std::vector<int64_t>> read_ids(const Json& v) {
+  return read_list(v, read_i64);
+}
+Result<std::map<std::string, int64_t>> read_slot_ids(const Json& v) {
+  return read_text_map(v, read_i64);
+}
+Result<std::map<std::string, uint32_t>> read_slot_tiers(const Json& v) {
+  return read_text_map(v, read_u32);
+}
 Result<std::map<int64_t, uint32_t>> read_id_tiers(const Json& v) {
   return read_int_map<int64_t>(v, read_i64_key, read_u32);
 }
@@ -41,53 +56,102 @@ Result<std::map<std::string, std::map<std::string, int64_t>>> read_augments(cons
 
 // Declaration order of the record; also the positions of the array form.
 constexpr std::array<FieldSpec, kBuildInputFieldCount> kFields{{
-    {"name", [](BuildInput& b, const Json& v) { return assign<&BuildInput::name>(b, v, read_text); }},
-    {"level", [](BuildInput& b, const Json& v) { return assign<&BuildInput::level>(b, v, read_u32); }},
-    {"classes", [](BuildInput& b, const Json& v) { return assign<&BuildInput::classes>(b, v, read_texts); }},
-    {"race", [](BuildInput& b, const Json& v) { return assign<&BuildInput::race>(b, v, read_opt_text); }},
+    {"name",
+     [](BuildInput& b, const Json& v) { return assign<&BuildInput::name>(b, v, read_text); }},
+    {"level",
+     [](BuildInput& b, const Json& v) { return assign<&BuildInput::level>(b, v, read_u32); }},
+    {"classes",
+     [](BuildInput& b, const Json& v) { return assign<&BuildInput::classes>(b, v, read_texts); }},
+    {"race",
+     [](BuildInput& b, const Json& v) { return assign<&BuildInput::race>(b, v, read_opt_text); }},
     {"equipment",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::equipment>(b, v, read_slot_ids); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::equipment>(b, v, read_slot_ids);
+     }},
     {"enabled_eras",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::enabled_eras>(b, v, read_texts); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::enabled_eras>(b, v, read_texts);
+     }},
     {"pet_equipment",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::pet_equipment>(b, v, read_slot_ids); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::pet_equipment>(b, v, read_slot_ids);
+     }},
     {"equipment_tiers",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::equipment_tiers>(b, v, read_slot_tiers); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::equipment_tiers>(b, v, read_slot_tiers);
+     }},
     {"spell_tiers",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::spell_tiers>(b, v, read_id_tiers); }},
-    {"spellbook", [](BuildInput& b, const Json& v) { return assign<&BuildInput::spellbook>(b, v, read_book); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::spell_tiers>(b, v, read_id_tiers);
+     }},
+    {"spellbook",
+     [](BuildInput& b, const Json& v) { return assign<&BuildInput::spellbook>(b, v, read_book); }},
     {"loadouts",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::loadouts>(b, v, read_spell_loadouts); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::loadouts>(b, v, read_spell_loadouts);
+     }},
     {"aa_mnemonic_retention",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::aa_mnemonic_retention>(b, v, read_u32); }},
-    {"aa_ranks", [](BuildInput& b, const Json& v) { return assign<&BuildInput::aa_ranks>(b, v, read_id_tiers); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::aa_mnemonic_retention>(b, v, read_u32);
+     }},
+    {"aa_ranks", [](BuildInput& b,
+                    const Json& v) { return assign<&BuildInput::aa_ranks>(b, v, read_id_tiers); }},
     {"aa_points_available",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::aa_points_available>(b, v, read_u32); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::aa_points_available>(b, v, read_u32);
+     }},
     {"disabled_buffs",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::disabled_buffs>(b, v, read_texts); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::disabled_buffs>(b, v, read_texts);
+     }},
     {"strict_buffs",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::strict_buffs>(b, v, read_bool); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::strict_buffs>(b, v, read_bool);
+     }},
     {"pet_summon_spell_id",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::pet_summon_spell_id>(b, v, read_opt_i64); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::pet_summon_spell_id>(b, v, read_opt_i64);
+     }},
     {"pet_summon_tier",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::pet_summon_tier>(b, v, read_u32); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::pet_summon_tier>(b, v, read_u32);
+     }},
     {"bard_in_group",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::bard_in_group>(b, v, read_bool); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::bard_in_group>(b, v, read_bool);
+     }},
     {"pet_slot_override",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::pet_slot_override>(b, v, read_opt_u32); }},
-    {"augments", [](BuildInput& b, const Json& v) { return assign<&BuildInput::augments>(b, v, read_augments); }},
-    {"stance", [](BuildInput& b, const Json& v) { return assign<&BuildInput::stance>(b, v, read_opt_text); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::pet_slot_override>(b, v, read_opt_u32);
+     }},
+    {"augments", [](BuildInput& b,
+                    const Json& v) { return assign<&BuildInput::augments>(b, v, read_augments); }},
+    {"stance",
+     [](BuildInput& b, const Json& v) { return assign<&BuildInput::stance>(b, v, read_opt_text); }},
     {"invocation",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::invocation>(b, v, read_opt_text); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::invocation>(b, v, read_opt_text);
+     }},
     {"external_buffs",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::external_buffs>(b, v, read_ids); }},
-    {"manual_buffs", [](BuildInput& b, const Json& v) { return assign<&BuildInput::manual_buffs>(b, v, read_ids); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::external_buffs>(b, v, read_ids);
+     }},
+    {"manual_buffs",
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::manual_buffs>(b, v, read_ids);
+     }},
     {"other_buffs",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::other_buffs>(b, v, read_texts); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::other_buffs>(b, v, read_texts);
+     }},
     {"allow_over_cap",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::allow_over_cap>(b, v, read_bool); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::allow_over_cap>(b, v, read_bool);
+     }},
     {"disabled_lines",
-     [](BuildInput& b, const Json& v) { return assign<&BuildInput::disabled_lines>(b, v, read_texts); }},
+     [](BuildInput& b, const Json& v) {
+       return assign<&BuildInput::disabled_lines>(b, v, read_texts);
+     }},
 }};
 
 // Fields that must be present in the object form, in the order they are tested.
@@ -116,7 +180,8 @@ Result<BuildInput> read_array(const Json& value) {
   if (n < kMinArrayLength) {
     return fail(format("invalid length {}, expected struct BuildInput with 28 elements", n));
   }
-  if (n > kBuildInputFieldCount) return fail(format("invalid length {}, expected fewer elements in array", n));
+  if (n > kBuildInputFieldCount)
+    return fail(format("invalid length {}, expected fewer elements in array", n));
   BuildInput b;
   for (size_t i = 0; i < n; ++i) {
     TRY_VOID(kFields[i].read(b, value[i]));
@@ -184,7 +249,8 @@ Result<SpellLoadout> read_spell_loadout(const Json& value) {
   SpellLoadout set;
   if (value.is_array()) {
     if (value.size() != 2) {
-      return fail(format("invalid length {}, expected struct SpellLoadout with 2 elements", value.size()));
+      return fail(
+          format("invalid length {}, expected struct SpellLoadout with 2 elements", value.size()));
     }
     TRY(name, read_text(value[0]));
     TRY(slots, read_gems(value[1]));

@@ -15,11 +15,13 @@ inline constexpr std::string_view kWhyCastByTier = "cast by {} (L{}, tier {})";
 inline constexpr std::string_view kWhyExternalCast = "cast on you by another player";
 inline constexpr std::string_view kWhyGroupBard = "group bard (L{})";
 inline constexpr std::string_view kWhyItemGranted = "item-granted (click/proc/worn)";
-inline constexpr std::string_view kWhyGrantingItemNotEquipped = "granting item not equipped (strict)";
+inline constexpr std::string_view kWhyGrantingItemNotEquipped =
+    "granting item not equipped (strict)";
 inline constexpr std::string_view kWhyOnlyCastableBy = "only castable by {}";
 inline constexpr std::string_view kWhyNotScribed = "not scribed (castable by {})";
 inline constexpr std::string_view kWhyUnresolved = "no class-level data / unresolved";
-inline constexpr std::string_view kWhyNotAutoApplied = "{} — not auto-applied; enable via Add Other Buff";
+inline constexpr std::string_view kWhyNotAutoApplied =
+    "{} — not auto-applied; enable via Add Other Buff";
 inline constexpr std::string_view kWhyManualPick = "manual pick — {}";
 inline constexpr std::string_view kLineTurnedOff = "turned off";
 inline constexpr std::string_view kTagAuto = "AUTO";
@@ -53,7 +55,8 @@ inline constexpr std::string_view kStatusActive = "ACTIVE";
 inline constexpr std::string_view kAugSourceMissing = "source item missing from wiki data";
 inline constexpr std::string_view kAugMissingName = "item #{} (Exaltation)";
 inline constexpr std::string_view kAugName = "{} (Exaltation)";
-inline constexpr std::string_view kAugRegenEffect = "{} is a regen effect — not extractable (so far)";
+inline constexpr std::string_view kAugRegenEffect =
+    "{} is a regen effect — not extractable (so far)";
 inline constexpr std::string_view kAugNoSuchEffect = "{} has no {} effect in the wiki data";
 inline constexpr std::string_view kAugClassRestricted = "class-restricted: {} ({} {})";
 inline constexpr std::string_view kAugPetClassesLabel = "pet classes are";
@@ -123,7 +126,8 @@ inline constexpr std::string_view kPetRawTierScaling =
 inline constexpr std::string_view kPetEstimate =
     "level/HP/hit partly from the research workbook ({}) — validate in game";
 inline constexpr std::string_view kPetBaseLevelUnknown =
-    "base pet level unknown for this summon (wiki silent) — enter it via overrides when measured in "
+    "base pet level unknown for this summon (wiki silent) — enter it via overrides when measured "
+    "in "
     "game (checklist V1)";
 inline constexpr std::string_view kPetSlotBonus = "{}+{}";
 inline constexpr std::string_view kPetOverCap =

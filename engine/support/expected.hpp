@@ -10,7 +10,9 @@ namespace vaz {
 template <class T>
 using Result = std::expected<T, std::string>;
 
-inline std::unexpected<std::string> fail(std::string text) { return std::unexpected(std::move(text)); }
+inline std::unexpected<std::string> fail(std::string text) {
+  return std::unexpected(std::move(text));
+}
 
 }  // namespace vaz
 
@@ -21,9 +23,9 @@ inline std::unexpected<std::string> fail(std::string text) { return std::unexpec
 // TRY(name, expr): evaluates a Result; on error returns it from the enclosing function, else binds
 // the value to `name`.
 #define TRY(name, expr) TRY_IMPL(name, expr, VAZ_CONCAT(try_result_, __LINE__))
-#define TRY_IMPL(name, expr, tmp)                                   \
-  auto tmp = (expr);                                                \
-  if (!tmp) return std::unexpected(std::move(tmp).error());         \
+#define TRY_IMPL(name, expr, tmp)                           \
+  auto tmp = (expr);                                        \
+  if (!tmp) return std::unexpected(std::move(tmp).error()); \
   auto name = std::move(*tmp)
 
 // TRY_VOID(expr): for Result<void> and for results whose value is not needed.

@@ -21,18 +21,22 @@ TEST(BuildInput, ObjectFormErrors) {
       {R"({"name":"x","level":1,"classes":[]})", "missing field `equipment`"},
       {R"({"name":"x","level":50.0,"classes":[],"equipment":{}})",
        "invalid type: floating point `50.0`, expected u32"},
-      {R"({"name":"x","level":-1,"classes":[],"equipment":{}})", "invalid value: integer `-1`, expected u32"},
+      {R"({"name":"x","level":-1,"classes":[],"equipment":{}})",
+       "invalid value: integer `-1`, expected u32"},
       {R"({"name":"x","level":1,"classes":[],"equipment":{},"pet_summon_tier":null})",
        "invalid type: null, expected u32"},
       {R"({"name":"x","level":1,"classes":[],"equipment":{},"spell_tiers":{"1203a":1}})",
        "invalid value: expected key to be a number in quotes"},
       {R"({"name":"x","level":1,"classes":[],"equipment":{},"spell_tiers":{"":1}})",
        "invalid value: expected key to be a number in quotes"},
-      {R"({"name":"x","level":1,"name":"y","classes":[],"equipment":{}})", "duplicate field `name`"},
+      {R"({"name":"x","level":1,"name":"y","classes":[],"equipment":{}})",
+       "duplicate field `name`"},
       {R"({"name":"x","level":1,"classes":[],"equipment":{},"loadouts":[{"name":"a","slots":[],"name":"b"}]})",
        "duplicate field `name`"},
-      {R"({"name":"x","level":1,"classes":[],"equipment":{},"loadouts":[{"name":"a"}]})", "missing field `slots`"},
-      {R"({"name":"x","level":1,"classes":"CLR","equipment":{}})", "invalid type: string \"CLR\", expected a sequence"},
+      {R"({"name":"x","level":1,"classes":[],"equipment":{},"loadouts":[{"name":"a"}]})",
+       "missing field `slots`"},
+      {R"({"name":"x","level":1,"classes":"CLR","equipment":{}})",
+       "invalid type: string \"CLR\", expected a sequence"},
       {R"("build")", "invalid type: string \"build\", expected struct BuildInput"},
       {R"(null)", "invalid type: null, expected struct BuildInput"},
   };
@@ -73,7 +77,8 @@ TEST(BuildInput, ArrayForm) {
   EXPECT_EQ(got->level, 5u);
   EXPECT_FALSE(got->pet_summon_spell_id);
 
-  const auto short_array = read_text_build(R"(["x",5,["WAR"],null,{},[],{},{},{},{},[],0,{},0,[],false])");
+  const auto short_array =
+      read_text_build(R"(["x",5,["WAR"],null,{},[],{},{},{},{},[],0,{},0,[],false])");
   ASSERT_FALSE(short_array);
   EXPECT_EQ(short_array.error(), "invalid length 16, expected struct BuildInput with 28 elements");
 
@@ -118,24 +123,28 @@ TEST(BuildInput, WriteThenReadGivesTheSameBuild) {
 
   const std::string text = to_json(b);
   EXPECT_TRUE(text.find(R"("spell_tiers":{"99":4,"1203":2})") != std::string::npos) << text;
-  EXPECT_TRUE(text.find(R"("loadouts":[{"name":"Heals","slots":[1203,null,99]},{"name":"","slots":[]}])") !=
-              std::string::npos);
+  EXPECT_TRUE(
+      text.find(R"("loadouts":[{"name":"Heals","slots":[1203,null,99]},{"name":"","slots":[]}])") !=
+      std::string::npos);
   const auto back = read_text_build(text);
   ASSERT_TRUE(back) << back.error();
   EXPECT_EQ(*back, b);
 
-  EXPECT_EQ(to_json(*read_text_build(kMinimal)),
-            R"({"name":"x","level":50,"classes":["CLR"],"race":null,"equipment":{},"enabled_eras":[],)"
-            R"("pet_equipment":{},"equipment_tiers":{},"spell_tiers":{},"spellbook":{},"loadouts":[],)"
-            R"("aa_mnemonic_retention":0,"aa_ranks":{},"aa_points_available":0,"disabled_buffs":[],)"
-            R"("strict_buffs":false,"pet_summon_spell_id":null,"pet_summon_tier":0,"bard_in_group":false,)"
-            R"("pet_slot_override":null,"augments":{},"stance":null,"invocation":null,"external_buffs":[],)"
-            R"("manual_buffs":[],"other_buffs":[],"allow_over_cap":false,"disabled_lines":[]})");
+  EXPECT_EQ(
+      to_json(*read_text_build(kMinimal)),
+      R"({"name":"x","level":50,"classes":["CLR"],"race":null,"equipment":{},"enabled_eras":[],)"
+      R"("pet_equipment":{},"equipment_tiers":{},"spell_tiers":{},"spellbook":{},"loadouts":[],)"
+      R"("aa_mnemonic_retention":0,"aa_ranks":{},"aa_points_available":0,"disabled_buffs":[],)"
+      R"("strict_buffs":false,"pet_summon_spell_id":null,"pet_summon_tier":0,"bard_in_group":false,)"
+      R"("pet_slot_override":null,"augments":{},"stance":null,"invocation":null,"external_buffs":[],)"
+      R"("manual_buffs":[],"other_buffs":[],"allow_over_cap":false,"disabled_lines":[]})");
 }
 
 TEST(SpellLoadout, ArrayFormAndErrors) {
-  EXPECT_EQ(read_spell_loadout(*parse_json(R"(["a",[1,null]])")), (SpellLoadout{"a", {1, std::nullopt}}));
-  EXPECT_EQ(read_spell_loadout(*parse_json(R"({"slots":[],"name":"b","extra":1})")), (SpellLoadout{"b", {}}));
+  EXPECT_EQ(read_spell_loadout(*parse_json(R"(["a",[1,null]])")),
+            (SpellLoadout{"a", {1, std::nullopt}}));
+  EXPECT_EQ(read_spell_loadout(*parse_json(R"({"slots":[],"name":"b","extra":1})")),
+            (SpellLoadout{"b", {}}));
   EXPECT_EQ(read_spell_loadout(*parse_json(R"(["a"])")).error(),
             "invalid length 1, expected struct SpellLoadout with 2 elements");
   EXPECT_EQ(read_spell_loadout(*parse_json(R"({"name":"a","slots":[1.5]})")).error(),
