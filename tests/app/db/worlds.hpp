@@ -16,10 +16,14 @@ inline std::filesystem::path sample_world() {
 
 inline std::filesystem::path large_world() {
   const auto path = std::filesystem::path(VAZ_BINARY_DIR) / "bench" / "large_wiki.db";
-  if (std::filesystem::exists(path)) return path;
-  std::filesystem::create_directories(path.parent_path());
   const auto generator =
       std::filesystem::path(VAZ_BINARY_DIR) / "tools" / "sample_wiki" / "sample_wiki";
+  // A world written by an older generator is written again.
+  if (std::filesystem::exists(path) &&
+      std::filesystem::last_write_time(path) >= std::filesystem::last_write_time(generator)) {
+    return path;
+  }
+  std::filesystem::create_directories(path.parent_path());
   const auto partial = path.string() + ".partial";
   const pid_t child = fork();
   if (child == 0) {
