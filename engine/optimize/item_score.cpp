@@ -1,5 +1,7 @@
 #include "engine/optimize/item_score.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "engine/model/vocabulary.hpp"
@@ -14,12 +16,76 @@ struct ScoreInputs {
          atk = 0, haste = 0, resists = 0, attrs = 0, ratio = 0, casterstat = 0;
 };
 
-// Items keep their stats in a map-like container; only find/end is used, so any such container
-// serves.
-template <class Stats>
-double stat(const Stats& stats, std::string_view code) {
-  const auto found = stats.find(std::string(code));
-  return found == stats.end() ? 0.0 : static_cast<double>(found->second);
+// The stat codes a score reads, each with the input it fills. Resists are summed afterwards, in
+// the order of RESIST_STATS, so the sum does not depend on the order the item lists them in.
+enum class ScoreStat { HP, MANA, STA, STR, DEX, AGI, CHA, INT, WIS, ATK, RESIST };
+
+struct ScoreStatCode {
+  std::string_view code;
+  ScoreStat stat;
+  std::size_t resist = 0;  // the position in RESIST_STATS, for RESIST
+};
+
+constexpr std::array<ScoreStatCode, 15> kScoreStatCodes{{
+    {"AGI", ScoreStat::AGI},
+    {"ATK", ScoreStat::ATK},
+    {"CHA", ScoreStat::CHA},
+    {"DEX", ScoreStat::DEX},
+    {"HP", ScoreStat::HP},
+    {"INT", ScoreStat::INT},
+    {"MANA", ScoreStat::MANA},
+    {"STA", ScoreStat::STA},
+    {"STR", ScoreStat::STR},
+    {"SV COLD", ScoreStat::RESIST, 2},
+    {"SV DISEASE", ScoreStat::RESIST, 4},
+    {"SV FIRE", ScoreStat::RESIST, 1},
+    {"SV MAGIC", ScoreStat::RESIST, 0},
+    {"SV POISON", ScoreStat::RESIST, 3},
+    {"WIS", ScoreStat::WIS},
+}};
+
+constexpr bool codes_sorted_and_resists_match() {
+  for (std::size_t i = 1; i < kScoreStatCodes.size(); ++i) {
+    if (!(kScoreStatCodes[i - 1].code < kScoreStatCodes[i].code)) return false;
+  }
+  for (const auto& entry : kScoreStatCodes) {
+    if (entry.stat == ScoreStat::RESIST && RESIST_STATS[entry.resist] != entry.code) return false;
+  }
+  return true;
+}
+static_assert(codes_sorted_and_resists_match());
+
+const ScoreStatCode* score_stat_code(std::string_view code) {
+  const auto found = std::ranges::lower_bound(kScoreStatCodes, code, {}, &ScoreStatCode::code);
+  return found != kScoreStatCodes.end() && found->code == code ? &*found : nullptr;
+}
+
+double& input_for(ScoreInputs& in, ScoreStat stat) {
+  switch (stat) {
+    case ScoreStat::HP:
+      return in.hp;
+    case ScoreStat::MANA:
+      return in.mana;
+    case ScoreStat::STA:
+      return in.sta;
+    case ScoreStat::STR:
+      return in.str;
+    case ScoreStat::DEX:
+      return in.dex;
+    case ScoreStat::AGI:
+      return in.agi;
+    case ScoreStat::CHA:
+      return in.cha;
+    case ScoreStat::INT:
+      return in.int_;
+    case ScoreStat::WIS:
+      return in.wis;
+    case ScoreStat::ATK:
+      return in.atk;
+    case ScoreStat::RESIST:
+      break;
+  }
+  return in.resists;
 }
 
 double number(std::optional<int64_t> value) {
@@ -31,22 +97,23 @@ double weapon_ratio(const Item& item) {
   return static_cast<double>(*item.dmg) / static_cast<double>(*item.atk_delay) * 100.0;
 }
 
+// One walk over the item's stats (any container of code and value pairs with unique codes).
 template <class Stats>
 ScoreInputs score_inputs(std::optional<int64_t> ac, const Stats& stats,
                          const ClassGroupFlags& flags) {
   ScoreInputs in;
   in.ac = number(ac);
-  in.hp = stat(stats, "HP");
-  in.mana = stat(stats, "MANA");
-  in.sta = stat(stats, "STA");
-  in.str = stat(stats, "STR");
-  in.dex = stat(stats, "DEX");
-  in.agi = stat(stats, "AGI");
-  in.cha = stat(stats, "CHA");
-  in.int_ = stat(stats, "INT");
-  in.wis = stat(stats, "WIS");
-  in.atk = stat(stats, "ATK");
-  for (const auto code : RESIST_STATS) in.resists += stat(stats, code);
+  std::array<double, RESIST_STATS.size()> resists{};
+  for (const auto& [code, value] : stats) {
+    const ScoreStatCode* read = score_stat_code(code);
+    if (!read) continue;
+    if (read->stat == ScoreStat::RESIST) {
+      resists[read->resist] = static_cast<double>(value);
+    } else {
+      input_for(in, read->stat) = static_cast<double>(value);
+    }
+  }
+  for (const double resist : resists) in.resists += resist;
   in.attrs = in.sta + in.str + in.agi + in.dex + in.wis + in.int_ + in.cha;
   in.casterstat = (flags.int_caster ? in.int_ : 0.0) + (flags.wis_caster ? in.wis : 0.0);
   return in;
