@@ -83,8 +83,10 @@ SizeFigures measure(int item_count, int rounds) {
   f.items = data.items.size();
   const BuildInput build = bench_build(data);
   volatile std::size_t sink = 0;
+  // Resolved as the program does, against a frozen snapshot that keeps its resolve index.
+  const GameDataPtr snapshot = freeze_game_data(data);
   f.resolve_ms =
-      bench::best_ms(rounds, [&] { sink = sink + resolve_build(build, data).stats.size(); });
+      bench::best_ms(rounds, [&] { sink = sink + resolve_build(build, *snapshot).stats.size(); });
   const bool plain = f.items <= kPlainLimit;
   for (const auto profile : {OptimizeProfile::OPTIMAL, OptimizeProfile::MINMAX}) {
     const std::string name = profile == OptimizeProfile::OPTIMAL ? "OPTIMAL" : "MINMAX";
