@@ -3,59 +3,36 @@
 
 #include <csignal>
 #include <fstream>
-#include <sstream>
 
-#include "app/db/snapshot.hpp"
-#include "app/dispatch/dispatcher.hpp"
 #include "app/platform/launcher.hpp"
 #include "engine/model/build_input.hpp"
 #include "engine/support/format.hpp"
-#include "tests/app/db/db_fixture.hpp"
+#include "tests/app/commands/command_fixture.hpp"
+#include "tests/app/gamefiles/client_files_fixture.hpp"
 
 namespace vaz {
 namespace {
 
+using testing::invoke;
+using testing::read_bytes;
 using testing::ScopedEnv;
 using testing::TempDir;
 
 constexpr std::string_view kWiki = R"sql(
-CREATE TABLE items(pageid, name, slot, ac, dmg, atk_delay, weapon_skill, haste_pct, worn_effect, focus_effect,
-  click_effect, era, icon_id, flags, merchant_value);
-CREATE TABLE item_classes(pageid, class);
-CREATE TABLE item_stats(pageid, stat, value);
-CREATE TABLE item_races(pageid, race);
-CREATE TABLE item_slots(pageid, slot);
 INSERT INTO items (pageid, name) VALUES (101, 'Rusty Sword'), (102, 'Pet Collar');
 INSERT INTO item_slots VALUES (101, 'PRIMARY'), (102, 'NECK');
 CREATE TABLE spell(id, name, page_title, duration_raw);
 INSERT INTO spell VALUES (5, 'courage', 'Courage', NULL);
 )sql";
 
-Result<std::string> invoke(std::string_view name, std::string_view args = "{}") {
-  const Json payload = *parse_json(args);
-  auto reply = dispatch(name, Payload{&payload});
-  if (!reply) return fail("no such command");
-  return *reply;
-}
-
-std::string read_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-class StoreCommands : public ::testing::Test {
+class StoreCommands : public testing::CommandHome {
  protected:
+  StoreCommands() : CommandHome(kWiki) {}
   void SetUp() override {
     record_launches_instead();
-    // Every later command must see this fixture's game data, whatever an earlier test loaded.
-    ASSERT_TRUE(reload_snapshot());
+    CommandHome::SetUp();
   }
 
-  TempDir dir_;
-  ScopedEnv wiki_{"VAZ_WIKI_DB", testing::write_db(dir_ / "wiki.db", kWiki).string()};
-  ScopedEnv store_{"VAZ_BUILDS_DB", (dir_ / "builds.db").string()};
   ScopedEnv desktop_{"VAZ_DESKTOP_DIR", (dir_ / "Desk").string()};
   ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"};
 };

@@ -2,24 +2,16 @@
 
 #include "app/commands/application.hpp"
 #include "app/commands/static_data.hpp"
-#include "app/db/snapshot.hpp"
-#include "app/dispatch/dispatcher.hpp"
 #include "app/platform/launcher.hpp"
 #include "engine/resolve/formula_values.hpp"
-#include "tests/app/db/db_fixture.hpp"
+#include "tests/app/commands/command_fixture.hpp"
 
 namespace vaz {
 namespace {
 
+using testing::invoke;
 using testing::ScopedEnv;
 using testing::TempDir;
-
-Result<std::string> invoke(std::string_view name, std::string_view args = "{}") {
-  const Json payload = *parse_json(args);
-  auto reply = dispatch(name, Payload{&payload});
-  if (!reply) return fail("no such command");
-  return *reply;
-}
 
 TEST(GetStatic, FormulaTextsAreParsedWholeWithTheirFallbacks) {
   struct Case {

@@ -1,48 +1,30 @@
 #include <gtest/gtest.h>
 
-#include "app/db/snapshot.hpp"
-#include "app/dispatch/dispatcher.hpp"
 #include "engine/support/format.hpp"
-#include "tests/app/db/db_fixture.hpp"
+#include "tests/app/commands/command_fixture.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
 
 namespace vaz {
 namespace {
 
+using testing::invoke;
 using testing::read_bytes;
 using testing::ScopedEnv;
 using testing::TempDir;
 using testing::write_file;
 
 constexpr std::string_view kWiki = R"sql(
-CREATE TABLE items(pageid, name, slot, ac, dmg, atk_delay, weapon_skill, haste_pct, worn_effect, focus_effect,
-  click_effect, era, icon_id, flags, merchant_value);
-CREATE TABLE item_classes(pageid, class);
-CREATE TABLE item_stats(pageid, stat, value);
-CREATE TABLE item_races(pageid, race);
-CREATE TABLE item_slots(pageid, slot);
 INSERT INTO items (pageid, name, slot, icon_id) VALUES (12, 'Alpha Cap', 'HEAD', 120), (40, 'Cap', NULL, NULL);
 )sql";
-
-Result<std::string> invoke(std::string_view name, std::string_view args = "{}") {
-  const Json payload = *parse_json(args);
-  auto reply = dispatch(name, Payload{&payload});
-  if (!reply) return fail("no such command");
-  return *reply;
-}
 
 // The answer, or the error text marked as one, so a failed comparison shows what came back.
 std::string shown(const Result<std::string>& reply) {
   return reply ? *reply : "error: " + reply.error();
 }
 
-class LootFilterCommands : public ::testing::Test {
+class LootFilterCommands : public testing::CommandHome {
  protected:
-  void SetUp() override { ASSERT_TRUE(reload_snapshot()); }
-
-  TempDir dir_;
-  ScopedEnv wiki_{"VAZ_WIKI_DB", testing::write_db(dir_ / "wiki.db", kWiki).string()};
-  ScopedEnv store_{"VAZ_BUILDS_DB", (dir_ / "builds.db").string()};
+  LootFilterCommands() : CommandHome(kWiki) {}
 };
 
 // A game folder whose userdata holds filter files as the client names and writes them.

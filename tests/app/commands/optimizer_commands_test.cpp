@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "app/db/snapshot.hpp"
-#include "app/dispatch/dispatcher.hpp"
 #include "engine/support/format.hpp"
-#include "tests/app/db/db_fixture.hpp"
+#include "tests/app/commands/command_fixture.hpp"
 
 namespace vaz {
 namespace {
 
+using testing::invoke;
 using testing::ScopedEnv;
 using testing::TempDir;
 
 constexpr std::string_view kWiki = R"sql(
-CREATE TABLE items(pageid, name, slot, ac, dmg, atk_delay, weapon_skill, haste_pct, worn_effect, focus_effect,
-  click_effect, era, icon_id, flags, merchant_value);
-CREATE TABLE item_classes(pageid, class);
-CREATE TABLE item_stats(pageid, stat, value);
-CREATE TABLE item_races(pageid, race);
-CREATE TABLE item_slots(pageid, slot);
 INSERT INTO items (pageid, name, ac) VALUES (900, 'Cap', 3);
 INSERT INTO item_classes VALUES (900, 'ALL');
 INSERT INTO item_slots VALUES (900, 'HEAD');
@@ -27,20 +20,9 @@ CREATE TABLE spell(id, name, page_title, duration_raw);
 constexpr std::string_view kBuild =
     R"({"name":"t","level":20,"classes":["war"],"race":null,"equipment":{"HEAD":5}})";
 
-Result<std::string> invoke(std::string_view command, const std::string& args) {
-  const Json payload = *parse_json(args);
-  auto reply = dispatch(command, Payload{&payload});
-  if (!reply) return fail("no such command");
-  return *reply;
-}
-
-class OptimizerCommands : public ::testing::Test {
+class OptimizerCommands : public testing::CommandHome {
  protected:
-  void SetUp() override { ASSERT_TRUE(reload_snapshot()); }
-
-  TempDir dir_;
-  ScopedEnv wiki_{"VAZ_WIKI_DB", testing::write_db(dir_ / "wiki.db", kWiki).string()};
-  ScopedEnv store_{"VAZ_BUILDS_DB", (dir_ / "builds.db").string()};
+  OptimizerCommands() : CommandHome(kWiki) {}
 };
 
 TEST_F(OptimizerCommands, AnswerTheChangedBuild) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/db/snapshot.hpp"
-#include "app/dispatch/dispatcher.hpp"
-#include "tests/app/db/db_fixture.hpp"
+#include "tests/app/commands/command_fixture.hpp"
 
 namespace vaz {
 namespace {
@@ -11,12 +9,6 @@ using testing::ScopedEnv;
 using testing::TempDir;
 
 constexpr std::string_view kWiki = R"sql(
-CREATE TABLE items(pageid, name, slot, ac, dmg, atk_delay, weapon_skill, haste_pct, worn_effect, focus_effect,
-  click_effect, era, icon_id, flags, merchant_value);
-CREATE TABLE item_classes(pageid, class);
-CREATE TABLE item_stats(pageid, stat, value);
-CREATE TABLE item_races(pageid, race);
-CREATE TABLE item_slots(pageid, slot);
 INSERT INTO items (pageid, name, ac, haste_pct, icon_id) VALUES (1200, 'Rusty Sword', 4, 21, 77), (900, 'Cap', NULL, NULL, NULL);
 INSERT INTO item_classes VALUES (1200, 'WAR'), (900, 'ALL');
 INSERT INTO item_stats VALUES (1200, 'STR', 12);
@@ -29,19 +21,12 @@ INSERT INTO race_base_stats VALUES (1, 'STR', 108);
 )sql";
 
 Result<std::string> invoke(std::string_view args) {
-  const Json payload = *parse_json(args);
-  auto reply = dispatch("resolve_build", Payload{&payload});
-  if (!reply) return fail("no such command");
-  return *reply;
+  return testing::invoke("resolve_build", args);
 }
 
-class ResolveCommand : public ::testing::Test {
+class ResolveCommand : public testing::CommandHome {
  protected:
-  void SetUp() override { ASSERT_TRUE(reload_snapshot()); }
-
-  TempDir dir_;
-  ScopedEnv wiki_{"VAZ_WIKI_DB", testing::write_db(dir_ / "wiki.db", kWiki).string()};
-  ScopedEnv store_{"VAZ_BUILDS_DB", (dir_ / "builds.db").string()};
+  ResolveCommand() : CommandHome(kWiki) {}
 };
 
 TEST_F(ResolveCommand, AnswersTheResolvedBuildOfTheSnapshot) {
