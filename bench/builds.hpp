@@ -152,40 +152,56 @@ inline BuildInput typical_build(const GameData& data, const BuildShape& shape) {
   return b;
 }
 
+// How densely a strict build picks its buff choices: every `step`-th member, at most `count`.
+struct Stride {
+  std::size_t step = 1, count = 0;
+};
+
+struct StrictBuffChoices {
+  Stride other, external, manual, combinations, disabled;
+  std::size_t line_step = 1;  // every line_step-th buff line is switched off
+};
+
 // Many buffs of every kind, strict item buffs, a bard in the group and some lines switched off.
-inline BuildInput heavy_build(const GameData& data, const BuildShape& shape) {
-  BuildInput b = base_build(data, shape, "heavy");
+inline BuildInput strict_build(const GameData& data, const BuildShape& shape, std::string name,
+                               const StrictBuffChoices& choices) {
+  BuildInput b = base_build(data, shape, std::move(name));
   add_augments(data, b, 7);
   const Members m = buff_members(data);
+  const auto pick = [](const auto& from, Stride s) { return every_nth(from, s.step, s.count); };
   b.strict_buffs = true;
   b.bard_in_group = true;
-  b.other_buffs = every_nth(m.item_names, 13, 150);
-  b.external_buffs = every_nth(m.spells, 17, 400);
-  b.manual_buffs = every_nth(m.spells, 29, 300);
-  const auto combos = every_nth(m.combinations, 7, 300);
+  b.other_buffs = pick(m.item_names, choices.other);
+  b.external_buffs = pick(m.spells, choices.external);
+  b.manual_buffs = pick(m.spells, choices.manual);
+  const auto combos = pick(m.combinations, choices.combinations);
   b.manual_buffs.insert(b.manual_buffs.end(), combos.begin(), combos.end());
-  b.disabled_buffs = every_nth(m.item_names, 101, 20);
-  for (std::size_t i = 0; i < data.buff_lines.size(); i += 150) {
+  b.disabled_buffs = pick(m.item_names, choices.disabled);
+  for (std::size_t i = 0; i < data.buff_lines.size(); i += choices.line_step) {
     b.disabled_lines.push_back(data.buff_lines[i].name);
   }
   return b;
 }
 
-// On a small world the strides above pass over most members: the same kinds of choice, denser.
+inline BuildInput heavy_build(const GameData& data, const BuildShape& shape) {
+  return strict_build(data, shape, "heavy",
+                      {.other = {13, 150},
+                       .external = {17, 400},
+                       .manual = {29, 300},
+                       .combinations = {7, 300},
+                       .disabled = {101, 20},
+                       .line_step = 150});
+}
+
+// On a small world the heavy strides pass over most members: the same kinds of choice, denser.
 inline BuildInput dense_build(const GameData& data, const BuildShape& shape) {
-  BuildInput b = base_build(data, shape, "dense");
-  add_augments(data, b, 7);
-  const Members m = buff_members(data);
-  b.strict_buffs = true;
-  b.bard_in_group = true;
-  b.other_buffs = every_nth(m.item_names, 2, 400);
-  b.external_buffs = every_nth(m.spells, 3, 400);
-  b.manual_buffs = every_nth(m.spells, 2, 400);
-  b.disabled_buffs = every_nth(m.item_names, 5, 40);
-  for (std::size_t i = 0; i < data.buff_lines.size(); i += 7) {
-    b.disabled_lines.push_back(data.buff_lines[i].name);
-  }
-  return b;
+  return strict_build(data, shape, "dense",
+                      {.other = {2, 400},
+                       .external = {3, 400},
+                       .manual = {2, 400},
+                       .combinations = {1, 0},
+                       .disabled = {5, 40},
+                       .line_step = 7});
 }
 
 }  // namespace vaz::bench
