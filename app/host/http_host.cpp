@@ -60,18 +60,36 @@ std::string json_text(std::string_view text) {
   return out;
 }
 
-void respond(SoupServerMessage* msg, guint status, std::string_view content_type,
-             std::string_view body) {
+void set_status(SoupServerMessage* msg, guint status) {
   soup_server_message_set_status(msg, status, nullptr);
   auto* headers = soup_server_message_get_response_headers(msg);
   soup_message_headers_replace(headers, "Cache-Control", "no-store");
   soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+}
+
+void respond(SoupServerMessage* msg, guint status, std::string_view content_type,
+             std::string_view body) {
+  set_status(msg, status);
   soup_server_message_set_response(msg, std::string(content_type).c_str(), SOUP_MEMORY_COPY,
                                    body.data(), body.size());
 }
 
 void respond_json(SoupServerMessage* msg, guint status, std::string_view json) {
   respond(msg, status, "application/json", json);
+}
+
+// A command's answer can be megabytes (the item list of a class): the response takes the text
+// over instead of copying it.
+void respond_answer(SoupServerMessage* msg, guint status, std::string&& json) {
+  set_status(msg, status);
+  soup_message_headers_set_content_type(soup_server_message_get_response_headers(msg),
+                                        "application/json", nullptr);
+  auto* owned = new std::string(std::move(json));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), +[](gpointer text) { delete static_cast<std::string*>(text); },
+      owned);
+  soup_message_body_append_bytes(soup_server_message_get_response_body(msg), bytes);
+  g_bytes_unref(bytes);
 }
 
 void refuse(SoupServerMessage* msg, guint status, std::string_view why) {
@@ -192,14 +210,14 @@ void serve_invoke(SoupServerMessage* msg, std::string_view path) {
   auto name = path_name(path, kInvokePrefix);
   if (!name)
     return respond_json(msg, SOUP_STATUS_BAD_REQUEST, json_text("the command name is not valid"));
-  const auto outcome = invoke_command_text(*name, request_body(msg));
+  auto outcome = invoke_command_text(*name, request_body(msg));
   switch (outcome.kind) {
     case InvokeOutcome::Kind::Answer:
-      return respond_json(msg, SOUP_STATUS_OK, outcome.json);
+      return respond_answer(msg, SOUP_STATUS_OK, std::move(outcome.json));
     case InvokeOutcome::Kind::Error:
-      return respond_json(msg, SOUP_STATUS_BAD_REQUEST, outcome.json);
+      return respond_answer(msg, SOUP_STATUS_BAD_REQUEST, std::move(outcome.json));
     case InvokeOutcome::Kind::NotFound:
-      return respond_json(msg, SOUP_STATUS_NOT_FOUND, outcome.json);
+      return respond_answer(msg, SOUP_STATUS_NOT_FOUND, std::move(outcome.json));
   }
 }
 

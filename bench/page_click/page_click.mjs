@@ -3,7 +3,9 @@
 // from the click to the change of the Overview's count of usable items with "calculating…" gone,
 // measured inside the page. It is printed as it is (the page's quiet period before resolving
 // included) and without that quiet period, beside the time from the resolve request leaving to the
-// totals shown.
+// totals shown. A click that adds the class also asks for the class's item list, which the program
+// serves before the resolve asked for 150 ms later: for those clicks the time from that request to
+// its answer is printed beside the time from its answer to the totals shown.
 //   node bench/page_click/page_click.mjs [large wiki.db] [rounds]
 // The program is build/vaz-planner (VAZ_PLANNER overrides); the large world defaults to
 // build/bench/large_wiki.db, written by `sample_wiki --profile large` when missing.
@@ -55,9 +57,11 @@ async function timed_click(page, code) {
   const shown_at = await wait_for(() => page.evaluate(() => window.__shown), { timeout: 30000, every: 20, what: 'the new totals' });
   const sent = await page.evaluate(() => window.__sent);
   const resolves = sent.filter((s) => s.command === 'resolve_build');
+  const items = sent.find((s) => s.command === 'query_items');
   return {
     total: shown_at - clicked_at,
     after_request: resolves.length ? shown_at - resolves[resolves.length - 1].at : NaN,
+    items: items && items.answered !== undefined ? { answer: items.answered - items.at, then_totals: shown_at - items.answered } : null,
   };
 }
 
@@ -72,18 +76,26 @@ async function main() {
       const fetch_ = window.fetch;
       window.fetch = (input, init) => {
         const m = /\/invoke\/([^/?]+)/.exec(String(input));
-        if (m && window.__sent) window.__sent.push({ command: decodeURIComponent(m[1]), at: performance.now() });
-        return fetch_(input, init);
+        if (!m || !window.__sent) return fetch_(input, init);
+        const note = { command: decodeURIComponent(m[1]), at: performance.now() };
+        window.__sent.push(note);
+        return fetch_(input, init).then((response) => {
+          note.answered = performance.now();
+          return response;
+        });
       };
     };
     const { page, commands } = await open_planner(context, program, { before: (p) => p.addInitScript(note_requests) });
     await settled(page, commands);
     const totals = [];
     const after_request = [];
+    const adding = [];
+    const removing = [];
     for (let i = 0; i < rounds * 2; ++i) {
       const t = await timed_click(page, 'WAR');
       totals.push(t.total);
       after_request.push(t.after_request);
+      (t.items ? adding : removing).push(t);
       await wait_for(async () => !(await page.locator('.calculating').count()), { timeout: 30000, what: 'the page to settle' });
     }
     const m = median(totals);
@@ -93,6 +105,13 @@ async function main() {
     console.log(`  without the quiet period        ${(m - RESOLVE_DELAY_MS).toFixed(1).padStart(8)} ms`);
     console.log(`  resolve request to totals       ${r.toFixed(1).padStart(8)} ms`);
     console.log(`  every click: ${totals.map((v) => v.toFixed(0)).join(' ')}`);
+    const ms = (v) => `${v.toFixed(1).padStart(8)} ms`;
+    if (adding.length) {
+      console.log(`  clicks adding the class (${adding.length})   ${ms(median(adding.map((t) => t.total)))}`);
+      console.log(`    item list request to its answer ${ms(median(adding.map((t) => t.items.answer)))}   (the program serves it before the resolve)`);
+      console.log(`    item list answer to totals      ${ms(median(adding.map((t) => t.items.then_totals)))}`);
+    }
+    if (removing.length) console.log(`  clicks removing it (${removing.length})        ${ms(median(removing.map((t) => t.total)))}`);
   } finally {
     await context.close();
     await program.stop();

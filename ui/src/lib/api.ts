@@ -1,11 +1,11 @@
 // The command client: one function per back-end command, nothing else. Arguments travel as one
 // object with the command's camelCase keys; the promise rejects with the error text unchanged.
 
-import { bridge } from './bridge';
+import { bridge, type Receipt } from './bridge';
 import type * as T from './types';
 
-function call<R>(command: string, args: object = {}): Promise<R> {
-  return bridge().invoke(command, args) as Promise<R>;
+function call<R>(command: string, args: object = {}, receipt?: Receipt): Promise<R> {
+  return bridge().invoke(command, args, receipt) as Promise<R>;
 }
 
 // application
@@ -15,7 +15,8 @@ export const open_data_folder = () => call<null>('open_data_folder');
 
 // game data
 export const get_static = () => call<T.StaticData>('get_static');
-export const query_items = (classes: string[]) => call<T.Item[]>('query_items', { classes });
+export const query_items = (classes: string[], receipt?: Receipt) =>
+  call<T.Item[]>('query_items', { classes }, receipt);
 export const list_modes = () => call<T.CombatMode[]>('list_modes');
 export const list_augments = () => call<T.AugmentSource[]>('list_augments');
 export const spell_details = (ids: number[]) =>

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AutoResolver, ClassItems } from './auto_resolve';
 import { default_build } from './domain';
+import type { Receipt } from './bridge';
 import type { BuildInput, Item, ResolvedBuild } from './types';
 
 function deferred<T>() {
@@ -149,5 +150,68 @@ describe('ClassItems', () => {
     await new Promise((r) => setTimeout(r, 0));
     expect(state.items).toEqual([{ pageid: 2 }]);
     expect(state.error).toBeNull();
+  });
+});
+
+describe('a class change: totals before the item list', () => {
+  // The item request as the transport treats it: the answer is decoded (here: handed over) only
+  // once the receipt is ready, and never once its signal has aborted.
+  function item_requests() {
+    const sent: { classes: string[]; receipt: Receipt; answer: ReturnType<typeof deferred<Item[]>> }[] = [];
+    const send = (classes: string[], receipt: Receipt) => {
+      const answer = deferred<Item[]>();
+      sent.push({ classes, receipt, answer });
+      return answer.promise.then(async (items) => {
+        await receipt.ready?.();
+        if (receipt.signal?.aborted) throw 'given up';
+        return items;
+      });
+    };
+    return { sent, send };
+  }
+
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('stores an item list that arrives first only after the totals asked with it are shown', async () => {
+    const { sent: resolves, state, resolver } = harness();
+    const requests = item_requests();
+    let stored: Item[] | null = null;
+    const items = new ClassItems(requests.send, { set_items: (i) => (stored = i), set_error: () => {} }, () =>
+      resolver.shown(),
+    );
+    resolver.changed({ ...default_build(), classes: ['WAR'] });
+    items.classes_changed(['WAR']);
+    requests.sent[0]!.answer.resolve([{ pageid: 1 } as Item]);
+    await vi.advanceTimersByTimeAsync(150);
+    expect(stored).toBeNull();
+    resolves[0]!.answer.resolve(result(50));
+    for (let i = 0; i < 5; i++) await Promise.resolve();
+    expect(state.result).toEqual(result(50));
+    expect(stored).toBeNull();
+    await vi.runAllTimersAsync();
+    expect(stored).toEqual([{ pageid: 1 }]);
+  });
+
+  it('does not wait for a resolve that a newer change overtook, nor when none is pending', async () => {
+    const { resolver } = harness();
+    let opened = false;
+    await resolver.shown();
+    resolver.changed(at_level(10));
+    void resolver.shown().then(() => (opened = true));
+    await Promise.resolve();
+    expect(opened).toBe(false);
+    resolver.changed(at_level(11));
+    await Promise.resolve();
+    expect(opened).toBe(true);
+  });
+
+  it('gives up the item request of classes that changed again', () => {
+    const requests = item_requests();
+    const items = new ClassItems(requests.send, { set_items: () => {}, set_error: () => {} });
+    items.classes_changed(['WAR']);
+    items.classes_changed(['WAR', 'CLR']);
+    items.classes_changed([]);
+    expect(requests.sent.map((r) => r.receipt.signal!.aborted)).toEqual([true, true]);
   });
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { desktop_bridge, http_bridge, type DesktopBridge } from './bridge';
+import { desktop_bridge, GIVEN_UP, http_bridge, type DesktopBridge } from './bridge';
 
 function fake_fetch(status: number, body: string) {
   return vi.fn(async () => new Response(body, { status }));
@@ -60,6 +60,41 @@ describe('browser-host transport', () => {
       (err) => ({ err }),
     );
     expect(got).toEqual(want);
+  });
+
+  it('decodes an answer only once its receipt is ready, and gives up an aborted one undecoded', async () => {
+    const fetcher = vi.fn(async () => new Response('[{"pageid":1}]', { status: 200 }));
+    const { b } = http(fetcher as unknown as typeof fetch);
+    const parse = vi.spyOn(JSON, 'parse');
+    try {
+      let open!: () => void;
+      const ready = new Promise<void>((r) => (open = r));
+      const wanted = new AbortController();
+      const kept = b.invoke('query_items', { classes: ['WAR'] }, { signal: wanted.signal, ready: () => ready });
+      const given_up = new AbortController();
+      const dropped = b.invoke('query_items', { classes: ['CLR'] }, { signal: given_up.signal, ready: () => ready });
+      await new Promise((r) => setTimeout(r, 0));
+      expect(parse).not.toHaveBeenCalled();
+      given_up.abort();
+      open();
+      await expect(kept).resolves.toEqual([{ pageid: 1 }]);
+      await expect(dropped).rejects.toBe(GIVEN_UP);
+      expect(parse).toHaveBeenCalledTimes(1);
+      const [, init] = fetcher.mock.calls[0] as unknown as [string, RequestInit];
+      expect(init.signal).toBe(wanted.signal);
+    } finally {
+      parse.mockRestore();
+    }
+  });
+
+  it('a request aborted before its answer arrives is given up, not reported as unreachable', async () => {
+    const fetcher = (async (_url: string, init: RequestInit) =>
+      new Promise((_, reject) => init.signal!.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError'))))) as unknown as typeof fetch;
+    const { b } = http(fetcher);
+    const controller = new AbortController();
+    const call = b.invoke('query_items', { classes: ['WAR'] }, { signal: controller.signal });
+    controller.abort();
+    await expect(call).rejects.toBe(GIVEN_UP);
   });
 
   it('reports an unreachable host as text', async () => {

@@ -28,9 +28,22 @@ export interface MenuModelSubmenu {
   entries: MenuModelEntry[];
 }
 
+/**
+ * How a caller takes a large answer. Once `signal` aborts, the answer is given up: its transfer
+ * stops and it is never decoded. `ready` holds the reading and decoding back until the caller can
+ * spend the time on it (receiving and decoding a list of many thousand items blocks the page).
+ */
+export interface Receipt {
+  signal?: AbortSignal;
+  ready?: () => Promise<void>;
+}
+
+/** The rejection of a request whose answer was given up through its receipt. */
+export const GIVEN_UP = 'the answer is no longer wanted';
+
 export interface Bridge {
   /** Resolves with the decoded answer; rejects with the error text. */
-  invoke(command: string, args: object): Promise<unknown>;
+  invoke(command: string, args: object, receipt?: Receipt): Promise<unknown>;
   /** Subscribes to an application event; the result unsubscribes. */
   listen(event: string, handler: EventHandler): Promise<() => void>;
   openDialog(options: DialogOptions): Promise<string | string[] | null>;
@@ -57,6 +70,8 @@ declare global {
 export function desktop_bridge(native: DesktopBridge): Bridge {
   // The native side keeps its listeners for the life of the page; unsubscribing only stops
   // delivery to this handler.
+  // The window's script decodes every reply as it arrives, so a receipt changes nothing here: a
+  // given-up answer is dropped by its caller.
   return {
     invoke: (command, args) => native.invoke(command, args).catch((e: unknown) => Promise.reject(error_text(e))),
     listen: async (event, handler) => {
@@ -85,7 +100,7 @@ export function http_bridge(origin: string, key: string, deps: HttpDeps): Bridge
     return source;
   };
   return {
-    invoke: (command, args) => http_invoke(deps.fetch, origin, key, command, args),
+    invoke: (command, args, receipt) => http_invoke(deps.fetch, origin, key, command, args, receipt),
     listen: async (event, handler) => {
       const es = open_events();
       const on = (e: MessageEvent) => handler({ payload: parse_or_text(String(e.data)) });
@@ -107,18 +122,32 @@ async function http_invoke(
   key: string,
   command: string,
   args: object,
+  receipt: Receipt = {},
 ): Promise<unknown> {
+  const { signal, ready } = receipt;
   let response: Response;
   try {
     response = await fetcher(`${origin}/invoke/${encodeURIComponent(command)}`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json', 'X-Vaz-Key': key },
       body: JSON.stringify(args),
+      signal,
     });
   } catch (e) {
+    if (signal?.aborted) throw GIVEN_UP;
     throw `cannot reach the planner: ${error_text(e)}`;
   }
-  const body = await response.text();
+  // Until the body is read it waits in the network layer, costing the page nothing.
+  if (ready) await ready();
+  let body: string;
+  try {
+    if (signal?.aborted) throw GIVEN_UP;
+    body = await response.text();
+  } catch (e) {
+    if (signal?.aborted) throw GIVEN_UP;
+    throw e;
+  }
+  if (signal?.aborted) throw GIVEN_UP;
   if (response.ok) return body === '' ? null : JSON.parse(body);
   if (response.status === 403) throw 'the planner refused the request (wrong or missing key)';
   const decoded = parse_or_text(body);

@@ -41,12 +41,13 @@ describe('Latest and settle', () => {
     expect(errors).toEqual(['boom']);
   });
 
-  it('a ticket stops being current once a newer one is taken', () => {
+  it('a ticket stops being current, and its signal aborts, once a newer one is taken', () => {
     const seq = new Latest();
     const a = seq.take();
-    expect(a.current).toBe(true);
+    expect([a.current, a.signal.aborted]).toEqual([true, false]);
     const b = seq.take();
     expect([a.current, b.current]).toEqual([false, true]);
+    expect([a.signal.aborted, b.signal.aborted]).toEqual([true, false]);
   });
 });
 

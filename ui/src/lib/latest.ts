@@ -6,6 +6,8 @@ import { error_text } from './bridge';
 export interface Ticket {
   /** True while no newer request has been taken from the same sequence. */
   readonly current: boolean;
+  /** Aborted once a newer request is taken: a transport can stop fetching an answer nobody wants. */
+  readonly signal: AbortSignal;
 }
 
 export interface Outcome<T> {
@@ -17,14 +19,18 @@ export interface Outcome<T> {
 
 export class Latest {
   #n = 0;
+  #newest: AbortController | null = null;
 
   take(): Ticket {
     const mine = ++this.#n;
     const seq = this;
+    this.#newest?.abort();
+    const controller = (this.#newest = new AbortController());
     return {
       get current() {
         return seq.#n === mine;
       },
+      signal: controller.signal,
     };
   }
 

@@ -55,10 +55,11 @@ export class Shell implements MenuActions {
       set_error: (t) => (s.error = t ?? (s.error === this.#empty_wiki ? s.error : null)),
       set_resolving: (on) => (s.resolving = on),
     });
-    this.#items = new ClassItems((c) => api.query_items(c), {
-      set_items: (items) => (s.items = items),
-      set_error: s.fail,
-    });
+    this.#items = new ClassItems(
+      (c, receipt) => api.query_items(c, receipt),
+      { set_items: (items) => (s.items = items), set_error: s.fail },
+      () => this.#resolver.shown(),
+    );
   }
 
   get levelCap(): number {
