@@ -17,6 +17,7 @@ import {
   wearing,
   weapon_role,
 } from './pet';
+import type { Receipt } from './bridge';
 import type { Item, PetGearEntry, PetSummonEstimate, ResolvedPet } from './types';
 
 const summon = (spell_id: number, name: string, class_levels: Record<string, number>, base_pet_level: number | null = 10): PetSummonEstimate =>
@@ -149,15 +150,20 @@ describe('weapons, wearing and totals', () => {
 });
 
 describe('class-pool items', () => {
-  it('asks when the pool changes and applies only the newest answer', async () => {
+  it('asks when the pool changes, applies only the newest answer and gives up the stale one', async () => {
     const answers: ((items: Item[]) => void)[] = [];
-    const send = vi.fn(() => new Promise<Item[]>((resolve) => answers.push(resolve)));
+    const signals: AbortSignal[] = [];
+    const send = vi.fn((_classes: string[], receipt: Receipt) => {
+      signals.push(receipt.signal!);
+      return new Promise<Item[]>((resolve) => answers.push(resolve));
+    });
     const sink = { set_items: vi.fn(), set_error: vi.fn() };
     const pool = new PoolItems(send, sink);
     pool.pool_changed(['WAR']);
     pool.pool_changed(['WAR']);
     expect(send).toHaveBeenCalledTimes(1);
     pool.pool_changed(['WAR', 'BST']);
+    expect(signals.map((x) => x.aborted)).toEqual([true, false]);
     answers[1]!([item(2, {})]);
     answers[0]!([item(1, {})]);
     await vi.waitFor(() => expect(sink.set_items).toHaveBeenCalledTimes(1));

@@ -1,6 +1,7 @@
 // The Pet tab's rules: which summons the build can cast, the pet inventory's wells (glow, lock,
 // hover text, budget), the items offered per pet slot, and the pet's class-pool item list.
 
+import type { Receipt } from './bridge';
 import { era_enabled, MAX_ITEM_TIER, paperdoll_grid, PET_PREFIX, slot_family } from './domain';
 import type { Glow } from './equipment';
 import { Latest, settle } from './latest';
@@ -176,13 +177,16 @@ export interface PoolSink {
   set_error(text: string): void;
 }
 
-/** Items of the pet's class pool: asked again when the pool changes, newest answer only. */
+/**
+ * Items of the pet's class pool: asked again when the pool changes, newest answer only; an answer
+ * a newer pool made stale is given up unread.
+ */
 export class PoolItems {
   readonly #seq = new Latest();
   #last: string | null = null;
 
   constructor(
-    private readonly send: (classes: string[]) => Promise<Item[]>,
+    private readonly send: (classes: string[], receipt: Receipt) => Promise<Item[]>,
     private readonly sink: PoolSink,
   ) {}
 
@@ -195,7 +199,7 @@ export class PoolItems {
       this.sink.set_items([]);
       return;
     }
-    void settle(ticket, this.send([...pool]), {
+    void settle(ticket, this.send([...pool], { signal: ticket.signal }), {
       ok: (items) => this.sink.set_items(items),
       fail: (text) => this.sink.set_error(text),
     });
