@@ -1,5 +1,6 @@
 #include "app/host/http_host.hpp"
 
+#include <glib-unix.h>
 #include <libsoup/soup.h>
 
 #include <algorithm>
@@ -38,11 +39,12 @@ constexpr std::string_view kOpenedPath = "/test/opened";
 // A browser has no native menu: the page asks for the menu bar's model here and draws it.
 constexpr std::string_view kMenuModelPath = "/menu.json";
 
-// An open event stream, holding a reference to its message, and the bytes queued on it that
-// have not been written yet.
+// An open event stream, holding a reference to its message, the bytes queued on it that have not
+// been written yet, and the watch that notices the reader going away between events.
 struct EventStream {
   SoupServerMessage* msg;
   size_t unwritten = 0;
+  guint reader_gone_watch = 0;
 };
 
 struct HttpHost {
@@ -52,6 +54,7 @@ struct HttpHost {
   std::string origin;     // what an Origin header, when sent, must say
   bool test_hooks = false;
   std::vector<EventStream> streams;
+  const HttpListener* listener = nullptr;
 };
 
 std::string json_text(std::string_view text) {
@@ -130,6 +133,11 @@ bool names_this_host(const HttpHost& host, SoupServerMessage* msg) {
   return name && std::string_view(name) == "127.0.0.1" && g_uri_get_port(uri) == host.port;
 }
 
+// Digits only; an absent header (empty) passes.
+bool is_plain_number(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool starts_with(std::string_view path, std::string_view prefix) {
   return path.starts_with(prefix);
 }
@@ -175,6 +183,11 @@ void check_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHas
         path == kEventsPath ? query_key(query) : header(msg, "X-Vaz-Key");
     if (!key_matches(host.key, given))
       return refuse_early(msg, SOUP_STATUS_FORBIDDEN, "wrong or missing key");
+  }
+  // A body length given twice or not as one plain number leaves the end of the body, and so the
+  // start of the next request on the connection, unknown.
+  if (header_count(msg, "Content-Length") > 1 || !is_plain_number(header(msg, "Content-Length"))) {
+    return refuse_early(msg, SOUP_STATUS_BAD_REQUEST, "the Content-Length is not valid");
   }
   auto* headers = soup_server_message_get_request_headers(msg);
   const auto encoding = soup_message_headers_get_encoding(headers);
@@ -224,10 +237,44 @@ void serve_invoke(SoupServerMessage* msg, std::string_view path) {
 void forget_stream(SoupServerMessage* msg, gpointer data) {
   auto& streams = static_cast<HttpHost*>(data)->streams;
   if (auto it = std::ranges::find(streams, msg, &EventStream::msg); it != streams.end()) {
+    if (it->reader_gone_watch) g_source_remove(it->reader_gone_watch);
     streams.erase(it);
     g_signal_handlers_disconnect_by_data(msg, data);
     g_object_unref(msg);
   }
+}
+
+// Cuts the stream's connection and ends its body, so that the server, trying to write the end,
+// finds the connection gone and closes it (a paused stream would otherwise hold it).
+void end_stream(HttpHost& host, SoupServerMessage* msg) {
+  host.listener->drop_connection(msg);
+  soup_message_body_complete(soup_server_message_get_response_body(msg));
+  soup_server_message_unpause(msg);
+  forget_stream(msg, &host);
+}
+
+// Between events the server neither reads nor writes the stream, so a reader that has gone
+// (a closed or reloaded page) would hold its connection until the next event. A reader sends
+// nothing after its request: anything readable on the socket, its end included, drops it.
+void watch_for_reader_gone(HttpHost& host, SoupServerMessage* msg) {
+  GSocket* socket = host.listener->socket_of(msg);
+  if (!socket) return;
+  struct Watch {
+    HttpHost* host;
+    SoupServerMessage* msg;
+  };
+  host.streams.back().reader_gone_watch = g_unix_fd_add_full(
+      G_PRIORITY_DEFAULT, g_socket_get_fd(socket), GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR),
+      +[](int, GIOCondition, gpointer data) {
+        const auto& w = *static_cast<Watch*>(data);
+        auto& streams = w.host->streams;
+        if (auto it = std::ranges::find(streams, w.msg, &EventStream::msg); it != streams.end()) {
+          it->reader_gone_watch = 0;  // this source ends with this call
+          end_stream(*w.host, w.msg);
+        }
+        return G_SOURCE_REMOVE;
+      },
+      new Watch{&host, msg}, +[](gpointer data) { delete static_cast<Watch*>(data); });
 }
 
 void open_event_stream(HttpHost& host, SoupServerMessage* msg) {
@@ -241,6 +288,7 @@ void open_event_stream(HttpHost& host, SoupServerMessage* msg) {
   constexpr std::string_view kHello = ": events\n\n";
   soup_message_body_append(body, SOUP_MEMORY_STATIC, kHello.data(), kHello.size());
   host.streams.push_back({SOUP_SERVER_MESSAGE(g_object_ref(msg))});
+  watch_for_reader_gone(host, msg);
   g_signal_connect(msg, "finished", G_CALLBACK(forget_stream), &host);
   g_signal_connect(msg, "disconnected", G_CALLBACK(forget_stream), &host);
   g_signal_connect(msg, "wrote-body-data",
@@ -266,10 +314,7 @@ void send_event(HttpHost& host, std::string_view name, std::string_view payload_
                              text.data(), text.size());
     soup_server_message_unpause(stream.msg);
   }
-  for (SoupServerMessage* msg : stalled) {
-    HttpListener::drop_connection(msg);
-    forget_stream(msg, &host);
-  }
+  for (SoupServerMessage* msg : stalled) end_stream(host, msg);
 }
 
 void serve_test_hook(const HttpHost& host, SoupServerMessage* msg, std::string_view path) {
@@ -355,6 +400,7 @@ int run_http_host(const HttpHostOptions& options) {
                  listener.error().c_str());
     return 1;
   }
+  host.listener = listener->get();
   host.port = (*listener)->port();
   host.authority = format("127.0.0.1:{}", host.port);
   host.origin = "http://" + host.authority;

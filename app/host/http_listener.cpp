@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/support/format.hpp"
@@ -33,6 +32,12 @@ std::string take_message(GError* error) {
   return text;
 }
 
+uint16_t peer_port(GSocketAddress* address) {
+  return G_IS_INET_SOCKET_ADDRESS(address)
+             ? g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(address))
+             : 0;
+}
+
 }  // namespace
 
 struct HttpListener::State {
@@ -41,13 +46,18 @@ struct HttpListener::State {
   ListenerLimits limits;
   GSource* accepting = nullptr;  // null while paused
   guint retry = 0;
-  std::unordered_set<GObject*> connections;
+  // Every open connection, by its peer's port (unique on loopback among open connections): the
+  // server does not hand out the socket of a connection it was given as a stream.
+  std::unordered_map<uint16_t, GObject*> connections;
   std::unordered_map<SoupServerMessage*, guint> request_deadlines;
   std::vector<gulong> server_handlers;
 
   ~State() {
-    for (GObject* c : connections) g_object_weak_unref(c, connection_gone, this);
-    for (const auto& [msg, source] : request_deadlines) g_source_remove(source);
+    for (const auto& [port, c] : connections) g_object_weak_unref(c, connection_gone, this);
+    for (const auto& [msg, source] : request_deadlines) {
+      g_source_remove(source);
+      g_object_weak_unref(G_OBJECT(msg), message_gone, this);
+    }
     for (gulong handler : server_handlers) g_signal_handler_disconnect(server, handler);
     if (retry) g_source_remove(retry);
     stop_accepting();
@@ -117,9 +127,13 @@ struct HttpListener::State {
     GSocketAddress* local = g_socket_get_local_address(accepted, nullptr);
     GSocketAddress* remote = g_socket_get_remote_address(accepted, nullptr);
     g_object_unref(accepted);
+    // Known before the server sees it: a request already waiting is served at once.
+    const uint16_t port = peer_port(remote);
+    connections[port] = G_OBJECT(connection);
     if (soup_server_accept_iostream(server, G_IO_STREAM(connection), local, remote, nullptr)) {
-      connections.insert(G_OBJECT(connection));
       g_object_weak_ref(G_OBJECT(connection), connection_gone, this);
+    } else {
+      connections.erase(port);
     }
     g_object_unref(connection);
     if (local) g_object_unref(local);
@@ -128,7 +142,8 @@ struct HttpListener::State {
 
   static void connection_gone(gpointer data, GObject* connection) {
     auto* state = static_cast<State*>(data);
-    state->connections.erase(connection);
+    std::erase_if(state->connections,
+                  [&](const auto& entry) { return entry.second == connection; });
     if (state->connections.size() < state->limits.max_connections && !state->retry) {
       state->start_accepting();
     }
@@ -142,6 +157,8 @@ struct HttpListener::State {
     }
   }
 
+  // The server starts a request as soon as a connection is accepted, and drops it unannounced
+  // when the connection closes before a request arrives; the deadline goes with the message.
   static void request_started(SoupServer*, SoupServerMessage* msg, gpointer data) {
     auto* state = static_cast<State*>(data);
     struct Deadline {
@@ -152,20 +169,48 @@ struct HttpListener::State {
         G_PRIORITY_DEFAULT, static_cast<guint>(state->limits.request_timeout.count()),
         +[](gpointer p) {
           const auto& d = *static_cast<Deadline*>(p);
-          d.state->request_deadlines.erase(d.msg);
-          drop_connection(d.msg);
+          d.state->forget_deadline(d.msg, false);
+          d.state->drop(d.msg);
           return G_SOURCE_REMOVE;
         },
         new Deadline{state, msg}, +[](gpointer p) { delete static_cast<Deadline*>(p); });
+    state->forget_deadline(msg, true);
     state->request_deadlines[msg] = source;
+    g_object_weak_ref(G_OBJECT(msg), message_gone, state);
   }
 
   static void request_done(SoupServer*, SoupServerMessage* msg, gpointer data) {
+    static_cast<State*>(data)->forget_deadline(msg, true);
+  }
+
+  static void message_gone(gpointer data, GObject* msg) {
     auto& deadlines = static_cast<State*>(data)->request_deadlines;
-    if (auto it = deadlines.find(msg); it != deadlines.end()) {
-      g_source_remove(it->second);
-      deadlines.erase(it);
-    }
+    auto it = deadlines.find(reinterpret_cast<SoupServerMessage*>(msg));
+    if (it == deadlines.end()) return;
+    g_source_remove(it->second);
+    deadlines.erase(it);
+  }
+
+  GSocket* socket_of(SoupServerMessage* msg) const {
+    auto it = connections.find(peer_port(soup_server_message_get_remote_address(msg)));
+    return it == connections.end()
+               ? nullptr
+               : g_socket_connection_get_socket(G_SOCKET_CONNECTION(it->second));
+  }
+
+  // Shutting the socket down (rather than closing it) lets the server see the end of the
+  // connection and close the descriptor itself.
+  void drop(SoupServerMessage* msg) const {
+    if (GSocket* socket = socket_of(msg)) g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+  }
+
+  // Stops watching `msg`; `cancel` also removes its timer (not when the timer itself fires).
+  void forget_deadline(SoupServerMessage* msg, bool cancel) {
+    auto it = request_deadlines.find(msg);
+    if (it == request_deadlines.end()) return;
+    if (cancel) g_source_remove(it->second);
+    g_object_weak_unref(G_OBJECT(msg), message_gone, this);
+    request_deadlines.erase(it);
   }
 };
 
@@ -202,11 +247,12 @@ HttpListener::HttpListener(std::unique_ptr<State> state, uint16_t port)
 
 HttpListener::~HttpListener() = default;
 
-void HttpListener::drop_connection(SoupServerMessage* msg) {
-  // Shutting the socket down (rather than closing it) lets the server see the end of the
-  // connection and close the descriptor itself.
-  if (GSocket* socket = soup_server_message_get_socket(msg))
-    g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+GSocket* HttpListener::socket_of(SoupServerMessage* msg) const {
+  return state_->socket_of(msg);
+}
+
+void HttpListener::drop_connection(SoupServerMessage* msg) const {
+  state_->drop(msg);
 }
 
 }  // namespace vaz

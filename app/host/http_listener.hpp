@@ -38,8 +38,10 @@ class HttpListener {
 
   uint16_t port() const { return port_; }
 
+  // The socket of the connection that carries `msg`, while it is open.
+  GSocket* socket_of(SoupServerMessage* msg) const;
   // Closes the connection that carries `msg` (its reader is dropped).
-  static void drop_connection(SoupServerMessage* msg);
+  void drop_connection(SoupServerMessage* msg) const;
 
  private:
   struct State;

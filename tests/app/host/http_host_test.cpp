@@ -1,124 +1,36 @@
 // The browser host, run as the real program: what it serves, and every refusal.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "tests/app/host/child_process.hpp"
+#include "tests/app/host/http_client.hpp"
 
 namespace vaz {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
-struct HttpReply {
-  int status = 0;
-  std::string head;
-  std::string body;
-};
+using test::Connection;
+using test::HttpReply;
+using test::parse_reply;
 
-class Connection {
- public:
-  explicit Connection(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(uint16_t(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  }
-  ~Connection() { ::close(fd_); }
-  bool connected() const { return connected_; }
-
-  void send(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t put = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      if (put <= 0) return;
-      bytes.remove_prefix(size_t(put));
-    }
-  }
-
-  // Reads until `until` has arrived, the peer closes, or the time is up.
-  std::string receive(std::string_view until, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (until.empty() || received_.find(until) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd p{fd_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0) break;
-      char buffer[8192];
-      const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      received_.append(buffer, size_t(got));
-    }
-    return received_;
-  }
-
- private:
-  int fd_;
-  bool connected_ = false;
-  std::string received_;
-};
-
-HttpReply parse_reply(const std::string& raw) {
-  HttpReply reply;
-  const auto end = raw.find("\r\n\r\n");
-  reply.head = raw.substr(0, end);
-  if (end != std::string::npos) reply.body = raw.substr(end + 4);
-  if (raw.size() > 12) reply.status = std::atoi(raw.c_str() + 9);
-  return reply;
-}
-
-struct Request {
-  std::string method = "GET";
-  std::string path = "/";
-  std::string host = {};    // empty: the right one
-  std::string key = {};     // sent as X-Vaz-Key when not empty
-  std::string origin = {};  // sent when not empty
-  std::string body = {};
-  std::string extra = {};  // more header lines, each ending in \r\n
-};
+using test::Request;
 
 class HttpHostTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    data_dir_ = fs::temp_directory_path() / ("vaz_http_host_" + std::to_string(::getpid()));
-    fs::create_directories(data_dir_);
-    server_ = std::make_unique<test::ChildProcess>(
-        std::vector<std::string>{VAZ_BINARY_DIR "/vaz-planner", "--serve", "--port", "0",
-                                 "--test-hooks"},
-        std::vector<std::string>{"LOCALAPPDATA=" + data_dir_.string(),
-                                 "VAZ_BUILDS_DB=" + (data_dir_ / "builds.db").string()});
-    const auto line = server_->read_line(20s);
-    ASSERT_TRUE(line) << "the browser host printed no address";
-    url_ = *line;
-    const auto port_start = url_.find("127.0.0.1:") + 10;
-    port_ = std::stoi(url_.substr(port_start));
-    key_ = url_.substr(url_.find("?key=") + 5);
+    host_ = std::make_unique<test::BrowserHost>(VAZ_BINARY_DIR "/vaz-planner", "http_host",
+                                                std::vector<std::string>{"--test-hooks"});
+    ASSERT_TRUE(host_->started()) << "the browser host printed no address";
+    url_ = host_->url();
+    port_ = host_->port();
+    key_ = host_->key();
   }
-  static void TearDownTestSuite() {
-    server_.reset();
-    fs::remove_all(data_dir_);
-  }
+  static void TearDownTestSuite() { host_.reset(); }
 
   static HttpReply send(const Request& r) {
-    Connection c(port_);
-    EXPECT_TRUE(c.connected());
-    std::string text = r.method + " " + r.path + " HTTP/1.1\r\n";
-    text += "Host: " + (r.host.empty() ? authority() : r.host) + "\r\n";
-    if (!r.key.empty()) text += "X-Vaz-Key: " + r.key + "\r\n";
-    if (!r.origin.empty()) text += "Origin: " + r.origin + "\r\n";
-    text += r.extra;
-    if (r.method == "POST") text += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
-    text += "Connection: close\r\n\r\n" + r.body;
-    c.send(text);
-    return parse_reply(c.receive({}, 10s));
+    return test::exchange(port_, test::request_text(r, authority()));
   }
 
   static std::string authority() { return "127.0.0.1:" + std::to_string(port_); }
@@ -126,8 +38,7 @@ class HttpHostTest : public ::testing::Test {
     return send({.method = "POST", .path = "/test/opened", .key = key_}).body;
   }
 
-  static inline fs::path data_dir_;
-  static inline std::unique_ptr<test::ChildProcess> server_;
+  static inline std::unique_ptr<test::BrowserHost> host_;
   static inline std::string url_, key_;
   static inline int port_ = 0;
 };
@@ -317,6 +228,53 @@ TEST_F(HttpHostTest, MenuClicksArriveAsServerSentEvents) {
   ASSERT_NE(first, std::string::npos) << stream;
   ASSERT_NE(second, std::string::npos) << stream;
   EXPECT_LT(first, second);
+}
+
+// A reader that goes away, or stops reading and lets the events waiting for it pass the limit, is
+// dropped; the host goes on serving, and a new reader gets new events.
+TEST_F(HttpHostTest, DropsAnEventReaderThatGoesAwayOrStopsReading) {
+  const pid_t pid = host_->pid();
+  const std::string open_events =
+      "GET /events?key=" + key_ + " HTTP/1.1\r\nHost: " + authority() + "\r\n\r\n";
+  // The first stream to end makes the host start what it keeps for good; count after it.
+  for (int i = 0; i < 2; ++i) {
+    const size_t before_gone = test::steady_descriptors(pid);
+    {
+      Connection gone(port_);
+      gone.send(open_events);
+      ASSERT_NE(gone.receive(": events", 10s).find("200 OK"), std::string::npos);
+    }
+    if (i == 1) EXPECT_EQ(test::descriptors_down_to(pid, before_gone, 10s), before_gone);
+  }
+  const size_t before = test::steady_descriptors(pid);
+  // A small receive window, so that the events back up in the host rather than in this process.
+  Connection stalled(port_, 4096);
+  stalled.send(open_events);
+  ASSERT_NE(stalled.receive(": events", 10s).find("200 OK"), std::string::npos);
+  ASSERT_EQ(test::descriptors_down_to(pid, before + 1, 10s), before + 1);
+
+  // Menu events of 16 KiB each, until the host lets go of the stalled reader (bounded far above
+  // the 256 KiB limit plus what the sockets buffer).
+  const std::string id(16 * 1024, 'm');
+  size_t sent = 0;
+  bool dropped = false;
+  while (!dropped && sent < 64 * 1024 * 1024) {
+    ASSERT_EQ(send({.method = "POST", .path = "/menu/" + id, .key = key_}).status, 200);
+    sent += id.size();
+    dropped = test::open_descriptors(pid) <= before;
+  }
+  EXPECT_TRUE(dropped) << "the stalled reader was kept after " << sent << " bytes of events";
+  EXPECT_GT(sent, 256u * 1024);
+  // Reading at last, the stalled reader finds its stream cut short.
+  EXPECT_TRUE(stalled.closed_by_peer(30s));
+  EXPECT_LT(stalled.receive({}, 0ms).size(), sent);
+
+  Connection fresh(port_);
+  fresh.send(open_events);
+  ASSERT_NE(fresh.receive(": events", 10s).find("200 OK"), std::string::npos);
+  EXPECT_EQ(send({.method = "POST", .path = "/menu/tab_stats", .key = key_}).status, 200);
+  EXPECT_NE(fresh.receive("\"tab_stats\"", 10s).find("event: menu\ndata: \"tab_stats\"\n\n"),
+            std::string::npos);
 }
 
 }  // namespace
