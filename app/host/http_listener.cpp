@@ -13,6 +13,9 @@ namespace vaz {
 
 namespace {
 
+// Connections accepted in one turn of the main loop.
+constexpr int kAcceptBatch = 8;
+
 // Descriptors kept free for the program's own files (the databases, the page's imports).
 constexpr rlim_t kReservedDescriptors = 64;
 
@@ -87,7 +90,11 @@ struct HttpListener::State {
 
   // Accepts what the kernel has queued, up to the cap. Returns whether to keep watching.
   gboolean accept_waiting() {
-    while (connections.size() < limits.max_connections) {
+    // A request already waiting on a new connection is served during its hand-over, so clients
+    // that connect again and again would keep this loop going and starve every connection
+    // accepted before; a few at a time, then the others' turn.
+    for (int batch = 0; connections.size() < limits.max_connections; ++batch) {
+      if (batch == kAcceptBatch) return G_SOURCE_CONTINUE;
       GError* error = nullptr;
       GSocket* accepted = g_socket_accept(socket, nullptr, &error);
       if (!accepted) {

@@ -97,18 +97,27 @@ HttpReply exchange(int port, std::string_view text, std::chrono::milliseconds ti
   return parse_reply(c.receive({}, timeout));
 }
 
-HttpReply keyed_call(Connection& c, const std::string& authority, const std::string& key,
-                     std::string_view command, std::string_view body) {
+void send_keyed(Connection& c, const std::string& authority, const std::string& key,
+                std::string_view command, std::string_view body) {
   c.forget_received();
   c.send("POST /invoke/" + std::string(command) + " HTTP/1.1\r\nHost: " + authority +
          "\r\nX-Vaz-Key: " + key + "\r\nContent-Length: " + std::to_string(body.size()) +
          "\r\n\r\n" + std::string(body));
+}
+
+HttpReply read_reply(Connection& c) {
   const std::string raw = c.receive("\r\n\r\n", 60s);
   const auto head_end = raw.find("\r\n\r\n");
   if (head_end == std::string::npos) return {};
   const auto length_at = raw.find("Content-Length: ");
   const size_t length = length_at < head_end ? std::stoul(raw.substr(length_at + 16)) : 0;
   return parse_reply(c.receive_size(head_end + 4 + length, 60s));
+}
+
+HttpReply keyed_call(Connection& c, const std::string& authority, const std::string& key,
+                     std::string_view command, std::string_view body) {
+  send_keyed(c, authority, key, command, body);
+  return read_reply(c);
 }
 
 BrowserHost::BrowserHost(const fs::path& program, std::string_view tag,

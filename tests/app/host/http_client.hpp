@@ -71,6 +71,10 @@ HttpReply exchange(int port, std::string_view text,
 // One keyed command call on a kept-alive connection; the reply with its body read to its length.
 HttpReply keyed_call(Connection& c, const std::string& authority, const std::string& key,
                      std::string_view command, std::string_view body);
+// The two halves of a keyed call, for sending on many connections before reading any reply.
+void send_keyed(Connection& c, const std::string& authority, const std::string& key,
+                std::string_view command, std::string_view body);
+HttpReply read_reply(Connection& c);
 
 // The browser host run as the real program (`vaz-planner --serve --port 0`) in a data folder of
 // its own, removed when it ends.

@@ -201,8 +201,11 @@ class HttpHostLoadTest : public ::testing::Test {
     for (int i = 0; i < kRefusingClients; ++i)
       clients.emplace_back([&, i] { refuse_until(until, size_t(i) * 7); });
     if (slow) clients.emplace_back([&] { trickle(); });
+    // All the calls go out before any reply is read, so none waits idle behind the others.
+    for (int i = 0; i < kHeldConnections - kSilentConnections; ++i)
+      test::send_keyed(*held[i], host_->authority(), host_->key(), "app_info", "{}");
     for (int i = 0; i < kHeldConnections - kSilentConnections; ++i) {
-      const HttpReply reply = keyed(*held[i], "app_info", "{}");
+      const HttpReply reply = test::read_reply(*held[i]);
       if (reply.status != 200) faults_.add("a held connection got " + std::to_string(reply.status));
     }
     for (auto& c : clients) c.join();
