@@ -7,6 +7,7 @@
 #include "app/db/build_extra.hpp"
 #include "app/db/builds_store.hpp"
 #include "app/db/pet_gear_migration.hpp"
+#include "app/db/stored_json.hpp"
 #include "engine/model/vocabulary.hpp"
 #include "engine/support/saturate.hpp"
 #include "engine/support/text.hpp"
@@ -100,7 +101,7 @@ auto json_cell(const Statement& st, int column, Read read) ->
   using T = typename decltype(read(std::declval<const Json&>()))::value_type;
   const auto text = read_text(st, column);
   if (!text) return T{};
-  const auto json = parse_json(*text);
+  const auto json = parse_stored_json(*text);
   if (!json) return T{};
   auto value = read(*json);
   return value ? std::move(*value) : T{};

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/db/stored_json.hpp"
 #include "engine/support/json_read.hpp"
 
 namespace vaz {
@@ -35,7 +36,7 @@ Result<BuffLineMember> read_buff_line_member_row(const Statement& st) {
 }
 
 std::vector<std::optional<uint32_t>> parse_aa_costs(std::string_view cost_json) {
-  auto parsed = parse_json(cost_json);
+  auto parsed = parse_stored_json(cost_json);
   if (!parsed || !parsed->is_array()) return {};
   std::vector<std::optional<uint32_t>> costs;
   costs.reserve(parsed->size());

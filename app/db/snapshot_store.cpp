@@ -1,6 +1,7 @@
 // The two parts of the snapshot that live in builds.db: game rules and the pet-equipment rule.
 #include "app/db/snapshot_parts.hpp"
 #include "app/db/snapshot_rows.hpp"
+#include "app/db/stored_json.hpp"
 #include "engine/support/json_read.hpp"
 
 namespace vaz {
@@ -30,7 +31,7 @@ void load_formulas(const Connection& store, GameData& data) {
 
 PetRule parse_pet_rule(std::string_view rule_json) {
   PetRule rule = default_pet_rule();
-  auto parsed = parse_json(rule_json);
+  auto parsed = parse_stored_json(rule_json);
   if (!parsed || !parsed->is_object()) return rule;
   if (auto base = parsed->find("slots_base"); base != parsed->end()) {
     if (auto value = non_negative_integer(*base)) rule.slots_base = *value;
