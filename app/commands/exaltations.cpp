@@ -1,7 +1,10 @@
 #include "app/commands/exaltations.hpp"
 
+#include <algorithm>
 #include <map>
+#include <span>
 #include <string_view>
+#include <tuple>
 
 #include "app/commands/effect_spells.hpp"
 #include "app/db/readable_rows.hpp"
@@ -13,11 +16,20 @@ namespace vaz {
 
 namespace {
 
-// The effect rows with their items; the spell each effect names is looked up per name.
+// The effect rows with their items in effect-row order; the spell each effect names is looked up
+// per name. The list is ordered by kind, effect name and item name, rows equal in all three
+// keeping their effect-row order: the order SQLite's sorter gives them, put in place here where
+// it costs less than SQLite's temporary B-tree.
 constexpr std::string_view kEffectItemsSql =
     "SELECT ie.activation_type, ie.effect_name, ie.required_level, i.pageid, i.name, i.era FROM "
     "item_effect ie JOIN items i ON i.pageid = ie.pageid WHERE ie.activation_type IN "
-    "('FOCUS','CLICK','WORN','PROC') ORDER BY ie.activation_type, ie.effect_name, i.name";
+    "('FOCUS','CLICK','WORN','PROC') ORDER BY ie.rowid";
+
+// ORDER BY activation_type, effect_name, i.name on texts: by their bytes.
+bool listed_before(const ExaltationEffect& a, const ExaltationEffect& b) {
+  return std::tie(a.kind, a.effect_name, a.item_name) <
+         std::tie(b.kind, b.effect_name, b.item_name);
+}
 constexpr std::string_view kEffectLinesSql =
     "SELECT raw_text FROM spell_effect WHERE spell_id=?1 AND raw_text IS NOT NULL AND raw_text != "
     "'' ORDER BY slot_number";
@@ -29,29 +41,37 @@ Result<ExaltationEffect> read_effect_item_row(const Statement& st) {
   return e;
 }
 
-// A spell's effect texts, looked up once per spell within a call.
+// A spell's effect texts, looked up once per spell into the list's own map.
 class EffectLines {
  public:
-  static Result<EffectLines> prepare(const Connection& wiki) {
-    if (!table_exists(wiki, "spell_effect")) return EffectLines(std::nullopt);
+  using BySpell = std::map<int64_t, std::vector<std::string>>;
+
+  static Result<EffectLines> prepare(const Connection& wiki, BySpell& lines) {
+    if (!table_exists(wiki, "spell_effect")) return EffectLines(std::nullopt, lines);
     TRY(st, wiki.prepare(kEffectLinesSql));
-    return EffectLines(std::move(st));
+    return EffectLines(std::move(st), lines);
   }
 
-  Result<std::vector<std::string>> of(std::optional<int64_t> spell_id) {
-    if (!st_ || !spell_id) return std::vector<std::string>{};
-    if (auto it = cache_.find(*spell_id); it != cache_.end()) return it->second;
+  Result<std::span<const std::string>> of(std::optional<int64_t> spell_id) {
+    if (!st_ || !spell_id) return std::span<const std::string>{};
+    if (auto it = lines_.find(*spell_id); it != lines_.end()) return it->second;
     TRY_VOID(st_->bind(1, *spell_id));
     auto lines = readable_rows<std::string>(
         *st_, [](const Statement& st) { return read_column<std::string>(st, 0); });
-    return cache_.emplace(*spell_id, std::move(lines)).first->second;
+    return lines_.emplace(*spell_id, std::move(lines)).first->second;
   }
 
  private:
-  explicit EffectLines(std::optional<Statement> st) : st_(std::move(st)) {}
+  EffectLines(std::optional<Statement> st, BySpell& lines) : st_(std::move(st)), lines_(lines) {}
   std::optional<Statement> st_;
-  std::map<int64_t, std::vector<std::string>> cache_;
+  BySpell& lines_;
 };
+
+void write_texts(JsonWriter& w, std::span<const std::string> texts) {
+  w.begin_array();
+  for (const std::string& text : texts) w.text(text);
+  w.end_array();
+}
 
 }  // namespace
 
@@ -63,12 +83,18 @@ void write_json(JsonWriter& w, const ExaltationEffect& e) {
   field(w, "required_level", e.required_level);
   field(w, "item_pageid", e.item_pageid);
   field(w, "item_name", e.item_name);
-  field(w, "item_classes", e.item_classes);
+  w.key("item_classes");
+  write_texts(w, e.item_classes);
   field(w, "era", e.era);
   w.key("sources");
   write_drop_sources(w, e.sources);
-  field(w, "effect_lines", e.effect_lines);
+  w.key("effect_lines");
+  write_texts(w, e.effect_lines);
   w.end_object();
+}
+
+void write_json(JsonWriter& w, const ExaltationList& list) {
+  write_json(w, list.entries);
 }
 
 bool is_regen_effect(std::string_view effect_name) {
@@ -78,32 +104,44 @@ bool is_regen_effect(std::string_view effect_name) {
 Result<std::vector<ExaltationEffect>> collect_exaltation_effects(const Connection& wiki) {
   TRY(st, wiki.prepare(kEffectItemsSql));
   TRY(spells, EffectSpellLookup::prepare(wiki));
+  std::vector<ExaltationEffect> rows = readable_rows<ExaltationEffect>(st, read_effect_item_row);
+  std::stable_sort(rows.begin(), rows.end(), listed_before);
   std::vector<ExaltationEffect> out;
-  for (ExaltationEffect& entry : readable_rows<ExaltationEffect>(st, read_effect_item_row)) {
+  out.reserve(rows.size());
+  for (ExaltationEffect& entry : rows) {
     if (is_regen_effect(entry.effect_name)) continue;
-    for (const EffectSpell& spell : spells.matches(entry.effect_name)) {
-      if (!spell.readable) continue;
-      out.push_back(entry);
-      out.back().description = spell.description;
-      out.back().spell_id = spell.id;
+    const std::vector<EffectSpell>& matches = spells.matches(entry.effect_name);
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+      if (!matches[i].readable) continue;
+      // The row itself goes to its last spell; earlier spells take copies.
+      if (i + 1 == matches.size()) {
+        out.push_back(std::move(entry));
+      } else {
+        out.push_back(entry);
+      }
+      out.back().description = matches[i].description;
+      out.back().spell_id = matches[i].id;
     }
   }
   return out;
 }
 
-Result<std::vector<ExaltationEffect>> load_exaltation_effects(const Connection& wiki) {
+Result<ExaltationList> load_exaltation_effects(const Connection& wiki) {
   // Several statements over the same rows: one shared lock for all of them.
   TRY(reading, Transaction::begin_read(wiki));
   TRY(entries, collect_exaltation_effects(wiki));
-  TRY(lookups, PreloadedItemLookups::load(wiki));
-  TRY(lines, EffectLines::prepare(wiki));
+  WantedItems wanted;
+  for (const ExaltationEffect& e : entries) wanted.add(e.item_pageid, e.item_name);
+  TRY(items, PreloadedItemLookups::load(wiki, &wanted));
+  auto lists = std::make_unique<ExaltationList::Lists>(std::move(items));
+  TRY(lines, EffectLines::prepare(wiki, lists->effect_lines));
   for (ExaltationEffect& e : entries) {
     TRY(effect_lines, lines.of(e.spell_id));
-    e.item_classes = lookups.classes(e.item_pageid);
-    e.sources = lookups.sources(e.item_name);
-    e.effect_lines = std::move(effect_lines);
+    e.item_classes = lists->items.classes(e.item_pageid);
+    e.sources = lists->items.sources(e.item_name);
+    e.effect_lines = effect_lines;
   }
-  return entries;
+  return ExaltationList{std::move(entries), std::move(lists)};
 }
 
 }  // namespace vaz

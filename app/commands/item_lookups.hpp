@@ -3,9 +3,11 @@
 // mobs that drop it. Both statements are prepared once and re-bound for every item.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/db/sqlite.hpp"
@@ -21,7 +23,7 @@ struct DropSource {
 };
 Result<DropSource> read_drop_source_row(const Statement& st);
 // The sources as an array of [mob, zone or null] pairs.
-void write_drop_sources(JsonWriter& w, const std::vector<DropSource>& sources);
+void write_drop_sources(JsonWriter& w, std::span<const DropSource> sources);
 
 class ItemLookups {
  public:
@@ -42,22 +44,49 @@ class ItemLookups {
   Statement drops_;
 };
 
-// The same lists for a call that needs them for thousands of items: every item's classes and
-// drops are read in one pass each, so an item costs a hash look-up instead of two statements.
-// Each item's list holds the rows, in the order, that ItemLookups gives it; unreadable rows are
-// left out and a failing step ends the pass with the rows read so far.
+// A hash of texts that also looks up string views, so a key read from a row needs no copy.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const {
+    return std::hash<std::string_view>{}(text);
+  }
+};
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
+// The items a call needs the lists of: classes by page id, drops by item name.
+class WantedItems {
+ public:
+  void add(int64_t pageid, std::string_view item_name);
+  bool has_pageid(int64_t pageid) const { return pageids_.contains(pageid); }
+  // `drop_key` with backticks already read as apostrophes.
+  bool has_drop_key(std::string_view drop_key) const { return drop_keys_.contains(drop_key); }
+
+ private:
+  std::unordered_set<int64_t> pageids_;
+  std::unordered_set<std::string, TextHash, std::equal_to<>> drop_keys_;
+};
+
+// The same lists for a call that needs them for thousands of items: the classes, drops and mobs
+// are each read in one pass, so an item costs a hash look-up instead of two statements. Each
+// item's list holds the rows, in the order, that ItemLookups gives it; unreadable rows are left
+// out and a failing step ends its pass with the rows read so far.
 class PreloadedItemLookups {
  public:
-  // Fails with the database's message when item_classes, drops or mobs cannot be queried.
-  static Result<PreloadedItemLookups> load(const Connection& wiki);
+  // Every item's lists, or only those of the `wanted` items. Fails with the database's message
+  // when item_classes, drops or mobs cannot be queried.
+  static Result<PreloadedItemLookups> load(const Connection& wiki,
+                                           const WantedItems* wanted = nullptr);
 
   const std::vector<std::string>& classes(int64_t pageid) const;
   const std::vector<DropSource>& sources(std::string_view item_name) const;
 
  private:
   PreloadedItemLookups() = default;
+  void read_classes(Statement& st, const WantedItems* wanted);
+  void read_sources(Statement& drops, Statement& mobs, const WantedItems* wanted);
   std::unordered_map<int64_t, std::vector<std::string>> classes_;
-  std::unordered_map<std::string, std::vector<DropSource>> sources_;
+  TextMap<std::vector<DropSource>> sources_;  // by drop key
 };
 
 }  // namespace vaz

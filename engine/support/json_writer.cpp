@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/support/text.hpp"
 
@@ -78,12 +79,37 @@ bool is_ill_formed(std::string_view v, size_t pos, const Utf8Step& step) {
   return step.code_point == kReplacementCharacter && v.substr(pos, 3) != kReplacementUtf8;
 }
 
+// Whether any of the eight bytes in `word` is a control character, a quote, a backslash or not
+// ASCII: the bytes that cannot be copied without looking at them.
+constexpr bool needs_a_look(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  // A byte below 0x20 sets its high bit when 0x20 is taken from it; the quote and the backslash
+  // become zero bytes once xored with themselves, found the same way. A borrow that crosses
+  // into the next byte only ever comes from a byte that was to be found anyway.
+  const auto zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  const uint64_t control = (word - 0x20 * kOnes) & ~word & kHighs;
+  return ((word & kHighs) | control | zero_byte(word ^ ('"' * kOnes)) |
+          zero_byte(word ^ ('\\' * kOnes))) != 0;
+}
+
+// The first position from `i` whose byte needs a look, skipping plain ASCII eight bytes at a time.
+size_t skip_plain(std::string_view v, size_t i) {
+  for (; i + 8 <= v.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, v.data() + i, 8);
+    if (needs_a_look(word)) break;
+  }
+  return i;
+}
+
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view v) {
   out += '"';
   size_t run = 0;  // start of the stretch that needs no escaping, copied in one piece
-  for (size_t i = 0; i < v.size(); ++i) {
+  size_t i = 0;
+  while ((i = skip_plain(v, i)) < v.size()) {
     const auto c = static_cast<unsigned char>(v[i]);
     if (c >= 0x80) {
       // Well-formed UTF-8 is copied as it is; each ill-formed sequence becomes one U+FFFD, so
@@ -94,12 +120,13 @@ void append_escaped(std::string& out, std::string_view v) {
         out += kReplacementUtf8;
         run = i + step.length;
       }
-      i += step.length - 1;
+      i += step.length;
       continue;
     }
+    ++i;
     if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(v, run, i - run);
-    run = i + 1;
+    out.append(v, run, i - 1 - run);
+    run = i;
     switch (c) {
       case '"':
         out += "\\\"";

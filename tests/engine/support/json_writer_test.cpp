@@ -62,6 +62,34 @@ TEST(JsonWriter, IllFormedUtf8BecomesReplacementCharacters) {
   }
 }
 
+// Plain ASCII is skipped eight bytes at a time: a byte that needs a look is found wherever it
+// sits in a longer text, next to the stretches copied whole.
+TEST(JsonWriter, EveryByteThatNeedsALookIsFoundAtEveryPosition) {
+  const std::pair<std::string_view, std::string_view> specials[] = {
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"\n", "\\n"},
+      {"\x1f", "\\u001f"},
+      {std::string_view("\0", 1), "\\u0000"},
+      {"\x7f", "\x7f"},
+      {"\xc3\xa9", "\xc3\xa9"},
+      {"\xff", "\uFFFD"},
+      {" ", " "},
+      {"~", "~"},
+  };
+  for (const auto& [special, written] : specials) {
+    for (size_t pos = 0; pos <= 19; ++pos) {
+      const std::string text =
+          std::string(pos, 'a') + std::string(special) + std::string(19 - pos, 'z');
+      const std::string want =
+          "\"" + std::string(pos, 'a') + std::string(written) + std::string(19 - pos, 'z') + "\"";
+      JsonWriter w;
+      w.text(text);
+      EXPECT_EQ(w.str(), want) << pos << " " << written;
+    }
+  }
+}
+
 TEST(JsonWriter, CompactNestingAndKeyOrders) {
   JsonWriter w;
   w.begin_object();
