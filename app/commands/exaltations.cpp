@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 
 #include "app/commands/effect_spells.hpp"
 #include "app/db/readable_rows.hpp"
@@ -73,28 +74,50 @@ void write_texts(JsonWriter& w, std::span<const std::string> texts) {
   w.end_array();
 }
 
+// The JSON of the lists that entries share, written at the first entry that holds the list and
+// copied for every later one. A list is known by where its items are kept.
+template <class T>
+class SharedListJson {
+ public:
+  using Write = void (*)(JsonWriter&, std::span<const T>);
+  explicit SharedListJson(Write write) : write_(write) {}
+
+  std::string_view of(std::span<const T> list) {
+    auto [it, added] = json_.try_emplace(list.data());
+    if (added) {
+      JsonWriter w;
+      write_(w, list);
+      it->second = w.take();
+    }
+    return it->second;
+  }
+
+ private:
+  Write write_;
+  std::unordered_map<const T*, std::string> json_;
+};
+
 }  // namespace
 
-void write_json(JsonWriter& w, const ExaltationEffect& e) {
-  w.begin_object();
-  field(w, "kind", e.kind);
-  field(w, "effect_name", e.effect_name);
-  field(w, "description", e.description);
-  field(w, "required_level", e.required_level);
-  field(w, "item_pageid", e.item_pageid);
-  field(w, "item_name", e.item_name);
-  w.key("item_classes");
-  write_texts(w, e.item_classes);
-  field(w, "era", e.era);
-  w.key("sources");
-  write_drop_sources(w, e.sources);
-  w.key("effect_lines");
-  write_texts(w, e.effect_lines);
-  w.end_object();
-}
-
 void write_json(JsonWriter& w, const ExaltationList& list) {
-  write_json(w, list.entries);
+  SharedListJson<std::string> classes(write_texts), lines(write_texts);
+  SharedListJson<DropSource> sources(write_drop_sources);
+  w.begin_array();
+  for (const ExaltationEffect& e : list.entries) {
+    w.begin_object();
+    field(w, "kind", e.kind);
+    field(w, "effect_name", e.effect_name);
+    field(w, "description", e.description);
+    field(w, "required_level", e.required_level);
+    field(w, "item_pageid", e.item_pageid);
+    field(w, "item_name", e.item_name);
+    w.key("item_classes").raw(classes.of(e.item_classes));
+    field(w, "era", e.era);
+    w.key("sources").raw(sources.of(e.sources));
+    w.key("effect_lines").raw(lines.of(e.effect_lines));
+    w.end_object();
+  }
+  w.end_array();
 }
 
 bool is_regen_effect(std::string_view effect_name) {
@@ -105,10 +128,17 @@ Result<std::vector<ExaltationEffect>> collect_exaltation_effects(const Connectio
   TRY(st, wiki.prepare(kEffectItemsSql));
   TRY(spells, EffectSpellLookup::prepare(wiki));
   std::vector<ExaltationEffect> rows = readable_rows<ExaltationEffect>(st, read_effect_item_row);
-  std::stable_sort(rows.begin(), rows.end(), listed_before);
+  // The rows stay where they are; only pointers to them are sorted.
+  std::vector<ExaltationEffect*> order;
+  order.reserve(rows.size());
+  for (ExaltationEffect& row : rows) order.push_back(&row);
+  std::stable_sort(
+      order.begin(), order.end(),
+      [](const ExaltationEffect* a, const ExaltationEffect* b) { return listed_before(*a, *b); });
   std::vector<ExaltationEffect> out;
   out.reserve(rows.size());
-  for (ExaltationEffect& entry : rows) {
+  for (ExaltationEffect* row : order) {
+    ExaltationEffect& entry = *row;
     if (is_regen_effect(entry.effect_name)) continue;
     const std::vector<EffectSpell>& matches = spells.matches(entry.effect_name);
     for (std::size_t i = 0; i < matches.size(); ++i) {

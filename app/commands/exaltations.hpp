@@ -31,7 +31,6 @@ struct ExaltationEffect {
   std::span<const std::string> effect_lines;
   std::optional<int64_t> spell_id;  // the matched spell, while the list is built; not answered
 };
-void write_json(JsonWriter& w, const ExaltationEffect& effect);
 
 // The entries with the lists they point into; it moves, but is never copied.
 struct ExaltationList {

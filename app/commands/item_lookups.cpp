@@ -49,13 +49,6 @@ int kind_of(const Statement& st, int column) {
   return sqlite3_column_type(st.handle(), column);
 }
 
-// Whether a drop's stored name is one of the wanted items, without a copy where it holds no
-// backtick.
-bool is_wanted_drop(std::string_view name, const WantedItems& wanted) {
-  if (name.find('`') == std::string_view::npos) return wanted.has_drop_key(name);
-  return wanted.has_drop_key(drop_key(name));
-}
-
 // One mobs row as the join meets it: a zone that breaks its column rule leaves the joined row out.
 struct MobRow {
   bool readable = true;
@@ -126,26 +119,36 @@ Result<PreloadedItemLookups> PreloadedItemLookups::load(const Connection& wiki,
   TRY(drops, wiki.prepare(kAllDropsSql));
   TRY(mobs, wiki.prepare(kAllMobsSql));
   PreloadedItemLookups out;
-  out.read_classes(classes, wanted);
-  out.read_sources(drops, mobs, wanted);
+  // The wanted items' lists are made empty up front, so each row takes one look-up to find its
+  // list or to be passed over.
+  if (wanted) {
+    for (int64_t pageid : wanted->pageids_) out.classes_.try_emplace(pageid);
+    for (const std::string& key : wanted->drop_keys_) out.sources_.try_emplace(key);
+  }
+  out.read_classes(classes, wanted != nullptr);
+  out.read_sources(drops, mobs, wanted != nullptr);
   return out;
 }
 
-void PreloadedItemLookups::read_classes(Statement& st, const WantedItems* wanted) {
+void PreloadedItemLookups::read_classes(Statement& st, bool only_wanted) {
   while (true) {
     auto has_row = st.step();
     if (!has_row || !*has_row) break;
     auto pageid = read_column<int64_t>(st, 1);
-    if (!pageid || (wanted && !wanted->has_pageid(*pageid))) continue;
-    if (auto name = read_column<std::string>(st, 0)) classes_[*pageid].push_back(std::move(*name));
+    if (!pageid) continue;
+    auto list = classes_.find(*pageid);
+    if (list == classes_.end()) {
+      if (only_wanted) continue;
+      list = classes_.try_emplace(*pageid).first;
+    }
+    if (auto name = read_column<std::string>(st, 0)) list->second.push_back(std::move(*name));
   }
   st.reset();
 }
 
 // The drops joined to their mobs as ItemLookups' LEFT JOIN joins them: one source per mobs row
 // of the mob, or one without a zone when the mob has none.
-void PreloadedItemLookups::read_sources(Statement& drops, Statement& mobs,
-                                        const WantedItems* wanted) {
+void PreloadedItemLookups::read_sources(Statement& drops, Statement& mobs, bool only_wanted) {
   const TextMap<std::vector<MobRow>> mob_rows = read_mob_rows(mobs);
   while (true) {
     auto has_row = drops.step();
@@ -154,17 +157,21 @@ void PreloadedItemLookups::read_sources(Statement& drops, Statement& mobs,
     // name, else the name's text; one that is not valid UTF-8 could not be read.
     if (kind_of(drops, 1) == SQLITE_NULL) continue;
     const std::string_view name = text_of(drops, 1);
-    if ((wanted && !is_wanted_drop(name, *wanted)) || !is_valid_utf8(name)) continue;
+    auto list = name.find('`') == std::string_view::npos ? sources_.find(name)
+                                                         : sources_.find(drop_key(name));
+    if (list == sources_.end()) {
+      if (only_wanted || !is_valid_utf8(name)) continue;
+      list = sources_.try_emplace(drop_key(name)).first;
+    }
     auto mob = read_column<std::string>(drops, 0);
     if (!mob) continue;
-    std::vector<DropSource>& sources = sources_[drop_key(name)];
     const auto rows = mob_rows.find(*mob);
     if (rows == mob_rows.end()) {
-      sources.push_back({std::move(*mob), std::nullopt});
+      list->second.push_back({std::move(*mob), std::nullopt});
       continue;
     }
     for (const MobRow& row : rows->second) {
-      if (row.readable) sources.push_back({*mob, row.zone});
+      if (row.readable) list->second.push_back({*mob, row.zone});
     }
   }
   drops.reset();

@@ -58,13 +58,11 @@ using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
 class WantedItems {
  public:
   void add(int64_t pageid, std::string_view item_name);
-  bool has_pageid(int64_t pageid) const { return pageids_.contains(pageid); }
-  // `drop_key` with backticks already read as apostrophes.
-  bool has_drop_key(std::string_view drop_key) const { return drop_keys_.contains(drop_key); }
 
  private:
+  friend class PreloadedItemLookups;
   std::unordered_set<int64_t> pageids_;
-  std::unordered_set<std::string, TextHash, std::equal_to<>> drop_keys_;
+  std::unordered_set<std::string> drop_keys_;  // item names, backticks read as apostrophes
 };
 
 // The same lists for a call that needs them for thousands of items: the classes, drops and mobs
@@ -83,8 +81,9 @@ class PreloadedItemLookups {
 
  private:
   PreloadedItemLookups() = default;
-  void read_classes(Statement& st, const WantedItems* wanted);
-  void read_sources(Statement& drops, Statement& mobs, const WantedItems* wanted);
+  // Into the lists made so far only, or into new ones as well.
+  void read_classes(Statement& st, bool only_wanted);
+  void read_sources(Statement& drops, Statement& mobs, bool only_wanted);
   std::unordered_map<int64_t, std::vector<std::string>> classes_;
   TextMap<std::vector<DropSource>> sources_;  // by drop key
 };
