@@ -166,9 +166,10 @@ struct ResolveIndex {
   std::vector<ClassLevel> class_levels;
   // the spells spell_buff_lines lists with two or more lines, ascending
   std::vector<int64_t> combination_spell_ids;
-  // spell_durations as ascending spell ids and, at the same positions, their texts
+  // spell_durations as ascending spell ids and, at the same positions, their texts in the game
+  // data the index was built from (answers point at them)
   std::vector<int64_t> duration_spell_ids;
-  std::vector<std::string> durations;
+  std::vector<const std::string*> durations;
   // Items by who may wear them. Every class code the items list, ASCII upper-cased, gets one bit
   // (the exact marker "ALL" excepted); `item_class_masks` counts the items of each distinct set of
   // bits, leaving out the `items_for_all` items that list "ALL". When the items list more codes

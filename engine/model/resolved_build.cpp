@@ -1,6 +1,9 @@
 #include "engine/model/resolved_build.hpp"
 
 #include <array>
+#include <string>
+
+#include "engine/resolve/buff_plan_texts.hpp"
 
 namespace vaz {
 
@@ -31,60 +34,124 @@ void write_json(JsonWriter& w, const StatBreakdown& v) {
   w.end_object();
 }
 
-void write_json(JsonWriter& w, const BuffCandidate& v) {
+namespace {
+
+// `scratch` holds each text made for the answer while it is written, so that writing allocates
+// only as the longest of them grows it.
+void write_candidate(JsonWriter& w, const BuffCandidate& v, bool manual, std::string& scratch) {
   w.begin_object();
   field(w, "name", v.name);
   field(w, "status", v.status);
-  field(w, "why", v.why);
+  scratch.clear();
+  append_shown_why(scratch, v, manual);
+  field(w, "why", std::string_view(scratch));
   field(w, "value", v.value);
   field(w, "self_only", v.self_only);
   field(w, "group", v.group);
   field(w, "source_kind", v.source_kind);
   field(w, "spell_id", v.spell_id);
-  field(w, "source_tag", v.source_tag);
-  field(w, "duration", v.duration);
+  field(w, "source_tag", shown_tag(v, manual));
+  w.key("duration");
+  if (v.duration) {
+    w.text(*v.duration);
+  } else {
+    w.null();
+  }
   w.end_object();
 }
 
-void write_json(JsonWriter& w, const BuffLineChoice& v) {
+void write_line(JsonWriter& w, const BuffLineChoice& v, std::string& scratch) {
   w.begin_object();
   field(w, "line", v.line);
   field(w, "statistic", v.statistic);
   field(w, "effect_slot", v.effect_slot);
   field(w, "bard_layer", v.bard_layer);
-  field(w, "chosen", v.chosen);
+  w.key("chosen");
+  if (v.chosen) {
+    write_candidate(w, *v.chosen, v.chosen_manually, scratch);
+  } else {
+    w.null();
+  }
   field(w, "n_usable", v.n_usable);
   field(w, "n_members", v.n_members);
-  field(w, "alternatives", v.alternatives);
-  field(w, "rejected_reason", v.rejected_reason);
+  w.key("alternatives").begin_array();
+  for_each_alternative(v, [&](const BuffCandidate& c) { write_candidate(w, c, false, scratch); });
+  w.end_array();
+  w.key("rejected_reason");
+  if (v.rejected_reason == LineRejection::NONE) {
+    w.null();
+  } else {
+    scratch.clear();
+    append_line_rejection(scratch, v);
+    w.text(scratch);
+  }
   w.end_object();
+}
+
+void write_lines(JsonWriter& w, const std::vector<BuffLineChoice>& lines) {
+  std::string scratch;
+  w.begin_array();
+  for (const auto& line : lines) write_line(w, line, scratch);
+  w.end_array();
+}
+
+void write_active(JsonWriter& w, const ActiveBuff& v, std::string& scratch) {
+  w.begin_object();
+  field(w, "name", v.buff->name);
+  field(w, "lines", v.lines);
+  field(w, "total_value", v.total_value);
+  field(w, "status", v.buff->status);
+  scratch.clear();
+  append_shown_why(scratch, *v.buff, v.manual);
+  field(w, "why", std::string_view(scratch));
+  field(w, "source_tag", shown_tag(*v.buff, v.manual));
+  w.key("duration");
+  if (v.buff->duration) {
+    w.text(*v.buff->duration);
+  } else {
+    w.null();
+  }
+  w.end_object();
+}
+
+void write_rejected(JsonWriter& w, const RejectedBuff& v, std::string& scratch) {
+  w.begin_object();
+  field(w, "name", v.buff->name);
+  field(w, "line", v.line);
+  scratch.clear();
+  append_buff_rejection(scratch, v);
+  field(w, "reason", std::string_view(scratch));
+  w.end_object();
+}
+
+}  // namespace
+
+void write_json(JsonWriter& w, const BuffLineChoice& v) {
+  std::string scratch;
+  write_line(w, v, scratch);
 }
 
 void write_json(JsonWriter& w, const ActiveBuff& v) {
-  w.begin_object();
-  field(w, "name", v.name);
-  field(w, "lines", v.lines);
-  field(w, "total_value", v.total_value);
-  field(w, "status", v.status);
-  field(w, "why", v.why);
-  field(w, "source_tag", v.source_tag);
-  field(w, "duration", v.duration);
-  w.end_object();
+  std::string scratch;
+  write_active(w, v, scratch);
 }
 
 void write_json(JsonWriter& w, const RejectedBuff& v) {
-  w.begin_object();
-  field(w, "name", v.name);
-  field(w, "line", v.line);
-  field(w, "reason", v.reason);
-  w.end_object();
+  std::string scratch;
+  write_rejected(w, v, scratch);
 }
 
 void write_json(JsonWriter& w, const BuffPlan& v) {
+  std::string scratch;
   w.begin_object();
-  field(w, "lines", v.lines);
-  field(w, "active", v.active);
-  field(w, "rejected", v.rejected);
+  w.key("lines");
+  write_lines(w, v.lines);
+  w.key("active").begin_array();
+  for (const auto& buff : v.active) write_active(w, buff, scratch);
+  w.end_array();
+  w.key("rejected").begin_array();
+  for (const auto& record : v.rejected) write_rejected(w, record, scratch);
+  w.end_array();
   field(w, "buff_slots_used", v.buff_slots_used);
   field(w, "buff_slot_cap", v.buff_slot_cap);
   w.end_object();

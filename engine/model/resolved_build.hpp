@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/model/game_data.hpp"
@@ -29,7 +30,11 @@ struct StatBreakdown {
 enum class BuffStatus { SELF_CAST, GROUP_BARD, ITEM, EXTERNAL_CAST, EXTERNAL, UNKNOWN };
 std::string_view buff_status_name(BuffStatus status);
 
-// Buff candidates and stacking.
+// Buff candidates and stacking. Each candidate is owned once, by the usable list of its line; the
+// chosen buffs, active buffs and rejected records point at it, and the texts that depend on where
+// it ends up are made when the answer is written. Line names and durations are the game data's
+// own: a plan refers to the game data it was resolved from and must not outlive it. A plan can be
+// moved but not copied, since a copy's records would still point into the original.
 struct BuffCandidate {
   std::string name;
   BuffStatus status = BuffStatus::UNKNOWN;
@@ -40,35 +45,55 @@ struct BuffCandidate {
   std::string source_kind;
   std::optional<int64_t> spell_id;
   std::string source_tag;
-  std::optional<std::string> duration;
+  const std::string* duration = nullptr;  // the game data's text, when the spell has one
 };
 
+// Why a line shows no buff of its own: the texts of the line's `rejected_reason`.
+enum class LineRejection { NONE, TURNED_OFF, DISPLACED, NET_LOSS, CAP };
+
+// Why a chosen buff was taken off a line: the texts of a rejected record's `reason`.
+enum class BuffRejection { BLOCKED_BY_COMBINATION, COMBINATION_DROPPED, CAP };
+
 struct BuffLineChoice {
-  std::string line;
+  BuffLineChoice() = default;
+  BuffLineChoice(BuffLineChoice&&) = default;
+  BuffLineChoice& operator=(BuffLineChoice&&) = default;
+
+  std::string_view line;
   std::optional<std::string> statistic;
   std::optional<int64_t> effect_slot;
   std::optional<int64_t> bard_layer;
-  std::optional<BuffCandidate> chosen;
+  // A candidate of this line's usable list, or of the list of another line of the same name.
+  const BuffCandidate* chosen = nullptr;
+  bool chosen_manually = false;  // written with the MANUAL tag and the manual-pick why
   uint64_t n_usable = 0;
   uint64_t n_members = 0;
-  std::vector<BuffCandidate> alternatives;
-  std::optional<std::string> rejected_reason;
+  // The candidates the build can use, best first. The alternatives the answer shows are the
+  // ones whose spell is not that of `first_pick_spell`, the line's own pick before stacking.
+  std::vector<BuffCandidate> usable;
+  std::optional<int64_t> first_pick_spell;
+  LineRejection rejected_reason = LineRejection::NONE;
+  // what the rejection texts name: the buff pushed out and the combination that pushed it
+  const BuffCandidate* pushed_out = nullptr;
+  const BuffCandidate* combination = nullptr;
+  uint64_t cap = 0;
 };
 
 struct ActiveBuff {
-  std::string name;
-  std::vector<std::string> lines;
+  const BuffCandidate* buff = nullptr;  // the chosen buff of its first line
+  bool manual = false;
+  std::vector<std::string_view> lines;
   double total_value = 0;
-  BuffStatus status = BuffStatus::UNKNOWN;
-  std::string why;
-  std::string source_tag;
-  std::optional<std::string> duration;
 };
 
 struct RejectedBuff {
-  std::string name;
-  std::string line;
-  std::string reason;
+  const BuffCandidate* buff = nullptr;  // whose name the record shows
+  std::string_view line;
+  BuffRejection reason = BuffRejection::CAP;
+  const BuffCandidate* combination = nullptr;  // BLOCKED_BY_COMBINATION
+  double costs = 0;                            // COMBINATION_DROPPED
+  double provides = 0;
+  uint64_t cap = 0;  // CAP
 };
 
 struct BuffPlan {
@@ -78,6 +103,14 @@ struct BuffPlan {
   uint64_t buff_slots_used = 0;
   uint64_t buff_slot_cap = 0;
 };
+
+// The usable candidates the line offers besides its own pick, in the usable list's order.
+template <class Visit>
+void for_each_alternative(const BuffLineChoice& line, Visit visit) {
+  for (const auto& c : line.usable) {
+    if (!line.first_pick_spell || c.spell_id != line.first_pick_spell) visit(c);
+  }
+}
 
 // The pet.
 struct PetGearEntry {
@@ -187,7 +220,6 @@ struct ResolvedBuild {
 
 void write_json(JsonWriter& w, BuffStatus v);
 void write_json(JsonWriter& w, const StatBreakdown& v);
-void write_json(JsonWriter& w, const BuffCandidate& v);
 void write_json(JsonWriter& w, const BuffLineChoice& v);
 void write_json(JsonWriter& w, const ActiveBuff& v);
 void write_json(JsonWriter& w, const RejectedBuff& v);

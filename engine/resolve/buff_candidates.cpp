@@ -371,50 +371,35 @@ std::vector<BuffCandidate> usable_list(const MemberContext& ctx, const ResolveIn
 }
 
 // Among manual picks the highest value wins, and of equal values the one listed last.
-std::optional<BuffCandidate> manual_pick(const std::vector<BuffCandidate>& usable_list,
-                                         const MemberSets& sets) {
+const BuffCandidate* manual_pick(const std::vector<BuffCandidate>& usable_list,
+                                 const MemberSets& sets) {
   const BuffCandidate* pick = nullptr;
   for (const auto& c : usable_list) {
     if (!c.spell_id || !sets.manual.contains(*c.spell_id)) continue;
     if (!pick || !below(*c.value, *pick->value)) pick = &c;
   }
-  if (!pick) return std::nullopt;
-  BuffCandidate chosen = *pick;
-  chosen.source_tag = texts::kTagManual;
-  chosen.why = vaz::format(FMT_COMPILE(texts::kWhyManualPick), chosen.why);
-  return chosen;
+  return pick;
 }
 
-std::vector<BuffCandidate> alternatives(const std::optional<BuffCandidate>& chosen,
-                                        const std::vector<BuffCandidate>& usable_list) {
-  if (!chosen || !chosen->spell_id) return usable_list;
-  std::vector<BuffCandidate> out;
-  out.reserve(usable_list.size());
-  for (const auto& c : usable_list) {
-    if (c.spell_id != chosen->spell_id) out.push_back(c);
-  }
-  return out;
-}
-
-void fill_line_record(LineCandidates& record, const MemberContext& ctx, const ResolveIndex& index,
+void fill_line_record(BuffLineChoice& choice, const MemberContext& ctx, const ResolveIndex& index,
                       std::size_t first_member) {
   const BuffLine& line = ctx.line;
-  record.usable = usable_list(ctx, index, first_member);
-  BuffLineChoice& choice = record.choice;
+  choice.usable = usable_list(ctx, index, first_member);
   choice.line = line.name;
   choice.statistic = line.statistic;
   choice.effect_slot = line.effect_slot;
   choice.bard_layer = line.bard_layer;
   choice.n_members = line.members.size();
-  choice.n_usable = record.usable.size();
+  choice.n_usable = choice.usable.size();
   if (!ctx.sets.disabled_lines.empty() && ctx.sets.disabled_lines.find(line.name)) {
-    choice.rejected_reason = std::string(texts::kLineTurnedOff);
-  } else if (auto manual = manual_pick(record.usable, ctx.sets)) {
-    choice.chosen = std::move(manual);
-  } else if (!record.usable.empty()) {
-    choice.chosen = record.usable.front();
+    choice.rejected_reason = LineRejection::TURNED_OFF;
+  } else if (const BuffCandidate* manual = manual_pick(choice.usable, ctx.sets)) {
+    choice.chosen = manual;
+    choice.chosen_manually = true;
+  } else if (!choice.usable.empty()) {
+    choice.chosen = &choice.usable.front();
   }
-  choice.alternatives = alternatives(choice.chosen, record.usable);
+  if (choice.chosen) choice.first_pick_spell = choice.chosen->spell_id;
 }
 
 }  // namespace
@@ -472,13 +457,13 @@ std::vector<MemberRuling> rule_on_members(const GameData& data, const CandidateI
   return out;
 }
 
-std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
+std::vector<BuffLineChoice> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
                                                     const BuffLookup& lookup) {
   std::optional<ResolveIndex> own;
   const ResolveIndex& index = resolve_index_of(data, own);
   const MemberSets sets = member_sets(in, lookup);
   Scratch scratch;
-  std::vector<LineCandidates> records;
+  std::vector<BuffLineChoice> records;
   records.reserve(data.buff_lines.size());
   for (std::size_t i = 0; i < data.buff_lines.size(); ++i) {
     if (index.line_pet_seed[i] != in.pet_mode) continue;

@@ -15,13 +15,6 @@
 
 namespace vaz {
 
-// One buff line's record. `choice` is what the answer shows; `usable` (value order, best first)
-// is kept for stacking and dropped afterwards.
-struct LineCandidates {
-  BuffLineChoice choice;
-  std::vector<BuffCandidate> usable;
-};
-
 struct CandidateInputs {
   std::span<const std::string> active_classes;  // upper-cased class codes
   uint32_t level = 0;
@@ -31,8 +24,9 @@ struct CandidateInputs {
   double tier_scaling_pct = 6.0;
 };
 
-// One record per selected line, in the game data's line order. Never fails.
-std::vector<LineCandidates> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
+// One record per selected line, in the game data's line order, each owning its usable candidates
+// and pointing at its pick among them. Never fails.
+std::vector<BuffLineChoice> collect_buff_candidates(const GameData& data, const CandidateInputs& in,
                                                     const BuffLookup& lookup);
 
 // How collection rules on one member: `quick` from the member's facts alone (the test that spares

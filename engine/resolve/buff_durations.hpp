@@ -7,8 +7,8 @@
 
 namespace vaz {
 
-// Sets the duration of every candidate of every line (chosen, alternatives, usable) from the
-// game data's durations, replacing what it had; absent when the spell has none.
-void fill_durations(std::vector<LineCandidates>& lines, const GameData& data);
+// Points every usable candidate of every line at its spell's duration in the game data, which the
+// chosen buffs and alternatives show through it; null when the spell has none.
+void fill_durations(std::vector<BuffLineChoice>& lines, const GameData& data);
 
 }  // namespace vaz

@@ -1,7 +1,5 @@
 #include "engine/resolve/buff_stacking.hpp"
 
-#include <fmt/compile.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,10 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/resolve/buff_plan_texts.hpp"
 #include "engine/resolve/id_set.hpp"
 #include "engine/resolve/name_table.hpp"
-#include "engine/resolve/texts.hpp"
-#include "engine/support/format.hpp"
 
 namespace vaz {
 
@@ -26,7 +23,7 @@ using SpellLines = std::map<int64_t, std::vector<std::string>>;
 
 struct Combination {
   int64_t spell_id = 0;
-  std::string name;
+  const BuffCandidate* named_by = nullptr;  // its chosen buff in the first line choosing it
   double total = 0;
 };
 
@@ -43,8 +40,7 @@ struct Stacking {
   explicit Stacking(std::span<const int64_t> combinations) : combination_ids(combinations) {}
 
   BuffPlan plan;
-  IdSet combination_ids;                           // the spells sitting in two or more lines
-  std::vector<std::vector<BuffCandidate>> usable;  // one list per plan line
+  IdSet combination_ids;  // the spells sitting in two or more lines
   NameTable<NamedLine> by_name{0};
   // combination spell id -> the plan lines whose chosen buff it is, ascending
   std::unordered_map<int64_t, std::vector<size_t>> chosen_in;
@@ -61,7 +57,8 @@ void index_names(Stacking& s) {
 
 // Every change of a line's chosen buff goes through here, so the combination index stays true.
 void set_chosen(Stacking& s, size_t index, const BuffCandidate* c) {
-  auto& chosen = s.plan.lines[index].chosen;
+  BuffLineChoice& line = s.plan.lines[index];
+  const BuffCandidate*& chosen = line.chosen;
   if (chosen && chosen->spell_id) {
     if (const auto found = s.chosen_in.find(*chosen->spell_id); found != s.chosen_in.end()) {
       auto& lines = found->second;
@@ -69,11 +66,9 @@ void set_chosen(Stacking& s, size_t index, const BuffCandidate* c) {
       if (at != lines.end() && *at == index) lines.erase(at);
     }
   }
-  if (!c) {
-    chosen.reset();
-    return;
-  }
-  chosen = *c;
+  chosen = c;
+  line.chosen_manually = false;
+  if (!c) return;
   if (c->spell_id && s.combination_ids.contains(*c->spell_id)) {
     auto& lines = s.chosen_in[*c->spell_id];
     lines.insert(std::ranges::lower_bound(lines, index), index);
@@ -85,40 +80,31 @@ double magnitude(const BuffCandidate* c) {
   return c && c->value ? std::fabs(*c->value) : 0.0;
 }
 
-double magnitude(const std::optional<BuffCandidate>& c) {
-  return magnitude(c ? &*c : nullptr);
-}
-
 // Anything that is not a number sorts below every number.
 bool below(double a, double b) {
   if (std::isnan(a)) return !std::isnan(b);
   return !std::isnan(b) && a < b;
 }
 
-// Sums are printed whole, halves rounded away from zero.
-std::string whole(double v) {
-  return vaz::format(FMT_COMPILE("{:.0f}"), std::round(v));
-}
-
-const std::vector<BuffCandidate>* usable_of(const Stacking& s, const std::string& line) {
+const std::vector<BuffCandidate>* usable_of(const Stacking& s, std::string_view line) {
   const NamedLine* found = s.by_name.find(line);
-  return found ? &s.usable[found->usable] : nullptr;
+  return found ? &s.plan.lines[found->usable].usable : nullptr;
 }
 
 template <class Pred>
-const BuffCandidate* first_usable(const Stacking& s, const std::string& line, Pred pred) {
+const BuffCandidate* first_usable(const Stacking& s, std::string_view line, Pred pred) {
   const auto* list = usable_of(s, line);
   if (!list) return nullptr;
   const auto found = std::ranges::find_if(*list, pred);
   return found == list->end() ? nullptr : &*found;
 }
 
-const BuffCandidate* first_of_spell(const Stacking& s, const std::string& line, int64_t spell_id) {
+const BuffCandidate* first_of_spell(const Stacking& s, std::string_view line, int64_t spell_id) {
   return first_usable(s, line, [&](const BuffCandidate& c) { return c.spell_id == spell_id; });
 }
 
 // The best candidate of the line that is neither this combination nor one already dropped.
-const BuffCandidate* first_other(const Stacking& s, const std::string& line, int64_t spell_id) {
+const BuffCandidate* first_other(const Stacking& s, std::string_view line, int64_t spell_id) {
   return first_usable(s, line, [&](const BuffCandidate& c) {
     return !c.spell_id || (*c.spell_id != spell_id && !s.dropped.contains(*c.spell_id));
   });
@@ -132,8 +118,7 @@ std::vector<Combination> combinations(Stacking& s) {
     if (!line.chosen || !line.chosen->spell_id) continue;
     const int64_t spell_id = *line.chosen->spell_id;
     if (!s.combination_ids.contains(spell_id)) continue;
-    auto [entry, added] =
-        by_spell.try_emplace(spell_id, Combination{spell_id, line.chosen->name, 0});
+    auto [entry, added] = by_spell.try_emplace(spell_id, Combination{spell_id, line.chosen, 0});
     entry->second.total += magnitude(line.chosen);
     s.chosen_in[spell_id].push_back(i);
   }
@@ -157,11 +142,15 @@ void accept(Stacking& s, const Combination& combo, const std::vector<std::string
     if (!named) continue;
     BuffLineChoice& line = s.plan.lines[named->first];
     if (!line.chosen || line.chosen->spell_id == combo.spell_id) continue;
-    const std::string pushed_out = line.chosen->name;
-    s.plan.rejected.push_back(
-        {pushed_out, name, vaz::format(FMT_COMPILE(texts::kBlockedByCombination), combo.name)});
+    const BuffCandidate* pushed_out = line.chosen;
+    s.plan.rejected.push_back({.buff = pushed_out,
+                               .line = name,
+                               .reason = BuffRejection::BLOCKED_BY_COMBINATION,
+                               .combination = combo.named_by});
     set_chosen(s, named->first, first_of_spell(s, name, combo.spell_id));
-    line.rejected_reason = vaz::format(FMT_COMPILE(texts::kDisplacedBy), pushed_out, combo.name);
+    line.rejected_reason = LineRejection::DISPLACED;
+    line.pushed_out = pushed_out;
+    line.combination = combo.named_by;
   }
 }
 
@@ -173,11 +162,14 @@ void drop(Stacking& s, const Combination& combo, double costs, double provides) 
   const std::vector<size_t> carrying = found->second;
   for (const size_t index : carrying) {
     BuffLineChoice& line = s.plan.lines[index];
-    s.plan.rejected.push_back(
-        {combo.name, line.line,
-         vaz::format(FMT_COMPILE(texts::kCombinationDropped), whole(costs), whole(provides))});
+    s.plan.rejected.push_back({.buff = combo.named_by,
+                               .line = line.line,
+                               .reason = BuffRejection::COMBINATION_DROPPED,
+                               .costs = costs,
+                               .provides = provides});
     set_chosen(s, index, first_other(s, line.line, combo.spell_id));
-    line.rejected_reason = vaz::format(FMT_COMPILE(texts::kCombinationNetLoss), combo.name);
+    line.rejected_reason = LineRejection::NET_LOSS;
+    line.combination = combo.named_by;
   }
 }
 
@@ -202,7 +194,8 @@ void settle_combination(Stacking& s, const Combination& combo,
 // status, why, tag and duration), and its total over them. Only the buffs that keep their slot
 // become ActiveBuff records, since a low cap turns most of them away.
 struct BuffGroup {
-  std::string_view name;  // the first line's chosen name
+  const BuffCandidate* first = nullptr;  // the first line's chosen buff
+  bool manual = false;                   // chosen there by hand
   std::span<const size_t> lines;
   double total = 0;
   bool is_protected = false;
@@ -225,8 +218,9 @@ ChosenBuffs chosen_buffs(const BuffPlan& plan) {
     bool added = false;
     const size_t group = by_name.find_or_add(c.name, out.groups.size(), added);
     if (added) {
-      const bool guarded = std::ranges::find(kProtectedTags, c.source_tag) != kProtectedTags.end();
-      out.groups.push_back({c.name, {}, 0.0, guarded});
+      const std::string_view tag = shown_tag(c, line.chosen_manually);
+      const bool guarded = std::ranges::find(kProtectedTags, tag) != kProtectedTags.end();
+      out.groups.push_back({&c, line.chosen_manually, {}, 0.0, guarded});
       sizes.push_back(0);
     }
     out.groups[group].total += magnitude(line.chosen);
@@ -270,24 +264,24 @@ std::vector<const BuffGroup*> enforce_cap(BuffPlan& plan, const std::vector<Buff
   for (const auto& group : groups) {
     const bool is_number = !std::isnan(group.total);
     order.push_back(
-        {group.is_protected, is_number, is_number ? group.total : 0.0, group.name, &group});
+        {group.is_protected, is_number, is_number ? group.total : 0.0, group.first->name, &group});
   }
   std::ranges::sort(order, drops_earlier);
   const size_t excess = order.size() > cap ? order.size() - static_cast<size_t>(cap) : 0;
   if (excess > 0) {
-    const std::string line_reason = vaz::format(texts::kCapLineReason, cap);
-    const std::string rejected_reason = vaz::format(texts::kCapRejected, cap);
     size_t taken_lines = 0;
     for (size_t i = 0; i < excess; ++i) taken_lines += order[i].group->lines.size();
     plan.rejected.reserve(plan.rejected.size() + taken_lines);
     for (size_t i = 0; i < excess; ++i) {
-      // the name lives in a chosen buff about to be reset
-      const std::string name(order[i].name);
+      const BuffCandidate* named = order[i].group->first;
       for (const size_t index : order[i].group->lines) {
         auto& line = plan.lines[index];
-        line.chosen.reset();
-        line.rejected_reason = line_reason;
-        plan.rejected.push_back({name, line.line, rejected_reason});
+        line.chosen = nullptr;
+        line.chosen_manually = false;
+        line.rejected_reason = LineRejection::CAP;
+        line.cap = cap;
+        plan.rejected.push_back(
+            {.buff = named, .line = line.line, .reason = BuffRejection::CAP, .cap = cap});
       }
     }
   }
@@ -298,8 +292,7 @@ std::vector<const BuffGroup*> enforce_cap(BuffPlan& plan, const std::vector<Buff
 }
 
 ActiveBuff active_buff(const BuffPlan& plan, const BuffGroup& group) {
-  const BuffCandidate& c = *plan.lines[group.lines.front()].chosen;
-  ActiveBuff buff{c.name, {}, group.total, c.status, c.why, c.source_tag, c.duration};
+  ActiveBuff buff{group.first, group.manual, {}, group.total};
   buff.lines.reserve(group.lines.size());
   for (const size_t index : group.lines) buff.lines.push_back(plan.lines[index].line);
   return buff;
@@ -307,14 +300,15 @@ ActiveBuff active_buff(const BuffPlan& plan, const BuffGroup& group) {
 
 // The buffs that keep their slot, by name.
 void fill_active(BuffPlan& plan, std::vector<const BuffGroup*> kept) {
-  std::ranges::sort(kept, [](const BuffGroup* a, const BuffGroup* b) { return a->name < b->name; });
+  std::ranges::sort(
+      kept, [](const BuffGroup* a, const BuffGroup* b) { return a->first->name < b->first->name; });
   plan.active.reserve(kept.size());
   for (const BuffGroup* group : kept) plan.active.push_back(active_buff(plan, *group));
 }
 
 }  // namespace
 
-BuffPlan stack_buffs(std::vector<LineCandidates> lines, const SpellLines& spell_buff_lines,
+BuffPlan stack_buffs(std::vector<BuffLineChoice> lines, const SpellLines& spell_buff_lines,
                      uint64_t cap, bool enforce) {
   std::vector<int64_t> combinations;
   for (const auto& [spell_id, names] : spell_buff_lines) {
@@ -323,18 +317,12 @@ BuffPlan stack_buffs(std::vector<LineCandidates> lines, const SpellLines& spell_
   return stack_buffs(std::move(lines), spell_buff_lines, combinations, cap, enforce);
 }
 
-BuffPlan stack_buffs(std::vector<LineCandidates> lines, const SpellLines& spell_buff_lines,
+BuffPlan stack_buffs(std::vector<BuffLineChoice> lines, const SpellLines& spell_buff_lines,
                      std::span<const int64_t> combination_spells, uint64_t cap, bool enforce) {
   const uint64_t effective_cap = cap == 0 ? 1 : cap;
   Stacking s(combination_spells);
-  s.plan.lines.reserve(lines.size());
-  s.usable.reserve(lines.size());
-  for (auto& record : lines) {
-    s.usable.push_back(std::move(record.usable));
-    s.plan.lines.push_back(std::move(record.choice));
-  }
-  // Large, and emptied by now: its memory serves what stacking adds.
-  std::vector<LineCandidates>().swap(lines);
+  // Moving the lines leaves every candidate where it is, so what points at them stays true.
+  s.plan.lines = std::move(lines);
   index_names(s);
   for (const auto& combo : combinations(s)) {
     // the given ids are trusted to come from this map, but a stray one is passed over

@@ -128,11 +128,7 @@ std::vector<BuffLineChoice> pet_buff_lines(const GameData& data, const BuildInpu
       .spell_tiers = build.spell_tiers,
       .tier_scaling_pct = spell_tier_scaling_pct(data.formulas),
   };
-  auto lines = collect_buff_candidates(data, in, lookup);
-  std::vector<BuffLineChoice> out;
-  out.reserve(lines.size());
-  for (auto& line : lines) out.push_back(std::move(line.choice));
-  return out;
+  return collect_buff_candidates(data, in, lookup);
 }
 
 }  // namespace

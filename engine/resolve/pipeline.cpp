@@ -31,7 +31,7 @@ BuffPlan plan_buffs(const BuildInput& build, const GameData& data,
                                .bard_in_group = build.bard_in_group,
                                .spell_tiers = build.spell_tiers,
                                .tier_scaling_pct = spell_tier_scaling_pct(data.formulas)};
-  std::vector<LineCandidates> lines = collect_buff_candidates(data, inputs, lookup);
+  std::vector<BuffLineChoice> lines = collect_buff_candidates(data, inputs, lookup);
   fill_durations(lines, data);
   std::optional<ResolveIndex> own;
   const ResolveIndex& index = resolve_index_of(data, own);

@@ -77,7 +77,7 @@ void index_durations(const GameData& data, ResolveIndex& index) {
   index.durations.reserve(data.spell_durations.size());
   for (const auto& [spell_id, text] : data.spell_durations) {
     index.duration_spell_ids.push_back(spell_id);
-    index.durations.push_back(text);
+    index.durations.push_back(&text);
   }
 }
 
@@ -146,7 +146,7 @@ const ResolveIndex& resolve_index_of(const GameData& data, std::optional<Resolve
 const std::string* duration_of(const ResolveIndex& index, int64_t spell_id) {
   const auto found = std::ranges::lower_bound(index.duration_spell_ids, spell_id);
   if (found == index.duration_spell_ids.end() || *found != spell_id) return nullptr;
-  return &index.durations[static_cast<std::size_t>(found - index.duration_spell_ids.begin())];
+  return index.durations[static_cast<std::size_t>(found - index.duration_spell_ids.begin())];
 }
 
 }  // namespace vaz

@@ -19,7 +19,7 @@ bool within_level(std::optional<int64_t> required_level, uint32_t level) {
 
 std::set<std::string_view> active_names(const BuffPlan& plan) {
   std::set<std::string_view> names;
-  for (const auto& buff : plan.active) names.insert(buff.name);
+  for (const auto& buff : plan.active) names.insert(buff.buff->name);
   return names;
 }
 

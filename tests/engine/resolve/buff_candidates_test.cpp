@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resolve/buff_lookup.hpp"
+#include "engine/resolve/buff_plan_texts.hpp"
 #include "engine/support/format.hpp"
 
 namespace vaz {
@@ -339,18 +340,20 @@ std::vector<std::string> names(const std::vector<BuffCandidate>& list) {
   return out;
 }
 
-LineView view(const LineCandidates& r) {
+LineView view(const BuffLineChoice& r) {
   LineView v;
-  if (r.choice.chosen) {
-    v.chosen = r.choice.chosen->name;
-    v.chosen_tag = r.choice.chosen->source_tag;
-    v.chosen_why = r.choice.chosen->why;
+  if (r.chosen) {
+    v.chosen = r.chosen->name;
+    v.chosen_tag = shown_tag(*r.chosen, r.chosen_manually);
+    append_shown_why(v.chosen_why, *r.chosen, r.chosen_manually);
   }
-  v.alternatives = names(r.choice.alternatives);
+  for_each_alternative(r, [&](const BuffCandidate& c) { v.alternatives.push_back(c.name); });
   v.usable = names(r.usable);
-  v.n_usable = r.choice.n_usable;
-  v.n_members = r.choice.n_members;
-  v.rejected_reason = r.choice.rejected_reason;
+  v.n_usable = r.n_usable;
+  v.n_members = r.n_members;
+  if (r.rejected_reason != LineRejection::NONE) {
+    append_line_rejection(v.rejected_reason.emplace(), r);
+  }
   return v;
 }
 
@@ -452,7 +455,7 @@ TEST(BuffCandidates, LineRecordChoosingAndManualPicks) {
     const auto records = collect_buff_candidates(data, in, lookup);
     ASSERT_EQ(records.size(), 1u) << c.label;
     EXPECT_EQ(view(records[0]), c.want) << c.label;
-    EXPECT_EQ(records[0].choice.line, "Armor");
+    EXPECT_EQ(records[0].line, "Armor");
   }
 }
 
@@ -469,7 +472,7 @@ TEST(BuffCandidates, PetModeTakesOnlyPetSeedLinesAndCopiesLineFields) {
     std::vector<std::string> out;
     for (const auto& r :
          collect_buff_candidates(data, {.pet_mode = pet_mode, .spell_tiers = no_tiers}, lookup)) {
-      out.push_back(r.choice.line);
+      out.emplace_back(r.line);
     }
     return out;
   };
@@ -478,11 +481,11 @@ TEST(BuffCandidates, PetModeTakesOnlyPetSeedLinesAndCopiesLineFields) {
 
   const auto pet =
       collect_buff_candidates(data, {.pet_mode = true, .spell_tiers = no_tiers}, lookup);
-  EXPECT_EQ(pet[0].choice.statistic, "AC");
-  EXPECT_EQ(pet[0].choice.bard_layer, 2);
-  EXPECT_FALSE(pet[0].choice.effect_slot);
+  EXPECT_EQ(pet[0].statistic, "AC");
+  EXPECT_EQ(pet[0].bard_layer, 2);
+  EXPECT_FALSE(pet[0].effect_slot);
   const auto player = collect_buff_candidates(data, {.spell_tiers = no_tiers}, lookup);
-  EXPECT_EQ(player[0].choice.effect_slot, 11);
+  EXPECT_EQ(player[0].effect_slot, 11);
 }
 
 }  // namespace

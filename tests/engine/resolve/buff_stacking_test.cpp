@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/resolve/buff_plan_texts.hpp"
 #include "engine/support/format.hpp"
 
 namespace vaz {
@@ -19,16 +20,32 @@ BuffCandidate cand(std::string name, std::optional<double> value,
   return c;
 }
 
-// A line whose chosen candidate is usable[chosen] (none when chosen is absent).
-LineCandidates line(std::string name, std::vector<BuffCandidate> usable,
-                    std::optional<size_t> chosen = 0, std::optional<std::string> reason = {}) {
-  LineCandidates r;
-  r.choice.line = std::move(name);
-  if (chosen) r.choice.chosen = usable.at(*chosen);
-  r.choice.rejected_reason = std::move(reason);
-  r.choice.n_usable = usable.size();
-  r.usable = std::move(usable);
-  return r;
+// A line whose chosen candidate is usable[chosen] (none when chosen is absent); the plan's lines
+// point into their usable lists, so each case makes its lines afresh from these.
+struct LineSpec {
+  std::string_view name;
+  std::vector<BuffCandidate> usable;
+  std::optional<size_t> chosen = 0;
+  bool turned_off = false;
+};
+
+LineSpec line(std::string_view name, std::vector<BuffCandidate> usable,
+              std::optional<size_t> chosen = 0, bool turned_off = false) {
+  return {name, std::move(usable), chosen, turned_off};
+}
+
+std::vector<BuffLineChoice> lines_of(const std::vector<LineSpec>& specs) {
+  std::vector<BuffLineChoice> out;
+  out.reserve(specs.size());
+  for (const auto& spec : specs) {
+    BuffLineChoice& r = out.emplace_back();
+    r.line = spec.name;
+    r.usable = spec.usable;
+    if (spec.chosen) r.chosen = &r.usable.at(*spec.chosen);
+    if (spec.turned_off) r.rejected_reason = LineRejection::TURNED_OFF;
+    r.n_usable = r.usable.size();
+  }
+  return out;
 }
 
 // The plan in short text: "line: chosen (reason)", "name [lines] total tag", "name|line|reason".
@@ -49,14 +66,23 @@ void PrintTo(const PlanView& v, std::ostream* os) {
 PlanView view(const BuffPlan& plan) {
   PlanView v;
   for (const auto& l : plan.lines) {
-    v.lines.push_back(vaz::format("{}: {}{}", l.line, l.chosen ? l.chosen->name : "-",
-                                  l.rejected_reason ? " (" + *l.rejected_reason + ")" : ""));
+    std::string reason;
+    if (l.rejected_reason != LineRejection::NONE) {
+      reason = " (";
+      append_line_rejection(reason, l);
+      reason += ")";
+    }
+    v.lines.push_back(vaz::format("{}: {}{}", l.line, l.chosen ? l.chosen->name : "-", reason));
   }
   for (const auto& a : plan.active) {
-    v.active.push_back(
-        vaz::format("{} [{}] {} {}", a.name, fmt::join(a.lines, ","), a.total_value, a.source_tag));
+    v.active.push_back(vaz::format("{} [{}] {} {}", a.buff->name, fmt::join(a.lines, ","),
+                                   a.total_value, shown_tag(*a.buff, a.manual)));
   }
-  for (const auto& r : plan.rejected) v.rejected.push_back(r.name + "|" + r.line + "|" + r.reason);
+  for (const auto& r : plan.rejected) {
+    std::string reason;
+    append_buff_rejection(reason, r);
+    v.rejected.push_back(r.buff->name + "|" + std::string(r.line) + "|" + reason);
+  }
   v.used = plan.buff_slots_used;
   v.cap = plan.buff_slot_cap;
   return v;
@@ -66,7 +92,7 @@ using SpellLines = std::map<int64_t, std::vector<std::string>>;
 
 struct StackCase {
   std::string_view label;
-  std::vector<LineCandidates> lines;
+  std::vector<LineSpec> lines;
   SpellLines spell_lines;
   uint64_t cap;
   bool enforce;
@@ -77,7 +103,7 @@ TEST(BuffStacking, CapAndCombinations) {
   const std::string capped = "1-buff cap (weakest total value dropped)";
   const std::vector<StackCase> cases = {
       {"a cap of 0 behaves as 1; a turned-off line stays as it is",
-       {line("Off", {cand("X", 99.0)}, std::nullopt, "turned off"), line("L1", {cand("A", 10.0)}),
+       {line("Off", {cand("X", 99.0)}, std::nullopt, true), line("L1", {cand("A", 10.0)}),
         line("L2", {cand("B", 5.0)})},
        {},
        0,
@@ -200,7 +226,8 @@ TEST(BuffStacking, CapAndCombinations) {
        {{"STR: Might"}, {"Might [STR] 5 AUTO"}, {}, 1, 30}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(view(stack_buffs(c.lines, c.spell_lines, c.cap, c.enforce)), c.want) << c.label;
+    EXPECT_EQ(view(stack_buffs(lines_of(c.lines), c.spell_lines, c.cap, c.enforce)), c.want)
+        << c.label;
   }
 }
 
@@ -208,18 +235,21 @@ TEST(BuffStacking, ActiveBuffTakesItsDetailsFromItsFirstLine) {
   BuffCandidate first = cand("Haste", 20.0);
   first.status = BuffStatus::GROUP_BARD;
   first.why = "group bard (L12)";
-  first.duration = "3 min";
+  const std::string three_minutes = "3 min";
+  const std::string one_tick = "1 tick";
+  first.duration = &three_minutes;
   BuffCandidate second = cand("Haste", std::nullopt);
   second.why = "other";
-  second.duration = "1 tick";
-  const BuffPlan plan = stack_buffs({line("L1", {first}), line("L2", {second})}, {}, 30, true);
+  second.duration = &one_tick;
+  const BuffPlan plan =
+      stack_buffs(lines_of({line("L1", {first}), line("L2", {second})}), {}, 30, true);
   ASSERT_EQ(plan.active.size(), 1u);
   const ActiveBuff& a = plan.active[0];
-  EXPECT_EQ(a.status, BuffStatus::GROUP_BARD);
-  EXPECT_EQ(a.why, "group bard (L12)");
-  EXPECT_EQ(a.duration, "3 min");
+  EXPECT_EQ(a.buff->status, BuffStatus::GROUP_BARD);
+  EXPECT_EQ(a.buff->why, "group bard (L12)");
+  EXPECT_EQ(a.buff->duration, &three_minutes);
   EXPECT_EQ(a.total_value, 20.0);
-  EXPECT_EQ(a.lines, (std::vector<std::string>{"L1", "L2"}));
+  EXPECT_EQ(a.lines, (std::vector<std::string_view>{"L1", "L2"}));
 }
 
 }  // namespace

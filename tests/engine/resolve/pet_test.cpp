@@ -51,7 +51,7 @@ BuildInput build_of(Texts classes, uint32_t level) {
 ResolvedPet resolve(const GameData& data, const BuildInput& build) {
   auto pet = resolve_pet(data, build);
   EXPECT_TRUE(pet.has_value());
-  return pet.value_or(ResolvedPet{});
+  return pet ? std::move(*pet) : ResolvedPet{};
 }
 
 TEST(ResolvePet, AbsentWithoutAKnownSummon) {
@@ -744,14 +744,15 @@ TEST(ResolvePet, BuffLinesArePetSeedLinesOnly) {
   ASSERT_EQ(pet.buff_lines.size(), 1u);
   const auto& line = pet.buff_lines.front();
   EXPECT_EQ(line.line, "Pet Shield");
-  ASSERT_TRUE(line.chosen.has_value());
+  ASSERT_TRUE(line.chosen);
   EXPECT_EQ(line.chosen->status, BuffStatus::SELF_CAST);
   EXPECT_EQ(line.chosen->value, 29.0);  // 25 plus the tier-3 bonus
-  EXPECT_FALSE(line.chosen->duration.has_value());
+  EXPECT_FALSE(line.chosen->duration);
 }
 
 TEST(ResolvePet, WritesEveryKey) {
-  const auto pet = resolve(world(), build_of({"MAG"}, 50));
+  const GameData data = world();  // the buff lines refer to it
+  const auto pet = resolve(data, build_of({"MAG"}, 50));
   const auto json = to_json(pet);
   EXPECT_TRUE(json.starts_with(R"({"summon":{"spell_id":500,"name":"Call of Stone",)")) << json;
   EXPECT_NE(json.find(R"("gear_totals":{},"weapon_config":[],"weapon_summary":null,)"),

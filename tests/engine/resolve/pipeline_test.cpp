@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resolve/buff_plan_texts.hpp"
 #include "engine/resolve/texts.hpp"
 
 namespace vaz {
@@ -180,7 +181,8 @@ const BuffLineChoice& line(const ResolvedBuild& r, std::string_view name) {
 }
 
 TEST(ResolveBuildWhole, LevelSixtyTrio) {
-  const auto r = resolve_build(build_at(60), world());
+  const GameData data = world();  // the answer refers to it
+  const auto r = resolve_build(build_at(60), data);
   EXPECT_EQ(r.classes, (Texts{"WAR", "CLR", "ENC"}));
   EXPECT_TRUE(r.locked_classes.empty());
   EXPECT_EQ(r.wearable_item_count, 5u);  // all but the wizard robe
@@ -201,11 +203,13 @@ TEST(ResolveBuildWhole, LevelSixtyTrio) {
   EXPECT_EQ(r.buff_plan.buff_slot_cap, 2u);
   EXPECT_EQ(r.buff_plan.buff_slots_used, 2u);
   ASSERT_EQ(r.buff_plan.rejected.size(), 1u);
-  EXPECT_EQ(r.buff_plan.rejected[0].name, "Might");
-  EXPECT_EQ(r.buff_plan.rejected[0].reason, "2-buff cap (weakest total value dropped)");
+  EXPECT_EQ(r.buff_plan.rejected[0].buff->name, "Might");
+  std::string reason;
+  append_buff_rejection(reason, r.buff_plan.rejected[0]);
+  EXPECT_EQ(reason, "2-buff cap (weakest total value dropped)");
   EXPECT_FALSE(line(r, "Strength").chosen);
   EXPECT_EQ(line(r, "Stamina").chosen->name, "Great Fortitude");
-  EXPECT_EQ(line(r, "Stamina").chosen->duration, "2 hours");
+  EXPECT_EQ(*line(r, "Stamina").chosen->duration, "2 hours");
   EXPECT_EQ(line(r, "Haste").chosen->value, 44);
   EXPECT_EQ(line(r, "Haste").chosen->why, "cast by ENC (L15, tier 2)");
   EXPECT_FALSE(line(r, "Clarity").chosen);
@@ -252,7 +256,8 @@ TEST(ResolveBuildWhole, LevelSixtyTrio) {
 TEST(ResolveBuildWhole, LevelTenLocksTheThirdClass) {
   auto build = build_at(10);
   build.bard_in_group = true;
-  const auto r = resolve_build(build, world());
+  const GameData data = world();  // the answer refers to it
+  const auto r = resolve_build(build, data);
   EXPECT_EQ(r.locked_classes, Texts{"ENC"});
   EXPECT_EQ(r.notes.size(), 3u);
   EXPECT_EQ(r.notes[1], texts::kNoteBardInGroup);

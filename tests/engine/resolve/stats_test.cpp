@@ -38,21 +38,28 @@ GameData world() {
   return data;
 }
 
-StatsResult stats_of(const GameData& data, const BuildInput& build,
-                     std::vector<BuffLineChoice> lines = {}, StatTotals worn = {},
-                     GearResult gear = {}) {
-  return compute_stats(data, build, gear, lines, worn);
+// A buff line by its statistic, with one chosen buff of the value.
+struct LineSpec {
+  std::optional<std::string> statistic;
+  std::optional<double> value;
+};
+
+LineSpec line(std::optional<std::string> statistic, std::optional<double> value) {
+  return {std::move(statistic), value};
 }
 
-BuffLineChoice line(std::optional<std::string> statistic, std::optional<double> value) {
-  BuffLineChoice l;
-  l.line = "line";
-  l.statistic = std::move(statistic);
-  BuffCandidate c;
-  c.name = "buff";
-  c.value = value;
-  l.chosen = c;
-  return l;
+StatsResult stats_of(const GameData& data, const BuildInput& build,
+                     const std::vector<LineSpec>& specs = {}, StatTotals worn = {},
+                     GearResult gear = {}) {
+  std::vector<BuffLineChoice> lines;
+  for (const auto& spec : specs) {
+    BuffLineChoice& l = lines.emplace_back();
+    l.line = "line";
+    l.statistic = spec.statistic;
+    l.usable.push_back({.name = "buff", .value = spec.value});
+    l.chosen = &l.usable.front();
+  }
+  return compute_stats(data, build, gear, lines, worn);
 }
 
 TEST(ComputeStats, AlwaysEighteenCodesInByteOrder) {
@@ -123,7 +130,7 @@ TEST(ComputeStats, NonFiniteRawTotalTakesTheCapAndWritesNull) {
 }
 
 TEST(ComputeStats, BuffStatisticsMapExactly) {
-  const std::vector<BuffLineChoice> lines = {
+  const std::vector<LineSpec> lines = {
       line("Stamina (stacks with songs)", 10),
       line("stamina", 100),
       line("Stamina", std::nullopt),

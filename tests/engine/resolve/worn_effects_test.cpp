@@ -77,8 +77,10 @@ StatTotals totals_for(const Texts& active_buffs, const AugmentGrants& grants) {
   build.equipment = {{"FINGER1", kRing}, {"FINGER2", kBadRing}, {"HEAD", kRing}};
   const Texts classes{"WAR"};
   const GearResult gear = gear_pass(build, data, classes);
+  std::vector<BuffCandidate> buffs;
+  for (const auto& name : active_buffs) buffs.push_back({.name = name});
   BuffPlan plan;
-  for (const auto& name : active_buffs) plan.active.push_back({.name = name});
+  for (const auto& buff : buffs) plan.active.push_back({.buff = &buff});
   return worn_effect_totals(build, data, gear, grants, plan);
 }
 
