@@ -74,6 +74,10 @@ void write_texts(JsonWriter& w, std::span<const std::string> texts) {
   w.end_array();
 }
 
+// What an entry writes beyond its texts and lists: keys, quotes, commas and numbers, with room
+// to spare.
+constexpr std::size_t kEntryKeysBytes = 192;
+
 // The JSON of the lists that entries share, written at the first entry that holds the list and
 // copied for every later one. A list is known by where its items are kept.
 template <class T>
@@ -99,11 +103,28 @@ class SharedListJson {
 
 }  // namespace
 
-void write_json(JsonWriter& w, const ExaltationList& list) {
+std::string to_json(const ExaltationList& list) {
   SharedListJson<std::string> classes(write_texts), lines(write_texts);
   SharedListJson<DropSource> sources(write_drop_sources);
-  w.begin_array();
+  struct EntryLists {
+    std::string_view classes, sources, lines;
+  };
+  // The shared lists first: then the answer's size is known to within its escapes, and it is
+  // written into one buffer instead of being moved as it grows.
+  std::vector<EntryLists> lists;
+  lists.reserve(list.entries.size());
+  std::size_t bytes = 2;
   for (const ExaltationEffect& e : list.entries) {
+    const EntryLists& l = lists.emplace_back(
+        EntryLists{classes.of(e.item_classes), sources.of(e.sources), lines.of(e.effect_lines)});
+    bytes += kEntryKeysBytes + l.classes.size() + l.sources.size() + l.lines.size() +
+             e.kind.size() + e.effect_name.size() + e.item_name.size() +
+             (e.description ? e.description->size() : 0) + (e.era ? e.era->size() : 0);
+  }
+  JsonWriter w(bytes);
+  w.begin_array();
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    const ExaltationEffect& e = list.entries[i];
     w.begin_object();
     field(w, "kind", e.kind);
     field(w, "effect_name", e.effect_name);
@@ -111,13 +132,14 @@ void write_json(JsonWriter& w, const ExaltationList& list) {
     field(w, "required_level", e.required_level);
     field(w, "item_pageid", e.item_pageid);
     field(w, "item_name", e.item_name);
-    w.key("item_classes").raw(classes.of(e.item_classes));
+    w.key("item_classes").raw(lists[i].classes);
     field(w, "era", e.era);
-    w.key("sources").raw(sources.of(e.sources));
-    w.key("effect_lines").raw(lines.of(e.effect_lines));
+    w.key("sources").raw(lists[i].sources);
+    w.key("effect_lines").raw(lists[i].lines);
     w.end_object();
   }
   w.end_array();
+  return w.take();
 }
 
 bool is_regen_effect(std::string_view effect_name) {
@@ -157,8 +179,9 @@ Result<std::vector<ExaltationEffect>> collect_exaltation_effects(const Connectio
 }
 
 Result<ExaltationList> load_exaltation_effects(const Connection& wiki) {
-  // Several statements over the same rows: one shared lock for all of them.
-  TRY(reading, Transaction::begin_read(wiki));
+  // Several statements over the same rows: one shared lock for all of them. They scan their
+  // tables, but for the effect lines and the spells looked up per name.
+  TRY(reading, Transaction::begin_scan(wiki));
   TRY(entries, collect_exaltation_effects(wiki));
   WantedItems wanted;
   for (const ExaltationEffect& e : entries) wanted.add(e.item_pageid, e.item_name);

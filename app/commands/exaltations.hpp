@@ -41,8 +41,9 @@ struct ExaltationList {
   std::vector<ExaltationEffect> entries;
   std::unique_ptr<const Lists> lists;
 };
-// The entries as one array, written straight from the shared lists.
-void write_json(JsonWriter& w, const ExaltationList& list);
+// The answer: the entries as one array, written straight from the shared lists into one buffer
+// of about the answer's size.
+std::string to_json(const ExaltationList& list);
 
 // Regeneration effects cannot be extracted: names holding "regen" in any ASCII case.
 bool is_regen_effect(std::string_view effect_name);

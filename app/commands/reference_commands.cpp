@@ -40,7 +40,8 @@ Reply spell_info_command(Args& args) {
 
 Reply exaltation_effects_command(Args&) {
   TRY(wiki, open_located_wiki_db());
-  return answer(load_exaltation_effects(wiki));
+  TRY(list, load_exaltation_effects(wiki));
+  return to_json(list);
 }
 
 Reply query_skills_command(Args& args) {

@@ -13,6 +13,11 @@ Result<Transaction> Transaction::begin_read(const Connection& db) {
   return Transaction(&db);
 }
 
+Result<Transaction> Transaction::begin_scan(const Connection& db) {
+  TRY_VOID(db.exec("BEGIN"));
+  return Transaction(&db);
+}
+
 Result<Transaction> Transaction::begin_deferred(const Connection& db) {
   TRY_VOID(db.exec("BEGIN DEFERRED"));
   return Transaction(&db);

@@ -13,6 +13,9 @@ class Transaction {
   // A read transaction: every statement until the guard goes away reads one snapshot under one
   // shared lock, instead of taking and dropping the lock (and rechecking the file) per statement.
   static Result<Transaction> begin_read(const Connection& db);
+  // The same for statements that pass over their tables once: SQLite's own small page cache is
+  // kept, as a larger one would only hold pages that are not read again.
+  static Result<Transaction> begin_scan(const Connection& db);
   static Result<Transaction> begin_deferred(const Connection& db);
 
   Transaction(Transaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
