@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,9 @@ void fill_catalog(const vaz::GameData& game) {
     std::fprintf(stderr, "builds.db did not open: %s\n", db.error().c_str());
     std::exit(1);
   }
+  std::optional<vaz::ItemNameIndex> own;
   auto written = vaz::upsert_known_game_items(*db, rows, vaz::kCatalogSourceLootFilter, game.items,
-                                              game.item_name_index);
+                                              vaz::item_name_index_of(game, own));
   if (!written || *written != kCatalogRows) {
     std::fprintf(stderr, "the catalog was not written whole: %s\n",
                  written ? "rows were skipped" : written.error().c_str());

@@ -1,5 +1,7 @@
 // The snapshot load on the large game data, beside the floor of stepping the same statements over
 // the same rows with nothing done but reading every column.
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -80,20 +82,15 @@ size_t floor_load(const std::filesystem::path& wiki, const std::filesystem::path
   return rows;
 }
 
-}  // namespace
-
-// The process's resident memory in bytes, from the kernel's own count.
-size_t resident_bytes() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return 0;
-  char line[256];
-  size_t kib = 0;
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::sscanf(line, "VmRSS: %zu kB", &kib) == 1) break;
-  }
-  std::fclose(status);
-  return kib * 1024;
+// The heap the process has in use, in bytes: every block malloc handed out and has not taken back,
+// from its arenas and from its own mappings. Unlike the resident set, this falls when memory is
+// freed and rises when freed memory is used again, so a difference measures what a value holds.
+size_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const auto wiki = vaz::bench::large_wiki(argc, argv);
@@ -113,10 +110,12 @@ int main(int argc, char** argv) {
   }
   std::printf("%s: %zu items, %zu rows stepped by the floor\n", wiki.c_str(), items, rows);
   vaz::bench::report("snapshot load", load_ms, floor_ms, 1.5);
-  // Memory: what holding one snapshot adds to the process, beside the size of the file it reads.
-  const size_t before = resident_bytes();
+  // Memory: the heap one loaded snapshot holds while it is kept, beside the size of the file it
+  // reads. The loads above are all freed by now, and the connections a load opens are closed when
+  // it returns, so the difference is the snapshot's own.
+  const size_t before = heap_in_use();
   auto held = vaz::load_snapshot(wiki, builds);
-  const size_t after = resident_bytes();
+  const size_t after = heap_in_use();
   const double file_mb = static_cast<double>(std::filesystem::file_size(wiki)) / (1024.0 * 1024.0);
   const double held_mb = static_cast<double>(after - std::min(after, before)) / (1024.0 * 1024.0);
   std::printf("%-34s %9.1f MB   wiki.db %9.1f MB   ratio %5.2fx   (target <= 1.5x) %s\n",

@@ -45,13 +45,13 @@ Result<uint64_t> write_to_catalog(std::span<const CatalogRow> rows, std::string_
                                   const GameData& game) {
   TRY(db, open_builds_db());
   std::optional<ItemNameIndex> own;
-  const ItemNameIndex& names = item_name_index_of(game.item_name_index, game.items, own);
+  const ItemNameIndex& names = item_name_index_of(game, own);
   return upsert_known_game_items(db, rows, source, game.items, names);
 }
 
 void match_to_game_data(std::vector<LfEntry>& entries, const GameData& game) {
   std::optional<ItemNameIndex> own;
-  const ItemNameIndex& names = item_name_index_of(game.item_name_index, game.items, own);
+  const ItemNameIndex& names = item_name_index_of(game, own);
   for (LfEntry& entry : entries)
     entry.pageid = first_pageid(names, normalize_name_key(entry.base_name));
 }

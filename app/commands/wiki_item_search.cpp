@@ -48,7 +48,7 @@ std::vector<WikiSearchHit> search_wiki_items(const GameData& game, std::string_v
   const std::string query_key = normalize_name_key(query);
   if (query_key.empty() || limit == 0) return {};
   std::optional<ItemNameIndex> own;
-  const ItemNameIndex& names = item_name_index_of(game.item_name_index, game.items, own);
+  const ItemNameIndex& names = item_name_index_of(game, own);
   std::vector<const Item*> found = matching_items(game, names, query_key);
   const std::size_t kept = static_cast<std::size_t>(std::min<uint64_t>(limit, found.size()));
   std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(kept), found.end(),

@@ -105,15 +105,20 @@ class ItemIndex {
 constexpr size_t kUsualClassCount = 4;
 
 // Game data marks line breaks after race names; every trailing one is cut, nothing else.
-std::string without_line_breaks(std::string race) {
+std::string_view without_line_breaks(std::string_view race) {
   constexpr std::string_view kBreak = "<BR>";
-  while (std::string_view(race).ends_with(kBreak)) race.resize(race.size() - kBreak.size());
+  while (race.ends_with(kBreak)) race.remove_suffix(kBreak.size());
   return race;
 }
 
+// The text of column 1, which every list table holds.
+Result<std::string_view> list_text(const Statement& row) {
+  return read_text_view(row, 1, sqlite3_column_type(row.handle(), 1));
+}
+
 // One side table: its statement (page id first), the table it needs when that one is optional,
-// and how a row joins its item. A row is read whole even when no item takes it, since any
-// unreadable row fails the load.
+// and how a row joins its item. The page id is read before a row is handed over; the rest of the
+// row is read even when no item takes it, since any unreadable row fails the load.
 struct SideTable {
   std::string_view sql;
   std::string_view optional_table;  // empty when the table is required
@@ -121,35 +126,36 @@ struct SideTable {
 };
 
 Result<void> read_class(const Statement& row, Item* item) {
-  TRY(text, read_column<std::string>(row, 1));
+  TRY(text, list_text(row));
   if (!item) return {};
   // Items list a few classes each; one allocation instead of three.
-  if (item->classes.empty()) item->classes.reserve(kUsualClassCount);
-  item->classes.push_back(std::move(text));
+  if (item->classes.capacity() == 0) item->classes.reserve(kUsualClassCount);
+  item->classes.emplace_back(text);
   return {};
 }
 
 Result<void> read_stat(const Statement& row, Item* item) {
-  TRY(cells, (read_row<int64_t, std::string, int64_t>(row)));
-  if (item) item->stats.insert_or_assign(std::move(std::get<1>(cells)), std::get<2>(cells));
+  TRY(stat, list_text(row));
+  TRY(value, read_column<int64_t>(row, 2));
+  if (item) item->stats.insert_or_assign(std::string(stat), value);
   return {};
 }
 
 Result<void> read_slot(const Statement& row, Item* item) {
-  TRY(text, read_column<std::string>(row, 1));
-  if (item) item->slots.push_back(std::move(text));
+  TRY(text, list_text(row));
+  if (item) item->slots.emplace_back(text);
   return {};
 }
 
 Result<void> read_race(const Statement& row, Item* item) {
-  TRY(text, read_column<std::string>(row, 1));
-  if (item) item->races.push_back(without_line_breaks(std::move(text)));
+  TRY(text, list_text(row));
+  if (item) item->races.emplace_back(without_line_breaks(text));
   return {};
 }
 
 Result<void> read_deity(const Statement& row, Item* item) {
-  TRY(text, read_column<std::string>(row, 1));
-  if (item) item->deities.push_back(std::move(text));
+  TRY(text, list_text(row));
+  if (item) item->deities.emplace_back(text);
   return {};
 }
 

@@ -8,7 +8,6 @@
 #include "app/db/items.hpp"
 #include "app/db/snapshot_parts.hpp"
 #include "app/db/wiki_db.hpp"
-#include "engine/model/item_name_index.hpp"
 
 namespace vaz {
 
@@ -58,7 +57,6 @@ Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
   data.pet_rule = default_pet_rule();
   load_wiki_parts(*wiki, data);
   TRY_VOID(load_store_parts(builds_db, data));
-  data.item_name_index = build_item_name_index(data.items);
   return data;
 }
 

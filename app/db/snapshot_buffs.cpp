@@ -70,7 +70,7 @@ void load_spell_buff_lines(const Connection& wiki, GameData& data) {
       "sbl.buff_line_id ORDER BY sbl.spell_id, bl.id",
       [&](const Statement& st) {
         if (auto row = read_id_name_row(st)) {
-          data.spell_buff_lines[row->first].push_back(std::move(row->second));
+          entry_in_key_order(data.spell_buff_lines, row->first).push_back(std::move(row->second));
         }
       });
   std::erase_if(data.spell_buff_lines, [](const auto& entry) { return entry.second.size() < 2; });

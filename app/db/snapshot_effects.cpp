@@ -16,8 +16,9 @@ void load_item_effects(const Connection& wiki, GameData& data) {
                             std::optional<int64_t>>(st);
         if (!row) return;
         auto& [pageid, effect_name, activation_type, required_level, spell_id] = *row;
-        data.item_effects[pageid].push_back(ItemEffect{
-            std::move(effect_name), std::move(activation_type), required_level, spell_id});
+        entry_in_key_order(data.item_effects, pageid)
+            .push_back(ItemEffect{std::move(effect_name), std::move(activation_type),
+                                  required_level, spell_id});
       });
 }
 

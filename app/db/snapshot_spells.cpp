@@ -40,7 +40,7 @@ void load_spell_names(const Connection& wiki, GameData& data) {
   read_rows_leniently(wiki, "SELECT id, COALESCE(page_title, name) FROM spell",
                       [&](const Statement& st) {
                         if (auto row = read_id_name_row(st))
-                          data.spell_names.insert_or_assign(row->first, std::move(row->second));
+                          entry_in_key_order(data.spell_names, row->first) = std::move(row->second);
                       });
 }
 
@@ -54,7 +54,7 @@ void load_spell_class_levels(const Connection& wiki, GameData& data) {
   const auto all_rows = for_each_row(*st, [&](const Statement& row) -> Result<void> {
     TRY(cells, (read_row<int64_t, std::string, uint32_t>(row)));
     auto& [spell_id, abbr, level] = cells;
-    auto [it, inserted] = levels[spell_id].try_emplace(std::move(abbr), level);
+    auto [it, inserted] = entry_in_key_order(levels, spell_id).try_emplace(std::move(abbr), level);
     if (!inserted) it->second = std::min(it->second, level);
     return {};
   });
@@ -68,7 +68,7 @@ void load_spell_durations(const Connection& wiki, GameData& data) {
       "SELECT id, duration_raw FROM spell WHERE duration_raw IS NOT NULL AND duration_raw != ''",
       [&](const Statement& st) {
         if (auto row = read_id_name_row(st)) {
-          data.spell_durations.insert_or_assign(row->first, std::move(row->second));
+          entry_in_key_order(data.spell_durations, row->first) = std::move(row->second);
         }
       });
 }
@@ -98,7 +98,8 @@ void load_spell_stat_effects(const Connection& wiki, GameData& data) {
         auto& [spell_id, opcode, amount, raw_text] = *row;
         const std::string_view stat = stat_of_spell_effect(opcode, raw_text);
         if (stat.empty()) return;
-        data.spell_stat_effects[spell_id].push_back(SpellStatEffect{std::string(stat), amount});
+        entry_in_key_order(data.spell_stat_effects, spell_id)
+            .push_back(SpellStatEffect{std::string(stat), amount});
       });
 }
 

@@ -134,13 +134,18 @@ Result<double> read_float(const Statement& st, int column, int type) {
   return sqlite3_column_double(st.handle(), column);
 }
 
-Result<std::string> read_text(const Statement& st, int column, int type) {
+Result<std::string_view> read_text_view(const Statement& st, int column, int type) {
   if (type != SQLITE_TEXT) return wrong_kind(st, column, "text");
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), column));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st.handle(), column));
   std::string_view text(bytes ? bytes : "", bytes ? size : 0);
   if (!is_valid_utf8(text))
     return fail(vaz::format("{} holds text that is not valid UTF-8", column_label(st, column)));
+  return text;
+}
+
+Result<std::string> read_text(const Statement& st, int column, int type) {
+  TRY(text, read_text_view(st, column, type));
   return std::string(text);
 }
 

@@ -95,23 +95,38 @@ Result<uint32_t> read_u32(const Statement& st, int column, int type);
 Result<double> read_float(const Statement& st, int column, int type);
 Result<std::string> read_text(const Statement& st, int column, int type);
 Result<bool> read_flag(const Statement& st, int column, int type);
+// The text reader's checks without the copy: the bytes stay SQLite's until the statement steps,
+// resets or reads the column as another kind.
+Result<std::string_view> read_text_view(const Statement& st, int column, int type);
+
+// Every kind also reads into a value that already exists (read_into), so that a reader filling the
+// same record row after row reuses its texts' storage. On error the value is left as it was.
 
 template <class T>
 struct ColumnKind;
+// A kind whose values own no storage: read, then assigned.
+template <class T>
+struct PlainColumnKind {
+  static Result<void> read_into(const Statement& st, int c, int type, T& out) {
+    TRY(value, ColumnKind<T>::read(st, c, type));
+    out = value;
+    return {};
+  }
+};
 template <>
-struct ColumnKind<int64_t> {
+struct ColumnKind<int64_t> : PlainColumnKind<int64_t> {
   static Result<int64_t> read(const Statement& st, int c, int type) {
     return read_integer(st, c, type);
   }
 };
 template <>
-struct ColumnKind<uint32_t> {
+struct ColumnKind<uint32_t> : PlainColumnKind<uint32_t> {
   static Result<uint32_t> read(const Statement& st, int c, int type) {
     return read_u32(st, c, type);
   }
 };
 template <>
-struct ColumnKind<double> {
+struct ColumnKind<double> : PlainColumnKind<double> {
   static Result<double> read(const Statement& st, int c, int type) {
     return read_float(st, c, type);
   }
@@ -121,9 +136,14 @@ struct ColumnKind<std::string> {
   static Result<std::string> read(const Statement& st, int c, int type) {
     return read_text(st, c, type);
   }
+  static Result<void> read_into(const Statement& st, int c, int type, std::string& out) {
+    TRY(text, read_text_view(st, c, type));
+    out.assign(text);
+    return {};
+  }
 };
 template <>
-struct ColumnKind<bool> {
+struct ColumnKind<bool> : PlainColumnKind<bool> {
   static Result<bool> read(const Statement& st, int c, int type) { return read_flag(st, c, type); }
 };
 template <class T>
@@ -133,11 +153,26 @@ struct ColumnKind<std::optional<T>> {
     TRY(value, ColumnKind<T>::read(st, c, type));
     return std::optional<T>{std::move(value)};
   }
+  static Result<void> read_into(const Statement& st, int c, int type, std::optional<T>& out) {
+    if (type == SQLITE_NULL) {
+      out.reset();
+      return {};
+    }
+    if (out) return ColumnKind<T>::read_into(st, c, type, *out);
+    TRY(value, ColumnKind<T>::read(st, c, type));
+    out.emplace(std::move(value));
+    return {};
+  }
 };
 
 template <class T>
 Result<T> read_column(const Statement& st, int column) {
   return ColumnKind<T>::read(st, column, sqlite3_column_type(st.handle(), column));
+}
+
+template <class T>
+Result<void> read_column_into(const Statement& st, int column, T& out) {
+  return ColumnKind<T>::read_into(st, column, sqlite3_column_type(st.handle(), column), out);
 }
 
 namespace detail {
@@ -147,12 +182,11 @@ Result<std::tuple<Ts...>> read_row(const Statement& st, std::index_sequence<I...
   std::string error;
   // Reads left to right and stops at the first column that breaks its rule.
   const bool ok = ([&] {
-    auto cell = read_column<Ts>(st, static_cast<int>(I));
+    auto cell = read_column_into(st, static_cast<int>(I), std::get<I>(row));
     if (!cell) {
       error = std::move(cell).error();
       return false;
     }
-    std::get<I>(row) = std::move(*cell);
     return true;
   }() && ...);
   if (!ok) return fail(std::move(error));
@@ -175,12 +209,11 @@ Result<void> read_fields(const Statement& st, int first_column, Ts&... fields) {
   int column = first_column;
   std::string error;
   const bool ok = ([&] {
-    auto cell = read_column<Ts>(st, column++);
+    auto cell = read_column_into(st, column++, fields);
     if (!cell) {
       error = std::move(cell).error();
       return false;
     }
-    fields = std::move(*cell);
     return true;
   }() && ...);
   if (!ok) return fail(std::move(error));
@@ -208,8 +241,10 @@ using sqlite::Connection;
 using sqlite::for_each_row;
 using sqlite::kBusyTimeoutMs;
 using sqlite::read_column;
+using sqlite::read_column_into;
 using sqlite::read_fields;
 using sqlite::read_row;
+using sqlite::read_text_view;
 using sqlite::Statement;
 using sqlite::table_present;
 

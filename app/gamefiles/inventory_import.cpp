@@ -46,8 +46,7 @@ int64_t choose_item(const std::vector<int64_t>& pageids, std::string_view slot,
 class DumpImporter {
  public:
   explicit DumpImporter(const GameData& data)
-      : data_(data),
-        index_(item_name_index_of(data.item_name_index, data.items, own_index_).pageids_by_key) {}
+      : data_(data), index_(item_name_index_of(data, own_index_).pageids_by_key) {}
 
   void read_row(const DumpRow& row) {
     if (row.size() < 2) return;

@@ -232,7 +232,7 @@ struct GameData {
   std::map<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;
   std::map<ClassCurveKey, ClassCurvePoint> class_base_curve;
   ResolveIndexSlot resolve_index;
-  ItemNameIndex item_name_index;  // derived from `items` by the snapshot
+  ItemNameIndexSlot item_name_index;  // derived from `items`, for a frozen snapshot
 };
 
 // The game data as a snapshot: shared, never changed again, with its own resolve index. Commands

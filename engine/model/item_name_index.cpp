@@ -1,12 +1,12 @@
 #include "engine/model/item_name_index.hpp"
 
+#include "engine/model/game_data.hpp"
 #include "engine/model/names.hpp"
 
 namespace vaz {
 
 ItemNameIndex build_item_name_index(const std::map<int64_t, Item>& items) {
   ItemNameIndex index;
-  index.item_count = items.size();
   for (const auto& [pageid, item] : items) {
     index.pageids_by_key[normalize_name_key(item.name)].push_back(pageid);
   }
@@ -19,14 +19,11 @@ std::optional<int64_t> first_pageid(const ItemNameIndex& index, std::string_view
   return it->second.front();
 }
 
-const ItemNameIndex& item_name_index_of(const ItemNameIndex& carried,
-                                        const std::map<int64_t, Item>& items,
-                                        std::optional<ItemNameIndex>& own) {
-  if (carried.item_count == items.size() && (items.empty() || !carried.pageids_by_key.empty())) {
-    return carried;
-  }
-  own = build_item_name_index(items);
-  return *own;
+const ItemNameIndex& item_name_index_of(const GameData& data, std::optional<ItemNameIndex>& own) {
+  if (!data.resolve_index.frozen()) return own.emplace(build_item_name_index(data.items));
+  auto& state = *data.item_name_index.state_;
+  std::call_once(state.built, [&] { state.index.emplace(build_item_name_index(data.items)); });
+  return *state.index;
 }
 
 }  // namespace vaz

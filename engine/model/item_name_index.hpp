@@ -3,6 +3,8 @@
 // filters, inventory dumps) and from the catalog of known items find their game-data item.
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +14,11 @@
 
 namespace vaz {
 
+struct GameData;
+
 struct ItemNameIndex {
   // name key → the page ids of the items with that key, ascending
   std::map<std::string, std::vector<int64_t>, std::less<>> pageids_by_key;
-  std::size_t item_count = 0;  // how many items it was built from
 
   bool operator==(const ItemNameIndex&) const = default;
 };
@@ -26,10 +29,31 @@ ItemNameIndex build_item_name_index(const std::map<int64_t, Item>& items);
 // The lowest page id under `key`, or none.
 std::optional<int64_t> first_pageid(const ItemNameIndex& index, std::string_view key);
 
-// The index the snapshot carries when it was built from these items; otherwise one built into
-// `own` (game data put together in code carries none).
-const ItemNameIndex& item_name_index_of(const ItemNameIndex& carried,
-                                        const std::map<int64_t, Item>& items,
-                                        std::optional<ItemNameIndex>& own);
+// Where a snapshot keeps its item-name index. Only the loot filter and the inventory import read
+// it, so it is built on the first of their calls and kept for the snapshot's life, instead of at
+// every load; and only for a frozen snapshot (see ResolveIndexSlot), whose items can no longer
+// change. A copy of the game data starts with an empty slot, as the copy may be changed.
+class ItemNameIndexSlot {
+ public:
+  ItemNameIndexSlot() = default;
+  ItemNameIndexSlot(const ItemNameIndexSlot&) noexcept {}
+  ItemNameIndexSlot& operator=(const ItemNameIndexSlot&) noexcept {
+    state_ = std::make_unique<State>();
+    return *this;
+  }
+
+ private:
+  friend const ItemNameIndex& item_name_index_of(const GameData& data,
+                                                 std::optional<ItemNameIndex>& own);
+  struct State {
+    std::once_flag built;
+    std::optional<ItemNameIndex> index;
+  };
+  std::unique_ptr<State> state_ = std::make_unique<State>();
+};
+
+// The index of the game data's items: a frozen snapshot's own, built on the first call; other game
+// data (put together in code, or a copy being changed) gets one built into `own`.
+const ItemNameIndex& item_name_index_of(const GameData& data, std::optional<ItemNameIndex>& own);
 
 }  // namespace vaz

@@ -5,6 +5,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vaz {
 
@@ -88,7 +90,17 @@ Utf8Step decode_utf8_step(std::string_view text, std::size_t pos) {
 
 bool is_valid_utf8(std::string_view text) {
   constexpr std::string_view kWrittenReplacement = "\xEF\xBF\xBD";
+  constexpr uint64_t kHighBits = 0x8080808080808080;
   for (std::size_t pos = 0; pos < text.size();) {
+    // Most text is ASCII: eight bytes at a time while none has its high bit set.
+    if (pos + sizeof(uint64_t) <= text.size()) {
+      uint64_t word = 0;
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      if ((word & kHighBits) == 0) {
+        pos += sizeof word;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;
       continue;

@@ -18,7 +18,6 @@ GameData game_with(std::vector<std::pair<int64_t, std::string>> names) {
     item.slot = "HEAD";
     game.items.emplace(pageid, std::move(item));
   }
-  game.item_name_index = build_item_name_index(game.items);
   return game;
 }
 
@@ -53,10 +52,24 @@ TEST(WikiItemSearch, ShortestNameFirstByBytesThenNameThenPageId) {
   for (const auto& c : cases) {
     EXPECT_EQ(pageids(search_wiki_items(game, c.query, c.limit)), c.pageids) << c.query;
   }
-  // Game data put together without its index is searched all the same.
-  GameData bare = game;
-  bare.item_name_index = {};
-  EXPECT_EQ(pageids(search_wiki_items(bare, "caps", 60)), std::vector<int64_t>{1});
+  // A frozen snapshot searches through the index it keeps, with the same hits.
+  const GameDataPtr frozen = freeze_game_data(game);
+  EXPECT_EQ(pageids(search_wiki_items(*frozen, "cap", 60)), cases[0].pageids);
+}
+
+TEST(ItemNameIndex, ASnapshotKeepsOneIndexAndACopyBeingChangedGetsItsOwn) {
+  const GameDataPtr frozen = freeze_game_data(game_with({{1, "Cap"}, {2, "Hat"}}));
+  std::optional<ItemNameIndex> own;
+  const ItemNameIndex& kept = item_name_index_of(*frozen, own);
+  EXPECT_FALSE(own);
+  EXPECT_EQ(&item_name_index_of(*frozen, own), &kept);
+  EXPECT_EQ(first_pageid(kept, "hat"), 2);
+  // The copy may be changed after the snapshot's index was built: it never reads that index.
+  GameData copy = *frozen;
+  copy.items.erase(2);
+  copy.items.emplace(3, Item{.pageid = 3, .name = "Hat"});
+  EXPECT_EQ(first_pageid(item_name_index_of(copy, own), "hat"), 3);
+  EXPECT_EQ(first_pageid(kept, "hat"), 2);
 }
 
 TEST(WikiItemSearch, HitsCarryTheHighestKnownIdOfTheirNameKey) {
