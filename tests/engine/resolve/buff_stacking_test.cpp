@@ -22,27 +22,27 @@ BuffCandidate cand(std::string name, std::optional<double> value,
 
 // A line whose chosen candidate is usable[chosen] (none when chosen is absent); the plan's lines
 // point into their usable lists, so each case makes its lines afresh from these.
-struct LineSpec {
+struct LineSetup {
   std::string_view name;
   std::vector<BuffCandidate> usable;
   std::optional<size_t> chosen = 0;
   bool turned_off = false;
 };
 
-LineSpec line(std::string_view name, std::vector<BuffCandidate> usable,
-              std::optional<size_t> chosen = 0, bool turned_off = false) {
+LineSetup line(std::string_view name, std::vector<BuffCandidate> usable,
+               std::optional<size_t> chosen = 0, bool turned_off = false) {
   return {name, std::move(usable), chosen, turned_off};
 }
 
-std::vector<BuffLineChoice> lines_of(const std::vector<LineSpec>& specs) {
+std::vector<BuffLineChoice> lines_of(const std::vector<LineSetup>& setups) {
   std::vector<BuffLineChoice> out;
-  out.reserve(specs.size());
-  for (const auto& spec : specs) {
+  out.reserve(setups.size());
+  for (const auto& setup : setups) {
     BuffLineChoice& r = out.emplace_back();
-    r.line = spec.name;
-    r.usable = spec.usable;
-    if (spec.chosen) r.chosen = &r.usable.at(*spec.chosen);
-    if (spec.turned_off) r.rejected_reason = LineRejection::TURNED_OFF;
+    r.line = setup.name;
+    r.usable = setup.usable;
+    if (setup.chosen) r.chosen = &r.usable.at(*setup.chosen);
+    if (setup.turned_off) r.rejected_reason = LineRejection::TURNED_OFF;
     r.n_usable = r.usable.size();
   }
   return out;
@@ -92,7 +92,7 @@ using SpellLines = std::map<int64_t, std::vector<std::string>>;
 
 struct StackCase {
   std::string_view label;
-  std::vector<LineSpec> lines;
+  std::vector<LineSetup> lines;
   SpellLines spell_lines;
   uint64_t cap;
   bool enforce;

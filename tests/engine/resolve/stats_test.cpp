@@ -39,24 +39,24 @@ GameData world() {
 }
 
 // A buff line by its statistic, with one chosen buff of the value.
-struct LineSpec {
+struct LineSetup {
   std::optional<std::string> statistic;
   std::optional<double> value;
 };
 
-LineSpec line(std::optional<std::string> statistic, std::optional<double> value) {
+LineSetup line(std::optional<std::string> statistic, std::optional<double> value) {
   return {std::move(statistic), value};
 }
 
 StatsResult stats_of(const GameData& data, const BuildInput& build,
-                     const std::vector<LineSpec>& specs = {}, StatTotals worn = {},
+                     const std::vector<LineSetup>& setups = {}, StatTotals worn = {},
                      GearResult gear = {}) {
   std::vector<BuffLineChoice> lines;
-  for (const auto& spec : specs) {
+  for (const auto& setup : setups) {
     BuffLineChoice& l = lines.emplace_back();
     l.line = "line";
-    l.statistic = spec.statistic;
-    l.usable.push_back({.name = "buff", .value = spec.value});
+    l.statistic = setup.statistic;
+    l.usable.push_back({.name = "buff", .value = setup.value});
     l.chosen = &l.usable.front();
   }
   return compute_stats(data, build, gear, lines, worn);
@@ -130,7 +130,7 @@ TEST(ComputeStats, NonFiniteRawTotalTakesTheCapAndWritesNull) {
 }
 
 TEST(ComputeStats, BuffStatisticsMapExactly) {
-  const std::vector<LineSpec> lines = {
+  const std::vector<LineSetup> lines = {
       line("Stamina (stacks with songs)", 10),
       line("stamina", 100),
       line("Stamina", std::nullopt),
