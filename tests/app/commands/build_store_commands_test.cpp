@@ -25,16 +25,9 @@ CREATE TABLE spell(id, name, page_title, duration_raw);
 INSERT INTO spell VALUES (5, 'courage', 'Courage', NULL);
 )sql";
 
-class StoreCommands : public testing::CommandHome {
+class StoreCommands : public testing::ExportHome {
  protected:
-  StoreCommands() : CommandHome(kWiki) {}
-  void SetUp() override {
-    record_launches_instead();
-    CommandHome::SetUp();
-  }
-
-  ScopedEnv desktop_{"VAZ_DESKTOP_DIR", (dir_ / "Desk").string()};
-  ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"};
+  StoreCommands() : ExportHome(kWiki) {}
 };
 
 constexpr std::string_view kBuild =

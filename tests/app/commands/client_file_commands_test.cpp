@@ -25,19 +25,16 @@ std::string quoted(const std::filesystem::path& path) {
   return to_json(path.string());
 }
 
-class ClientFileCommands : public testing::CommandHome {
+class ClientFileCommands : public testing::ExportHome {
  protected:
-  ClientFileCommands() : CommandHome(kWiki) {}
+  ClientFileCommands() : ExportHome(kWiki) {}
   void SetUp() override {
-    record_launches_instead();
     std::filesystem::create_directories(game_);
-    CommandHome::SetUp();
+    ExportHome::SetUp();
   }
 
   std::filesystem::path game_ = dir_ / "VAZ";
   ScopedEnv game_env_{"VAZ_GAME_DIR", game_.string()};
-  ScopedEnv desktop_{"VAZ_DESKTOP_DIR", (dir_ / "Desk").string()};
-  ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"};
 };
 
 TEST_F(ClientFileCommands, SpellSetsWrittenIntoTheGameAndReadBack) {

@@ -9,6 +9,7 @@
 
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/dispatcher.hpp"
+#include "app/platform/launcher.hpp"
 #include "tests/app/db/db_fixture.hpp"
 
 namespace vaz::testing {
@@ -45,6 +46,20 @@ class CommandHome : public ::testing::Test {
   TempDir dir_;
   ScopedEnv wiki_;
   ScopedEnv store_{"VAZ_BUILDS_DB", (dir_ / "builds.db").string()};
+};
+
+// A home whose desktop is a folder of its own, for commands that export files: launches (the
+// reveal of a written file) are recorded instead of run, and no session bus is reached.
+class ExportHome : public CommandHome {
+ protected:
+  using CommandHome::CommandHome;
+  void SetUp() override {
+    record_launches_instead();
+    CommandHome::SetUp();
+  }
+
+  ScopedEnv desktop_{"VAZ_DESKTOP_DIR", (dir_ / "Desk").string()};
+  ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"};
 };
 
 }  // namespace vaz::testing

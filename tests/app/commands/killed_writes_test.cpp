@@ -307,16 +307,9 @@ Result<State> observed_state(const std::filesystem::path& store, const Exports& 
   return s;
 }
 
-class KilledWrites : public testing::CommandHome {
+class KilledWrites : public testing::ExportHome {
  protected:
-  KilledWrites() : CommandHome(kWorld) {}
-  void SetUp() override {
-    record_launches_instead();
-    CommandHome::SetUp();
-  }
-
-  ScopedEnv desktop_{"VAZ_DESKTOP_DIR", (dir_ / "Desk").string()};
-  ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"};
+  KilledWrites() : ExportHome(kWorld) {}
 };
 
 TEST_F(KilledWrites, LeaveTheOldOrTheNewVersionWhole) {
