@@ -1,16 +1,13 @@
 #include "app/commands/exaltations.hpp"
 
 #include <algorithm>
-#include <map>
-#include <span>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 
-#include "app/commands/effect_spells.hpp"
 #include "app/db/readable_rows.hpp"
 #include "app/db/transaction.hpp"
 #include "app/db/wiki_db.hpp"
+#include "engine/support/json_writer.hpp"
 #include "engine/support/text.hpp"
 
 namespace vaz {
@@ -27,25 +24,34 @@ constexpr std::string_view kEffectItemsSql =
     "('FOCUS','CLICK','WORN','PROC') ORDER BY ie.rowid";
 
 // ORDER BY activation_type, effect_name, i.name on texts: by their bytes.
-bool listed_before(const ExaltationEffect& a, const ExaltationEffect& b) {
-  return std::tie(a.kind, a.effect_name, a.item_name) <
-         std::tie(b.kind, b.effect_name, b.item_name);
+bool listed_before(const EffectItem* a, const EffectItem* b) {
+  return std::tie(a->kind, a->effect_name, a->item_name) <
+         std::tie(b->kind, b->effect_name, b->item_name);
 }
 constexpr std::string_view kEffectLinesSql =
     "SELECT raw_text FROM spell_effect WHERE spell_id=?1 AND raw_text IS NOT NULL AND raw_text != "
     "'' ORDER BY slot_number";
 
-Result<ExaltationEffect> read_effect_item_row(const Statement& st) {
-  ExaltationEffect e;
+Result<EffectItem> read_effect_item_row(const Statement& st) {
+  EffectItem e;
   TRY_VOID(read_fields(st, 0, e.kind, e.effect_name, e.required_level, e.item_pageid, e.item_name,
                        e.era));
   return e;
 }
 
-// A spell's effect texts, looked up once per spell into the list's own map.
+// The rows stay where they are; only pointers to them are sorted.
+std::vector<const EffectItem*> listing_order(const std::vector<EffectItem>& effects) {
+  std::vector<const EffectItem*> order;
+  order.reserve(effects.size());
+  for (const EffectItem& effect : effects) order.push_back(&effect);
+  std::stable_sort(order.begin(), order.end(), listed_before);
+  return order;
+}
+
+// A spell's effect texts as a JSON array, looked up once per spell into the list's own map.
 class EffectLines {
  public:
-  using BySpell = std::map<int64_t, std::vector<std::string>>;
+  using BySpell = std::map<int64_t, std::string>;
 
   static Result<EffectLines> prepare(const Connection& wiki, BySpell& lines) {
     if (!table_exists(wiki, "spell_effect")) return EffectLines(std::nullopt, lines);
@@ -53,13 +59,13 @@ class EffectLines {
     return EffectLines(std::move(st), lines);
   }
 
-  Result<std::span<const std::string>> of(std::optional<int64_t> spell_id) {
-    if (!st_ || !spell_id) return std::span<const std::string>{};
+  Result<std::string_view> of(std::optional<int64_t> spell_id) {
+    if (!st_ || !spell_id) return std::string_view("[]");
     if (auto it = lines_.find(*spell_id); it != lines_.end()) return it->second;
     TRY_VOID(st_->bind(1, *spell_id));
     auto lines = readable_rows<std::string>(
         *st_, [](const Statement& st) { return read_column<std::string>(st, 0); });
-    return lines_.emplace(*spell_id, std::move(lines)).first->second;
+    return lines_.emplace(*spell_id, to_json(lines)).first->second;
   }
 
  private:
@@ -68,76 +74,45 @@ class EffectLines {
   BySpell& lines_;
 };
 
-void write_texts(JsonWriter& w, std::span<const std::string> texts) {
-  w.begin_array();
-  for (const std::string& text : texts) w.text(text);
-  w.end_array();
-}
-
 // What an entry writes beyond its texts and lists: keys, quotes, commas and numbers, with room
 // to spare.
 constexpr std::size_t kEntryKeysBytes = 192;
 
-// The JSON of the lists that entries share, written at the first entry that holds the list and
-// copied for every later one. A list is known by where its items are kept.
-template <class T>
-class SharedListJson {
- public:
-  using Write = void (*)(JsonWriter&, std::span<const T>);
-  explicit SharedListJson(Write write) : write_(write) {}
+// The entry's size in the answer, but for the escapes in its texts.
+std::size_t entry_bytes(const ExaltationEffect& e) {
+  const EffectItem& effect = *e.effect;
+  const auto& description = e.spell->description;
+  return kEntryKeysBytes + e.item_classes.size() + e.sources.size() + e.effect_lines.size() +
+         effect.kind.size() + effect.effect_name.size() + effect.item_name.size() +
+         (description ? description->size() : 0) + (effect.era ? effect.era->size() : 0);
+}
 
-  std::string_view of(std::span<const T> list) {
-    auto [it, added] = json_.try_emplace(list.data());
-    if (added) {
-      JsonWriter w;
-      write_(w, list);
-      it->second = w.take();
-    }
-    return it->second;
-  }
-
- private:
-  Write write_;
-  std::unordered_map<const T*, std::string> json_;
-};
+void write_entry(JsonWriter& w, const ExaltationEffect& e) {
+  const EffectItem& effect = *e.effect;
+  w.begin_object();
+  field(w, "kind", effect.kind);
+  field(w, "effect_name", effect.effect_name);
+  field(w, "description", e.spell->description);
+  field(w, "required_level", effect.required_level);
+  field(w, "item_pageid", effect.item_pageid);
+  field(w, "item_name", effect.item_name);
+  w.key("item_classes").raw(e.item_classes);
+  field(w, "era", effect.era);
+  w.key("sources").raw(e.sources);
+  w.key("effect_lines").raw(e.effect_lines);
+  w.end_object();
+}
 
 }  // namespace
 
 std::string to_json(const ExaltationList& list) {
-  SharedListJson<std::string> classes(write_texts), lines(write_texts);
-  SharedListJson<DropSource> sources(write_drop_sources);
-  struct EntryLists {
-    std::string_view classes, sources, lines;
-  };
-  // The shared lists first: then the answer's size is known to within its escapes, and it is
-  // written into one buffer instead of being moved as it grows.
-  std::vector<EntryLists> lists;
-  lists.reserve(list.entries.size());
+  // The answer's size is known to within its escapes, so it is written into one buffer instead
+  // of being moved as it grows.
   std::size_t bytes = 2;
-  for (const ExaltationEffect& e : list.entries) {
-    const EntryLists& l = lists.emplace_back(
-        EntryLists{classes.of(e.item_classes), sources.of(e.sources), lines.of(e.effect_lines)});
-    bytes += kEntryKeysBytes + l.classes.size() + l.sources.size() + l.lines.size() +
-             e.kind.size() + e.effect_name.size() + e.item_name.size() +
-             (e.description ? e.description->size() : 0) + (e.era ? e.era->size() : 0);
-  }
+  for (const ExaltationEffect& e : list.entries) bytes += entry_bytes(e);
   JsonWriter w(bytes);
   w.begin_array();
-  for (std::size_t i = 0; i < list.entries.size(); ++i) {
-    const ExaltationEffect& e = list.entries[i];
-    w.begin_object();
-    field(w, "kind", e.kind);
-    field(w, "effect_name", e.effect_name);
-    field(w, "description", e.description);
-    field(w, "required_level", e.required_level);
-    field(w, "item_pageid", e.item_pageid);
-    field(w, "item_name", e.item_name);
-    w.key("item_classes").raw(lists[i].classes);
-    field(w, "era", e.era);
-    w.key("sources").raw(lists[i].sources);
-    w.key("effect_lines").raw(lists[i].lines);
-    w.end_object();
-  }
+  for (const ExaltationEffect& e : list.entries) write_entry(w, e);
   w.end_array();
   return w.take();
 }
@@ -146,55 +121,42 @@ bool is_regen_effect(std::string_view effect_name) {
   return ascii_lower(effect_name).find("regen") != std::string::npos;
 }
 
-Result<std::vector<ExaltationEffect>> collect_exaltation_effects(const Connection& wiki) {
+Result<ExaltationList> collect_exaltation_effects(const Connection& wiki) {
   TRY(st, wiki.prepare(kEffectItemsSql));
   TRY(spells, EffectSpellLookup::prepare(wiki));
-  std::vector<ExaltationEffect> rows = readable_rows<ExaltationEffect>(st, read_effect_item_row);
-  // The rows stay where they are; only pointers to them are sorted.
-  std::vector<ExaltationEffect*> order;
-  order.reserve(rows.size());
-  for (ExaltationEffect& row : rows) order.push_back(&row);
-  std::stable_sort(
-      order.begin(), order.end(),
-      [](const ExaltationEffect* a, const ExaltationEffect* b) { return listed_before(*a, *b); });
-  std::vector<ExaltationEffect> out;
-  out.reserve(rows.size());
-  for (ExaltationEffect* row : order) {
-    ExaltationEffect& entry = *row;
-    if (is_regen_effect(entry.effect_name)) continue;
-    const std::vector<EffectSpell>& matches = spells.matches(entry.effect_name);
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-      if (!matches[i].readable) continue;
-      // The row itself goes to its last spell; earlier spells take copies.
-      if (i + 1 == matches.size()) {
-        out.push_back(std::move(entry));
-      } else {
-        out.push_back(entry);
-      }
-      out.back().description = matches[i].description;
-      out.back().spell_id = matches[i].id;
+  auto lists = std::make_unique<ExaltationList::Lists>();
+  lists->effects = readable_rows<EffectItem>(st, read_effect_item_row);
+  std::vector<ExaltationEffect> entries;
+  entries.reserve(lists->effects.size());
+  for (const EffectItem* effect : listing_order(lists->effects)) {
+    if (is_regen_effect(effect->effect_name)) continue;
+    for (const EffectSpell& spell : spells.matches(effect->effect_name)) {
+      if (spell.readable) entries.push_back({.effect = effect, .spell = &spell});
     }
   }
-  return out;
+  lists->spells = spells.take_matches();
+  return ExaltationList{std::move(entries), std::move(lists)};
 }
 
 Result<ExaltationList> load_exaltation_effects(const Connection& wiki) {
   // Several statements over the same rows: one shared lock for all of them. They scan their
   // tables, but for the effect lines and the spells looked up per name.
   TRY(reading, Transaction::begin_scan(wiki));
-  TRY(entries, collect_exaltation_effects(wiki));
+  TRY(list, collect_exaltation_effects(wiki));
   WantedItems wanted;
-  for (const ExaltationEffect& e : entries) wanted.add(e.item_pageid, e.item_name);
+  for (const ExaltationEffect& e : list.entries)
+    wanted.add(e.effect->item_pageid, e.effect->item_name);
   TRY(items, PreloadedItemLookups::load(wiki, &wanted));
-  auto lists = std::make_unique<ExaltationList::Lists>(std::move(items));
-  TRY(lines, EffectLines::prepare(wiki, lists->effect_lines));
-  for (ExaltationEffect& e : entries) {
-    TRY(effect_lines, lines.of(e.spell_id));
-    e.item_classes = lists->items.classes(e.item_pageid);
-    e.sources = lists->items.sources(e.item_name);
+  ExaltationList::Lists& lists = *list.lists;
+  lists.items = std::move(items);
+  TRY(lines, EffectLines::prepare(wiki, lists.effect_lines));
+  for (ExaltationEffect& e : list.entries) {
+    TRY(effect_lines, lines.of(e.spell->id));
+    e.item_classes = lists.items.classes_json(e.effect->item_pageid);
+    e.sources = lists.items.sources_json(e.effect->item_name);
     e.effect_lines = effect_lines;
   }
-  return ExaltationList{std::move(entries), std::move(lists)};
+  return list;
 }
 
 }  // namespace vaz

@@ -49,28 +49,80 @@ int kind_of(const Statement& st, int column) {
   return sqlite3_column_type(st.handle(), column);
 }
 
-// One mobs row as the join meets it: a zone that breaks its column rule leaves the joined row out.
-struct MobRow {
-  bool readable = true;
-  std::optional<std::string> zone;
+// What a drop may join: each readable mobs row, and each mob that has no mobs row, written once
+// as its JSON pair. Sources are known by their index here; `rank` is their place in ItemLookups'
+// order of sources, once every drop is read.
+class SourcePairs {
+ public:
+  // Every mobs row by mob name, in table order: a zone that breaks its column rule leaves the
+  // joined rows out, so such a row is known by its name but holds no source.
+  explicit SourcePairs(Statement& mobs) {
+    while (true) {
+      auto has_row = mobs.step();
+      if (!has_row || !*has_row) break;
+      if (kind_of(mobs, 0) != SQLITE_TEXT) continue;  // joins no drop: a drop's mob name is text
+      const std::string_view name = text_of(mobs, 0);
+      auto zone = read_column<std::optional<std::string>>(mobs, 1);
+      auto rows = by_mob_.find(name);
+      if (rows == by_mob_.end()) rows = by_mob_.emplace(std::string(name), Indexes{}).first;
+      if (zone) rows->second.push_back(add({std::string(name), std::move(*zone)}));
+    }
+    mobs.reset();
+  }
+
+  // The sources a drop of `mob` joins: one per mobs row of the mob, or one without a zone when
+  // the mob has none.
+  std::span<const uint32_t> joined(std::string_view mob) {
+    auto rows = by_mob_.find(mob);
+    if (rows == by_mob_.end())
+      rows =
+          by_mob_.emplace(std::string(mob), Indexes{add({std::string(mob), std::nullopt})}).first;
+    return rows->second;
+  }
+
+  // Puts every source in its place; afterwards no source is added.
+  void rank() {
+    std::vector<uint32_t> order(pairs_.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return drop_order(pairs_[a].source, pairs_[b].source);
+    });
+    for (uint32_t place = 0; place < order.size(); ++place) pairs_[order[place]].rank = place;
+  }
+  uint32_t rank_of(uint32_t source) const { return pairs_[source].rank; }
+  std::string_view json_of(uint32_t source) const { return pairs_[source].json; }
+
+ private:
+  using Indexes = std::vector<uint32_t>;
+  struct Pair {
+    DropSource source;
+    std::string json;
+    uint32_t rank = 0;
+  };
+  uint32_t add(DropSource source) {
+    JsonWriter w;
+    write_drop_source(w, source);
+    pairs_.push_back({std::move(source), w.take()});
+    return static_cast<uint32_t>(pairs_.size() - 1);
+  }
+  std::vector<Pair> pairs_;
+  TextMap<Indexes> by_mob_;
 };
 
-// Every mobs row by mob name, in table order.
-TextMap<std::vector<MobRow>> read_mob_rows(Statement& st) {
-  TextMap<std::vector<MobRow>> out;
-  while (true) {
-    auto has_row = st.step();
-    if (!has_row || !*has_row) break;
-    if (kind_of(st, 0) != SQLITE_TEXT) continue;  // joins no drop: a drop's mob name is text
-    const std::string_view name = text_of(st, 0);
-    auto zone = read_column<std::optional<std::string>>(st, 1);
-    auto it = out.find(name);
-    if (it == out.end()) it = out.emplace(std::string(name), std::vector<MobRow>{}).first;
-    it->second.push_back(zone ? MobRow{true, std::move(*zone)} : MobRow{false, std::nullopt});
+// Sources in ItemLookups' order, as write_drop_sources writes them.
+std::string ordered_sources_json(std::vector<uint32_t>& sources, const SourcePairs& pairs) {
+  std::sort(sources.begin(), sources.end(),
+            [&](uint32_t a, uint32_t b) { return pairs.rank_of(a) < pairs.rank_of(b); });
+  std::string json = "[";
+  for (uint32_t source : sources) {
+    if (json.size() > 1) json += ',';
+    json += pairs.json_of(source);
   }
-  st.reset();
-  return out;
+  json += ']';
+  return json;
 }
+
+constexpr std::string_view kNoList = "[]";
 
 }  // namespace
 
@@ -80,14 +132,16 @@ Result<DropSource> read_drop_source_row(const Statement& st) {
   return source;
 }
 
+void write_drop_source(JsonWriter& w, const DropSource& source) {
+  w.begin_array();
+  w.text(source.mob);
+  write_json(w, source.zone);
+  w.end_array();
+}
+
 void write_drop_sources(JsonWriter& w, std::span<const DropSource> sources) {
   w.begin_array();
-  for (const DropSource& source : sources) {
-    w.begin_array();
-    w.text(source.mob);
-    write_json(w, source.zone);
-    w.end_array();
-  }
+  for (const DropSource& source : sources) write_drop_source(w, source);
   w.end_array();
 }
 
@@ -119,18 +173,17 @@ Result<PreloadedItemLookups> PreloadedItemLookups::load(const Connection& wiki,
   TRY(drops, wiki.prepare(kAllDropsSql));
   TRY(mobs, wiki.prepare(kAllMobsSql));
   PreloadedItemLookups out;
-  // The wanted items' lists are made empty up front, so each row takes one look-up to find its
-  // list or to be passed over.
-  if (wanted) {
-    for (int64_t pageid : wanted->pageids_) out.classes_.try_emplace(pageid);
-    for (const std::string& key : wanted->drop_keys_) out.sources_.try_emplace(key);
-  }
-  out.read_classes(classes, wanted != nullptr);
-  out.read_sources(drops, mobs, wanted != nullptr);
+  out.read_classes(classes, wanted);
+  out.read_sources(drops, mobs, wanted);
   return out;
 }
 
-void PreloadedItemLookups::read_classes(Statement& st, bool only_wanted) {
+// The wanted items' lists are made up front, so each row takes one look-up to find its list or to
+// be passed over.
+void PreloadedItemLookups::read_classes(Statement& st, const WantedItems* wanted) {
+  if (wanted) {
+    for (int64_t pageid : wanted->pageids_) classes_.try_emplace(pageid);
+  }
   while (true) {
     auto has_row = st.step();
     if (!has_row || !*has_row) break;
@@ -138,18 +191,31 @@ void PreloadedItemLookups::read_classes(Statement& st, bool only_wanted) {
     if (!pageid) continue;
     auto list = classes_.find(*pageid);
     if (list == classes_.end()) {
-      if (only_wanted) continue;
+      if (wanted) continue;
       list = classes_.try_emplace(*pageid).first;
     }
-    if (auto name = read_column<std::string>(st, 0)) list->second.push_back(std::move(*name));
+    auto name = read_text_view(st, 0, kind_of(st, 0));
+    if (!name) continue;
+    list->second += list->second.empty() ? '[' : ',';
+    append_escaped(list->second, *name);
   }
   st.reset();
+  for (auto& [pageid, json] : classes_) {
+    if (json.empty())
+      json = kNoList;
+    else
+      json += ']';
+  }
 }
 
-// The drops joined to their mobs as ItemLookups' LEFT JOIN joins them: one source per mobs row
-// of the mob, or one without a zone when the mob has none.
-void PreloadedItemLookups::read_sources(Statement& drops, Statement& mobs, bool only_wanted) {
-  const TextMap<std::vector<MobRow>> mob_rows = read_mob_rows(mobs);
+// The drops joined to their mobs as ItemLookups' LEFT JOIN joins them.
+void PreloadedItemLookups::read_sources(Statement& drops, Statement& mobs,
+                                        const WantedItems* wanted) {
+  SourcePairs pairs(mobs);
+  TextMap<std::vector<uint32_t>> lists;  // by drop key
+  if (wanted) {
+    for (const std::string& key : wanted->drop_keys_) lists.try_emplace(key);
+  }
   while (true) {
     auto has_row = drops.step();
     if (!has_row || !*has_row) break;
@@ -157,37 +223,30 @@ void PreloadedItemLookups::read_sources(Statement& drops, Statement& mobs, bool 
     // name, else the name's text; one that is not valid UTF-8 could not be read.
     if (kind_of(drops, 1) == SQLITE_NULL) continue;
     const std::string_view name = text_of(drops, 1);
-    auto list = name.find('`') == std::string_view::npos ? sources_.find(name)
-                                                         : sources_.find(drop_key(name));
-    if (list == sources_.end()) {
-      if (only_wanted || !is_valid_utf8(name)) continue;
-      list = sources_.try_emplace(drop_key(name)).first;
+    auto list =
+        name.find('`') == std::string_view::npos ? lists.find(name) : lists.find(drop_key(name));
+    if (list == lists.end()) {
+      if (wanted || !is_valid_utf8(name)) continue;
+      list = lists.try_emplace(drop_key(name)).first;
     }
-    auto mob = read_column<std::string>(drops, 0);
+    auto mob = read_text_view(drops, 0, kind_of(drops, 0));
     if (!mob) continue;
-    const auto rows = mob_rows.find(*mob);
-    if (rows == mob_rows.end()) {
-      list->second.push_back({std::move(*mob), std::nullopt});
-      continue;
-    }
-    for (const MobRow& row : rows->second) {
-      if (row.readable) list->second.push_back({*mob, row.zone});
-    }
+    for (uint32_t source : pairs.joined(*mob)) list->second.push_back(source);
   }
   drops.reset();
-  for (auto& [key, list] : sources_) std::sort(list.begin(), list.end(), drop_order);
+  pairs.rank();
+  for (auto& [key, list] : lists) sources_.emplace(key, ordered_sources_json(list, pairs));
 }
 
-const std::vector<std::string>& PreloadedItemLookups::classes(int64_t pageid) const {
-  static const std::vector<std::string> kNone;
+std::string_view PreloadedItemLookups::classes_json(int64_t pageid) const {
   auto it = classes_.find(pageid);
-  return it == classes_.end() ? kNone : it->second;
+  return it == classes_.end() ? kNoList : std::string_view(it->second);
 }
 
-const std::vector<DropSource>& PreloadedItemLookups::sources(std::string_view item_name) const {
-  static const std::vector<DropSource> kNone;
-  auto it = sources_.find(drop_key(item_name));
-  return it == sources_.end() ? kNone : it->second;
+std::string_view PreloadedItemLookups::sources_json(std::string_view item_name) const {
+  auto it = item_name.find('`') == std::string_view::npos ? sources_.find(item_name)
+                                                          : sources_.find(drop_key(item_name));
+  return it == sources_.end() ? kNoList : std::string_view(it->second);
 }
 
 }  // namespace vaz

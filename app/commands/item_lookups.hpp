@@ -22,7 +22,8 @@ struct DropSource {
   std::optional<std::string> zone;
 };
 Result<DropSource> read_drop_source_row(const Statement& st);
-// The sources as an array of [mob, zone or null] pairs.
+// One source as a [mob, zone or null] pair; the sources as an array of such pairs.
+void write_drop_source(JsonWriter& w, const DropSource& source);
 void write_drop_sources(JsonWriter& w, std::span<const DropSource> sources);
 
 class ItemLookups {
@@ -68,24 +69,28 @@ class WantedItems {
 // The same lists for a call that needs them for thousands of items: the classes, drops and mobs
 // are each read in one pass, so an item costs a hash look-up instead of two statements. Each
 // item's list holds the rows, in the order, that ItemLookups gives it; unreadable rows are left
-// out and a failing step ends its pass with the rows read so far.
+// out and a failing step ends its pass with the rows read so far. The lists are kept as the
+// answers write them, so an answer that repeats an item's lists copies their text.
 class PreloadedItemLookups {
  public:
+  // No item's lists: every item has none.
+  PreloadedItemLookups() = default;
   // Every item's lists, or only those of the `wanted` items. Fails with the database's message
   // when item_classes, drops or mobs cannot be queried.
   static Result<PreloadedItemLookups> load(const Connection& wiki,
                                            const WantedItems* wanted = nullptr);
 
-  const std::vector<std::string>& classes(int64_t pageid) const;
-  const std::vector<DropSource>& sources(std::string_view item_name) const;
+  // The classes as a JSON array of texts.
+  std::string_view classes_json(int64_t pageid) const;
+  // The sources as write_drop_sources writes them.
+  std::string_view sources_json(std::string_view item_name) const;
 
  private:
-  PreloadedItemLookups() = default;
-  // Into the lists made so far only, or into new ones as well.
-  void read_classes(Statement& st, bool only_wanted);
-  void read_sources(Statement& drops, Statement& mobs, bool only_wanted);
-  std::unordered_map<int64_t, std::vector<std::string>> classes_;
-  TextMap<std::vector<DropSource>> sources_;  // by drop key
+  // The wanted items' lists only, or every item's.
+  void read_classes(Statement& st, const WantedItems* wanted);
+  void read_sources(Statement& drops, Statement& mobs, const WantedItems* wanted);
+  std::unordered_map<int64_t, std::string> classes_;
+  TextMap<std::string> sources_;  // by drop key
 };
 
 }  // namespace vaz

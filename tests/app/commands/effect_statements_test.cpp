@@ -55,10 +55,12 @@ TEST(EffectStatements, PerNameLookupsMatchTheJoinedStatement) {
   auto exaltations = collect_exaltation_effects(*db);
   ASSERT_TRUE(exaltations) << exaltations.error();
   std::vector<std::string> looked_up;
-  for (const auto& e : *exaltations)
-    looked_up.push_back(e.kind + "|" + e.effect_name + "|" + cell(e.description) + "|" +
+  for (const ExaltationEffect& entry : exaltations->entries) {
+    const EffectItem& e = *entry.effect;
+    looked_up.push_back(e.kind + "|" + e.effect_name + "|" + cell(entry.spell->description) + "|" +
                         cell(e.required_level) + "|" + std::to_string(e.item_pageid) + "|" +
-                        e.item_name + "|" + cell(e.era) + "|" + cell(e.spell_id) + "|");
+                        e.item_name + "|" + cell(e.era) + "|" + cell(entry.spell->id) + "|");
+  }
   EXPECT_GT(looked_up.size(), 10u);
   EXPECT_EQ(looked_up, joined_exaltations);
 
@@ -78,10 +80,10 @@ TEST(EffectStatements, PerNameLookupsMatchTheJoinedStatement) {
   EXPECT_EQ(looked_up, joined_focus);
 }
 
-std::string joined(const std::vector<DropSource>& sources) {
-  std::string out;
-  for (const auto& s : sources) out += s.mob + "@" + cell(s.zone) + ";";
-  return out;
+std::string sources_json(const std::vector<DropSource>& sources) {
+  JsonWriter w;
+  write_drop_sources(w, sources);
+  return w.take();
 }
 
 // The effect lists read every item's classes and drops in one pass; each item, named as the
@@ -104,8 +106,8 @@ TEST(EffectStatements, PreloadedItemListsMatchThePerItemStatements) {
     auto classes = per_item->classes(pageid);
     auto sources = per_item->sources(name);
     ASSERT_TRUE(classes && sources) << name;
-    EXPECT_EQ(preloaded->classes(pageid), *classes) << pageid;
-    EXPECT_EQ(joined(preloaded->sources(name)), joined(*sources)) << name;
+    EXPECT_EQ(preloaded->classes_json(pageid), to_json(*classes)) << pageid;
+    EXPECT_EQ(preloaded->sources_json(name), sources_json(*sources)) << name;
     with_classes += !classes->empty();
     with_sources += !sources->empty();
   }

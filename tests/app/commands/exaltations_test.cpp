@@ -58,7 +58,7 @@ TEST(ExaltationEffects, OptionalAndRequiredTables) {
   Connection no_effects = memory_db(std::string(kEffects) + "DROP TABLE spell_effect;");
   auto rows = load_exaltation_effects(no_effects);
   ASSERT_TRUE(rows) << rows.error();
-  for (const auto& e : rows->entries) EXPECT_TRUE(e.effect_lines.empty()) << e.effect_name;
+  for (const auto& e : rows->entries) EXPECT_EQ(e.effect_lines, "[]") << e.effect->effect_name;
   for (std::string_view table : {"drops", "mobs", "item_classes", "spell"}) {
     Connection db = memory_db(std::string(kEffects) + "DROP TABLE " + std::string(table) + ";");
     EXPECT_FALSE(load_exaltation_effects(db)) << table;
