@@ -56,14 +56,26 @@ class ItemList {
   std::string out_;
 };
 
-// Room for this many items at the start; the answer grows from there.
+// Room for this many items at the start when the rows cannot be counted; the answer grows from
+// there.
 constexpr std::size_t kStreamedItemsEstimate = 4096;
+
+// How many item rows there are, so that the answer is given its room once: growing it step by step
+// would copy it and touch fresh memory each time. SQLite counts the rows from the table's pages.
+std::size_t item_row_count(const Connection& wiki) {
+  auto st = wiki.prepare("SELECT COUNT(*) FROM items");
+  if (!st) return kStreamedItemsEstimate;
+  const auto stepped = st->step();
+  if (!stepped || !*stepped) return kStreamedItemsEstimate;
+  const auto count = read_column<int64_t>(*st, 0);
+  return count && *count > 0 ? static_cast<std::size_t>(*count) : kStreamedItemsEstimate;
+}
 
 }  // namespace
 
 Result<std::string> query_items_json(const Connection& wiki, std::span<const std::string> classes) {
   {
-    ItemList streamed(classes, kStreamedItemsEstimate);
+    ItemList streamed(classes, item_row_count(wiki));
     if (stream_items(wiki, [&](const Item& item) { streamed.add(item); })) {
       return std::move(streamed).finish();
     }

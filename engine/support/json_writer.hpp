@@ -78,6 +78,20 @@ std::string format_double(double v);
 // each ill-formed UTF-8 sequence is written as U+FFFD.
 void append_escaped(std::string& out, std::string_view v);
 
+// The same two texts written at `at`, for writers that size a whole record's text first and then
+// fill it in one pass; each answers the end of what it wrote.
+inline constexpr std::size_t kDoubleTextBound = 32;
+char* write_double(char* at, double v);  // at most kDoubleTextBound bytes
+// At most escaped_text_bound(v.size()) bytes: quotes, and at worst six bytes for each one of `v`.
+constexpr std::size_t escaped_text_bound(std::size_t bytes) {
+  return 6 * bytes + 2;
+}
+char* write_escaped(char* at, std::string_view v);
+
+// format_double's text as found from the shortest round-trip digits alone, without its quick way
+// for decimals of a few places; the two always agree, which the tests check on many values.
+std::string format_double_from_digits(double v);
+
 // Overloads used by the record codecs, so a field of any supported type is written with one call.
 inline void write_json(JsonWriter& w, bool v) {
   w.boolean(v);

@@ -92,7 +92,8 @@ bool is_valid_utf8(std::string_view text) {
   constexpr std::string_view kWrittenReplacement = "\xEF\xBF\xBD";
   constexpr uint64_t kHighBits = 0x8080808080808080;
   for (std::size_t pos = 0; pos < text.size();) {
-    // Most text is ASCII: eight bytes at a time while none has its high bit set.
+    // Most text is ASCII: eight bytes at a time while none has its high bit set, and the last
+    // few at once.
     if (pos + sizeof(uint64_t) <= text.size()) {
       uint64_t word = 0;
       std::memcpy(&word, text.data() + pos, sizeof word);
@@ -100,6 +101,8 @@ bool is_valid_utf8(std::string_view text) {
         pos += sizeof word;
         continue;
       }
+    } else if ((last_bytes_word(text.data() + pos, text.size() - pos, 0) & kHighBits) == 0) {
+      return true;
     }
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       ++pos;

@@ -4,6 +4,8 @@
 // letters and digits) come from ICU. Text is UTF-8; invalid bytes never stop a helper, they read
 // as U+FFFD.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <ranges>
 #include <string>
 #include <string_view>
@@ -53,6 +55,24 @@ struct Utf8Step {
 // U+FFFD covering its longest well-formed prefix, so one bad byte never swallows the next
 // character.
 Utf8Step decode_utf8_step(std::string_view text, std::size_t pos);
+
+// The last 1 to 8 bytes of a text, from `at`, as one word for the checks that look at eight bytes
+// at once: every byte is in it, some twice, and when fewer than four are given the word's other
+// bytes are `filler`, which the check must pass.
+inline uint64_t last_bytes_word(const char* at, std::size_t count, uint8_t filler) {
+  if (count >= 4) {
+    uint32_t low;
+    uint32_t high;
+    std::memcpy(&low, at, 4);
+    std::memcpy(&high, at + count - 4, 4);
+    return low | (static_cast<uint64_t>(high) << 32);
+  }
+  uint64_t word = filler * 0x0101010101010101ULL;
+  word = (word & ~0xFFFFFFULL) | static_cast<uint8_t>(at[0]) |
+         (static_cast<uint64_t>(static_cast<uint8_t>(at[count / 2])) << 8) |
+         (static_cast<uint64_t>(static_cast<uint8_t>(at[count - 1])) << 16);
+  return word;
+}
 // Well-formed UTF-8: every sequence decodes, and U+FFFD appears only where it is really written.
 bool is_valid_utf8(std::string_view text);
 std::u32string decode_utf8(std::string_view text);

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <random>
+#include <vector>
 
 #include "engine/support/json_read.hpp"
 
@@ -32,6 +38,82 @@ TEST(JsonWriter, DoubleLayout) {
       {std::numeric_limits<double>::quiet_NaN(), "null"},
   };
   for (const auto& [v, want] : cases) EXPECT_EQ(format_double(v), want) << v;
+}
+
+// format_double takes a quick way for short decimals; its text must be, byte for byte, the one laid
+// out from the shortest round-trip digits, on awkward values and on many made ones of every kind.
+TEST(JsonWriter, DoublesWrittenTheQuickWayMatchTheShortestDigits) {
+  std::vector<double> values = {
+      0.1,
+      0.2,
+      0.3,
+      0.1 + 0.2,
+      1.0 / 3,
+      2.0 / 3,
+      1.005,
+      2.675,
+      4.35,
+      0.29,
+      1e-5,
+      1.5e-5,
+      9.5e-6,
+      1e7,
+      9999999.5,
+      1e7 + 1,
+      1e15 + 0.3,
+      0.000123,
+      123456.789,
+      1234567.8901234,
+      0.5e-6,
+      1e16,
+      1e23,
+      5e-324,
+      2.2250738585072014e-308,
+      std::numeric_limits<double>::max(),
+      9007199254740993.0,
+      4503599627370497.5,
+      0.30000000000000004,
+      999999.9999995,
+      9999999.9999999,
+      0.0000099999999999,
+  };
+  for (int exponent = -30; exponent <= 30; ++exponent) {
+    double v = std::pow(10.0, exponent);
+    for (int step = 0; step < 4; ++step) v = std::nextafter(v, 0.0);
+    for (int step = 0; step < 8; ++step) values.push_back(v = std::nextafter(v, 1e300));
+  }
+  for (int i = 0; i < 40000; ++i) {
+    values.push_back(i);
+    values.push_back(i + 0.5);
+    values.push_back(i / 10.0);
+    values.push_back(i * 0.1);
+    values.push_back(i / 100.0);
+    values.push_back(i * 0.01);
+    values.push_back(i / 1000.0 + 9000);
+    values.push_back(i * 1e-6);
+  }
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> below_limit(0, 1e7);
+  std::uniform_int_distribution<int> places(0, 8);
+  for (int i = 0; i < 60000; ++i) {
+    const uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    values.push_back(any);
+    values.push_back(below_limit(random));
+    const double scale = std::pow(10.0, places(random));
+    values.push_back(std::round(below_limit(random) / 100 * scale) / scale);
+    values.push_back(std::ldexp(static_cast<double>(bits >> 12), -1074));  // denormals and near
+  }
+  for (const double v : values) {
+    for (const double signed_v : {v, -v}) {
+      const std::string quick = format_double(signed_v);
+      ASSERT_EQ(quick, format_double_from_digits(signed_v)) << std::hexfloat << signed_v;
+      if (std::isfinite(signed_v)) {
+        ASSERT_EQ(std::strtod(quick.c_str(), nullptr), signed_v) << quick;
+      }
+    }
+  }
 }
 
 TEST(JsonWriter, TextEscapesAndRawUnicode) {
