@@ -194,7 +194,7 @@ void PreloadedItemLookups::read_classes(Statement& st, const WantedItems* wanted
       if (wanted) continue;
       list = classes_.try_emplace(*pageid).first;
     }
-    auto name = read_text_view(st, 0, kind_of(st, 0));
+    auto name = read_text_view(st, 0, cell_of(st, 0));
     if (!name) continue;
     list->second += list->second.empty() ? '[' : ',';
     append_escaped(list->second, *name);
@@ -229,7 +229,7 @@ void PreloadedItemLookups::read_sources(Statement& drops, Statement& mobs,
       if (wanted || !is_valid_utf8(name)) continue;
       list = lists.try_emplace(drop_key(name)).first;
     }
-    auto mob = read_text_view(drops, 0, kind_of(drops, 0));
+    auto mob = read_text_view(drops, 0, cell_of(drops, 0));
     if (!mob) continue;
     for (uint32_t source : pairs.joined(*mob)) list->second.push_back(source);
   }

@@ -113,7 +113,7 @@ std::string_view without_line_breaks(std::string_view race) {
 
 // The text of column 1, which every list table holds.
 Result<std::string_view> list_text(const Statement& row) {
-  return read_text_view(row, 1, sqlite3_column_type(row.handle(), 1));
+  return read_text_view(row, 1, cell_of(row, 1));
 }
 
 // One side table: its statement (page id first), the table it needs when that one is optional,

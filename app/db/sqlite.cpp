@@ -114,13 +114,13 @@ Result<bool> Statement::step() {
   return fail(error_message());
 }
 
-Result<int64_t> read_integer(const Statement& st, int column, int type) {
-  if (type != SQLITE_INTEGER) return wrong_kind(st, column, "an integer");
-  return static_cast<int64_t>(sqlite3_column_int64(st.handle(), column));
+Result<int64_t> read_integer(const Statement& st, int column, Cell cell) {
+  if (cell.type != SQLITE_INTEGER) return wrong_kind(st, column, "an integer");
+  return static_cast<int64_t>(sqlite3_value_int64(cell.value));
 }
 
-Result<uint32_t> read_u32(const Statement& st, int column, int type) {
-  TRY(value, read_integer(st, column, type));
+Result<uint32_t> read_u32(const Statement& st, int column, Cell cell) {
+  TRY(value, read_integer(st, column, cell));
   if (value < 0 || value > std::numeric_limits<uint32_t>::max()) {
     return fail(vaz::format("{} holds {}, out of range for an unsigned 32-bit integer",
                             column_label(st, column), value));
@@ -128,46 +128,46 @@ Result<uint32_t> read_u32(const Statement& st, int column, int type) {
   return static_cast<uint32_t>(value);
 }
 
-Result<double> read_float(const Statement& st, int column, int type) {
-  if (type == SQLITE_INTEGER) return static_cast<double>(sqlite3_column_int64(st.handle(), column));
-  if (type != SQLITE_FLOAT) return wrong_kind(st, column, "a real");
-  return sqlite3_column_double(st.handle(), column);
+Result<double> read_float(const Statement& st, int column, Cell cell) {
+  if (cell.type == SQLITE_INTEGER) return static_cast<double>(sqlite3_value_int64(cell.value));
+  if (cell.type != SQLITE_FLOAT) return wrong_kind(st, column, "a real");
+  return sqlite3_value_double(cell.value);
 }
 
-Result<std::string_view> read_text_view(const Statement& st, int column, int type) {
-  if (type != SQLITE_TEXT) return wrong_kind(st, column, "text");
-  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), column));
-  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st.handle(), column));
+Result<std::string_view> read_text_view(const Statement& st, int column, Cell cell) {
+  if (cell.type != SQLITE_TEXT) return wrong_kind(st, column, "text");
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(cell.value));
+  const auto size = static_cast<std::size_t>(sqlite3_value_bytes(cell.value));
   std::string_view text(bytes ? bytes : "", bytes ? size : 0);
   if (!is_valid_utf8(text))
     return fail(vaz::format("{} holds text that is not valid UTF-8", column_label(st, column)));
   return text;
 }
 
-Result<std::string> read_text(const Statement& st, int column, int type) {
-  TRY(text, read_text_view(st, column, type));
+Result<std::string> read_text(const Statement& st, int column, Cell cell) {
+  TRY(text, read_text_view(st, column, cell));
   return std::string(text);
 }
 
-Result<bool> read_flag(const Statement& st, int column, int type) {
-  TRY(value, read_integer(st, column, type));
+Result<bool> read_flag(const Statement& st, int column, Cell cell) {
+  TRY(value, read_integer(st, column, cell));
   return value != 0;
 }
 
 Result<int64_t> read_integer(const Statement& st, int column) {
-  return read_integer(st, column, type_of(st, column));
+  return read_integer(st, column, cell_of(st, column));
 }
 Result<uint32_t> read_u32(const Statement& st, int column) {
-  return read_u32(st, column, type_of(st, column));
+  return read_u32(st, column, cell_of(st, column));
 }
 Result<double> read_float(const Statement& st, int column) {
-  return read_float(st, column, type_of(st, column));
+  return read_float(st, column, cell_of(st, column));
 }
 Result<std::string> read_text(const Statement& st, int column) {
-  return read_text(st, column, type_of(st, column));
+  return read_text(st, column, cell_of(st, column));
 }
 Result<bool> read_flag(const Statement& st, int column) {
-  return read_flag(st, column, type_of(st, column));
+  return read_flag(st, column, cell_of(st, column));
 }
 
 Result<bool> table_present(const Connection& db, std::string_view table) {

@@ -88,16 +88,28 @@ Result<double> read_float(const Statement& st, int column);
 Result<std::string> read_text(const Statement& st, int column);
 Result<bool> read_flag(const Statement& st, int column);
 
-// The same readers given the column's storage class (SQLITE_INTEGER, ...) already looked up, so
-// that an optional column asks for it once.
-Result<int64_t> read_integer(const Statement& st, int column, int type);
-Result<uint32_t> read_u32(const Statement& st, int column, int type);
-Result<double> read_float(const Statement& st, int column, int type);
-Result<std::string> read_text(const Statement& st, int column, int type);
-Result<bool> read_flag(const Statement& st, int column, int type);
+// One column of the current row as SQLite holds it: its value and storage class (SQLITE_INTEGER,
+// ...), looked up once, so that reading a column asks SQLite for it once instead of once for its
+// class and again for its contents. The value belongs to the statement and is read on the thread
+// that steps it, before it steps again.
+struct Cell {
+  sqlite3_value* value;
+  int type;
+};
+inline Cell cell_of(const Statement& st, int column) {
+  sqlite3_value* value = sqlite3_column_value(st.handle(), column);
+  return {value, sqlite3_value_type(value)};
+}
+
+// The same readers given the column's cell already looked up.
+Result<int64_t> read_integer(const Statement& st, int column, Cell cell);
+Result<uint32_t> read_u32(const Statement& st, int column, Cell cell);
+Result<double> read_float(const Statement& st, int column, Cell cell);
+Result<std::string> read_text(const Statement& st, int column, Cell cell);
+Result<bool> read_flag(const Statement& st, int column, Cell cell);
 // The text reader's checks without the copy: the bytes stay SQLite's until the statement steps,
 // resets or reads the column as another kind.
-Result<std::string_view> read_text_view(const Statement& st, int column, int type);
+Result<std::string_view> read_text_view(const Statement& st, int column, Cell cell);
 
 // Every kind also reads into a value that already exists (read_into), so that a reader filling the
 // same record row after row reuses its texts' storage. On error the value is left as it was.
@@ -107,59 +119,59 @@ struct ColumnKind;
 // A kind whose values own no storage: read, then assigned.
 template <class T>
 struct PlainColumnKind {
-  static Result<void> read_into(const Statement& st, int c, int type, T& out) {
-    TRY(value, ColumnKind<T>::read(st, c, type));
+  static Result<void> read_into(const Statement& st, int c, Cell cell, T& out) {
+    TRY(value, ColumnKind<T>::read(st, c, cell));
     out = value;
     return {};
   }
 };
 template <>
 struct ColumnKind<int64_t> : PlainColumnKind<int64_t> {
-  static Result<int64_t> read(const Statement& st, int c, int type) {
-    return read_integer(st, c, type);
+  static Result<int64_t> read(const Statement& st, int c, Cell cell) {
+    return read_integer(st, c, cell);
   }
 };
 template <>
 struct ColumnKind<uint32_t> : PlainColumnKind<uint32_t> {
-  static Result<uint32_t> read(const Statement& st, int c, int type) {
-    return read_u32(st, c, type);
+  static Result<uint32_t> read(const Statement& st, int c, Cell cell) {
+    return read_u32(st, c, cell);
   }
 };
 template <>
 struct ColumnKind<double> : PlainColumnKind<double> {
-  static Result<double> read(const Statement& st, int c, int type) {
-    return read_float(st, c, type);
+  static Result<double> read(const Statement& st, int c, Cell cell) {
+    return read_float(st, c, cell);
   }
 };
 template <>
 struct ColumnKind<std::string> {
-  static Result<std::string> read(const Statement& st, int c, int type) {
-    return read_text(st, c, type);
+  static Result<std::string> read(const Statement& st, int c, Cell cell) {
+    return read_text(st, c, cell);
   }
-  static Result<void> read_into(const Statement& st, int c, int type, std::string& out) {
-    TRY(text, read_text_view(st, c, type));
+  static Result<void> read_into(const Statement& st, int c, Cell cell, std::string& out) {
+    TRY(text, read_text_view(st, c, cell));
     out.assign(text);
     return {};
   }
 };
 template <>
 struct ColumnKind<bool> : PlainColumnKind<bool> {
-  static Result<bool> read(const Statement& st, int c, int type) { return read_flag(st, c, type); }
+  static Result<bool> read(const Statement& st, int c, Cell cell) { return read_flag(st, c, cell); }
 };
 template <class T>
 struct ColumnKind<std::optional<T>> {
-  static Result<std::optional<T>> read(const Statement& st, int c, int type) {
-    if (type == SQLITE_NULL) return std::optional<T>{};
-    TRY(value, ColumnKind<T>::read(st, c, type));
+  static Result<std::optional<T>> read(const Statement& st, int c, Cell cell) {
+    if (cell.type == SQLITE_NULL) return std::optional<T>{};
+    TRY(value, ColumnKind<T>::read(st, c, cell));
     return std::optional<T>{std::move(value)};
   }
-  static Result<void> read_into(const Statement& st, int c, int type, std::optional<T>& out) {
-    if (type == SQLITE_NULL) {
+  static Result<void> read_into(const Statement& st, int c, Cell cell, std::optional<T>& out) {
+    if (cell.type == SQLITE_NULL) {
       out.reset();
       return {};
     }
-    if (out) return ColumnKind<T>::read_into(st, c, type, *out);
-    TRY(value, ColumnKind<T>::read(st, c, type));
+    if (out) return ColumnKind<T>::read_into(st, c, cell, *out);
+    TRY(value, ColumnKind<T>::read(st, c, cell));
     out.emplace(std::move(value));
     return {};
   }
@@ -167,12 +179,12 @@ struct ColumnKind<std::optional<T>> {
 
 template <class T>
 Result<T> read_column(const Statement& st, int column) {
-  return ColumnKind<T>::read(st, column, sqlite3_column_type(st.handle(), column));
+  return ColumnKind<T>::read(st, column, cell_of(st, column));
 }
 
 template <class T>
 Result<void> read_column_into(const Statement& st, int column, T& out) {
-  return ColumnKind<T>::read_into(st, column, sqlite3_column_type(st.handle(), column), out);
+  return ColumnKind<T>::read_into(st, column, cell_of(st, column), out);
 }
 
 namespace detail {
