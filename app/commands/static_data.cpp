@@ -32,7 +32,7 @@ std::vector<std::string> texts_of(const std::array<std::string_view, N>& list) {
 StaticData static_data(const GameData& data, std::string wiki_db_path) {
   std::set<std::string> item_eras;
   for (const auto& [pageid, item] : data.items) {
-    if (item.era) item_eras.insert(*item.era);
+    if (item.era) item_eras.emplace(*item.era);
   }
   const Formulas& f = data.formulas;
   StaticData out;

@@ -57,7 +57,7 @@ std::vector<WikiSearchHit> search_wiki_items(const GameData& game, std::string_v
   hits.reserve(kept);
   for (std::size_t i = 0; i < kept; ++i) {
     const Item& item = *found[i];
-    hits.push_back({item.pageid, item.name, item.icon_id, item.slot, std::nullopt});
+    hits.push_back({item.pageid, item.name, item.icon_id, item.slot.to_optional(), std::nullopt});
   }
   return hits;
 }

@@ -12,6 +12,21 @@
 
 namespace vaz {
 
+// An item's optional texts read as optional text columns do: null is absent, anything else must be
+// valid UTF-8 text.
+template <>
+struct sqlite::ColumnKind<OptionalText> {
+  static Result<void> read_into(const Statement& st, int c, Cell cell, OptionalText& out) {
+    if (cell.type == SQLITE_NULL) {
+      out.reset();
+      return {};
+    }
+    TRY(text, read_text_view(st, c, cell));
+    out = text;
+    return {};
+  }
+};
+
 namespace {
 
 // Older game data lacks the level and weight columns; preparing a probe tells.
@@ -32,7 +47,7 @@ std::string item_query(const Connection& db) {
       levels, weight);
 }
 
-void drop_empty(std::optional<std::string>& text) {
+void drop_empty(OptionalText& text) {
   if (text && text->empty()) text.reset();
 }
 
@@ -102,8 +117,6 @@ class ItemIndex {
   size_t at_ = 0;
 };
 
-constexpr size_t kUsualClassCount = 4;
-
 // Game data marks line breaks after race names; every trailing one is cut, nothing else.
 std::string_view without_line_breaks(std::string_view race) {
   constexpr std::string_view kBreak = "<BR>";
@@ -128,8 +141,6 @@ struct SideTable {
 Result<void> read_class(const Statement& row, Item* item) {
   TRY(text, list_text(row));
   if (!item) return {};
-  // Items list a few classes each; one allocation instead of three.
-  if (item->classes.capacity() == 0) item->classes.reserve(kUsualClassCount);
   item->classes.emplace_back(text);
   return {};
 }
@@ -137,7 +148,7 @@ Result<void> read_class(const Statement& row, Item* item) {
 Result<void> read_stat(const Statement& row, Item* item) {
   TRY(stat, list_text(row));
   TRY(value, read_column<int64_t>(row, 2));
-  if (item) item->stats.insert_or_assign(std::string(stat), value);
+  if (item) item->stats.insert_or_assign(stat, value);
   return {};
 }
 

@@ -56,6 +56,7 @@ class ItemTextBound {
   void add(int64_t) { bytes_ += kIntegerTextBound; }
   void add(double) { bytes_ += kDoubleTextBound; }
   void add(const std::string& v) { bytes_ += escaped_text_bound(v.size()); }
+  void add(const OptionalText& v) { bytes_ += v ? escaped_text_bound(v->size()) : kNullText; }
   template <class T>
   void add(const std::optional<T>& v) {
     if (v) {
@@ -64,9 +65,9 @@ class ItemTextBound {
       bytes_ += kNullText;
     }
   }
-  void add(const std::vector<std::string>& list) {
+  void add(const TextList& list) {
     bytes_ += 2;
-    for (const auto& v : list) bytes_ += escaped_text_bound(v.size()) + 1;
+    for (const auto v : list) bytes_ += escaped_text_bound(v.size()) + 1;
   }
   void add(const StatMap& stats) {
     bytes_ += 2;
@@ -106,6 +107,7 @@ class ItemText {
   void write(int64_t v) { at_ = std::to_chars(at_, at_ + kIntegerTextBound, v).ptr; }
   void write(double v) { at_ = write_double(at_, v); }
   void write(const std::string& v) { at_ = write_escaped(at_, v); }
+  void write(std::string_view v) { at_ = write_escaped(at_, v); }
   template <class T>
   void write(const std::optional<T>& v) {
     if (v) {
@@ -115,7 +117,15 @@ class ItemText {
       at_ += kNullText;
     }
   }
-  void write(const std::vector<std::string>& list) {
+  void write(const OptionalText& v) {
+    if (v) {
+      write(*v);
+    } else {
+      std::memcpy(at_, "null", kNullText);
+      at_ += kNullText;
+    }
+  }
+  void write(const TextList& list) {
     *at_++ = '[';
     for (size_t i = 0; i < list.size(); ++i) {
       if (i > 0) *at_++ = ',';

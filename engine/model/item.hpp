@@ -1,14 +1,16 @@
 #pragma once
 // One game item as the planner knows it: identity, where it is worn, who may use it, its weapon and
 // armour numbers, stats, effects by name, era and a few descriptive values. Fields are in the order
-// of its JSON form.
+// of its JSON form. The catalogue holds tens of thousands of items, so optional texts, lists and
+// stats are kept in their compact forms, which read as optional strings, vectors and a map do.
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/model/stat_map.hpp"
 #include "engine/support/json_writer.hpp"
+#include "engine/support/optional_text.hpp"
+#include "engine/support/text_list.hpp"
 
 namespace vaz {
 
@@ -16,27 +18,27 @@ struct Item {
   int64_t pageid = 0;
   std::string name;
   std::optional<int64_t> icon_id;
-  std::optional<std::string> slot;   // the slot text as game data stores it on the item row
-  std::vector<std::string> slots;    // slot names, in row order
-  std::vector<std::string> classes;  // class codes or "ALL", as stored
-  std::vector<std::string> races;    // race names or codes and the markers NONE/except/ALL
-  std::vector<std::string> deities;
+  OptionalText slot;  // the slot text as game data stores it on the item row
+  TextList slots;     // slot names, in row order
+  TextList classes;   // class codes or "ALL", as stored
+  TextList races;     // race names or codes and the markers NONE/except/ALL
+  TextList deities;
   std::optional<int64_t> ac;
   std::optional<int64_t> dmg;
   std::optional<int64_t> atk_delay;
-  std::optional<std::string> weapon_skill;
+  OptionalText weapon_skill;
   std::optional<int64_t> haste_pct;
   std::optional<int64_t> required_level;
   std::optional<int64_t> recommended_level;
   StatMap stats;  // stat text as stored ("STR", "SV FIRE") to value
-  std::optional<std::string> worn_effect;
-  std::optional<std::string> focus_effect;
-  std::optional<std::string> click_effect;
-  std::optional<std::string> era;
-  std::optional<std::string> flags;  // never the empty text
+  OptionalText worn_effect;
+  OptionalText focus_effect;
+  OptionalText click_effect;
+  OptionalText era;
+  OptionalText flags;  // never the empty text
   std::optional<double> weight;
-  std::optional<std::string> size;
-  std::optional<std::string> merchant_value;  // never the empty text
+  OptionalText size;
+  OptionalText merchant_value;  // never the empty text
 
   bool operator==(const Item&) const = default;
 };

@@ -9,13 +9,13 @@ namespace vaz {
 
 namespace {
 
-bool lists(std::span<const std::string> entries, std::string_view word) {
-  return std::ranges::any_of(entries, [&](const std::string& e) { return ascii_iequals(e, word); });
+bool lists(const TextList& entries, std::string_view word) {
+  return std::ranges::any_of(entries, [&](std::string_view e) { return ascii_iequals(e, word); });
 }
 
 }  // namespace
 
-bool race_allowed(std::span<const std::string> item_races, std::optional<std::string_view> race) {
+bool race_allowed(const TextList& item_races, std::optional<std::string_view> race) {
   if (!race || item_races.empty()) return true;
   // A race name outside the table still matches an entry that spells its full name.
   const bool matched = lists(item_races, race_code(*race)) || lists(item_races, *race);

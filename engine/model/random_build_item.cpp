@@ -10,14 +10,13 @@ namespace vaz {
 
 namespace {
 
-bool contains(std::span<const std::string> list, std::string_view word) {
+bool contains(const TextList& list, std::string_view word) {
   return std::ranges::find(list, word) != list.end();
 }
 
 }  // namespace
 
-bool class_list_admits(std::span<const std::string> item_classes,
-                       std::span<const std::string> classes) {
+bool class_list_admits(const TextList& item_classes, std::span<const std::string> classes) {
   if (contains(item_classes, "ALL")) return true;
   return std::ranges::any_of(classes,
                              [&](const std::string& c) { return contains(item_classes, c); });

@@ -26,9 +26,8 @@ struct ValuedCandidate {
 };
 
 bool wearer_may_use(const Item& item, const ItemEffect& effect, const Wearer& wearer) {
-  const std::optional<std::string_view> era =
-      item.era ? std::optional<std::string_view>(*item.era) : std::nullopt;
-  return class_list_admits(item.classes, wearer.classes) && era_enabled(era, wearer.enabled_eras) &&
+  return class_list_admits(item.classes, wearer.classes) &&
+         era_enabled(item.era, wearer.enabled_eras) &&
          (!effect.required_level || std::cmp_less_equal(*effect.required_level, wearer.level));
 }
 
@@ -60,7 +59,7 @@ std::vector<ValuedCandidate> ranked_candidates(const Wearer& wearer, const GameD
 // An effect of an item that only goes in weapon slots stays in the hands.
 bool weapon_only(const Item& item) {
   return !item.slots.empty() &&
-         std::ranges::all_of(item.slots, [](const std::string& s) { return is_weapon_slot(s); });
+         std::ranges::all_of(item.slots, [](std::string_view s) { return is_weapon_slot(s); });
 }
 
 bool hand_slot(std::string_view slot) {

@@ -16,7 +16,7 @@ RankedSlotSearch::RankedSlotSearch(const GameData& data, const Wearer& wearer) {
                       is_two_handed(item)};
     every_item_.push_back(entry);
     for (const auto& slot : item.slots) {
-      Ranking& ranking = by_group_[slot];
+      Ranking& ranking = by_group_[std::string(slot)];
       // An item that lists a slot twice is still one candidate.
       if (ranking.empty() || ranking.back().scored.pageid != pageid) ranking.push_back(entry);
     }

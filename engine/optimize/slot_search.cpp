@@ -44,10 +44,8 @@ void keep_better(std::optional<ScoredItem>& best, const ScoredItem& next) {
 bool acceptable_for(const Item& item, const Wearer& wearer) {
   const std::optional<std::string_view> race =
       wearer.race ? std::optional<std::string_view>(*wearer.race) : std::nullopt;
-  const std::optional<std::string_view> era =
-      item.era ? std::optional<std::string_view>(*item.era) : std::nullopt;
   return class_list_admits(item.classes, wearer.classes) && race_allowed(item.races, race) &&
-         era_enabled(era, wearer.enabled_eras) &&
+         era_enabled(item.era, wearer.enabled_eras) &&
          (!item.required_level || std::cmp_greater_equal(wearer.level, *item.required_level)) &&
          item.deities.empty() && !item.name.empty();
 }

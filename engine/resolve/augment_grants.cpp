@@ -138,7 +138,7 @@ bool name_mentions_regen(std::string_view effect_name) {
   return ascii_lower(effect_name).find("regen") != std::string::npos;
 }
 
-std::vector<std::string> weapon_slot_names(std::span<const std::string> slots) {
+std::vector<std::string> weapon_slot_names(const TextList& slots) {
   std::vector<std::string> out;
   for (const auto& slot : slots) {
     std::string upper = ascii_upper(slot);

@@ -29,7 +29,7 @@ std::vector<std::string> split_class_list_by_id(const GameData& data,
 bool name_mentions_regen(std::string_view effect_name);
 
 // The item's slots that are weapon slots, upper-cased, in the item's order.
-std::vector<std::string> weapon_slot_names(std::span<const std::string> slots);
+std::vector<std::string> weapon_slot_names(const TextList& slots);
 
 // One grant per socketed source, each slot's grants in socket order. `class_list` is the build's
 // upper-cased class list.

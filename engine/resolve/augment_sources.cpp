@@ -22,12 +22,12 @@ AugmentSource make_source(const Item& item, const ItemEffect& effect, std::strin
       .socket = std::move(socket),
       .effect_name = effect.effect_name,
       .required_level = effect.required_level,
-      .classes = item.classes,
-      .races = item.races,
+      .classes = item.classes.to_vector(),
+      .races = item.races.to_vector(),
       .slots = {},
-      .flags = item.flags,
+      .flags = item.flags.to_optional(),
       .spell_id = effect.spell_id,
-      .era = item.era,
+      .era = item.era.to_optional(),
       .icon_id = item.icon_id,
   };
   source.slots.reserve(item.slots.size());

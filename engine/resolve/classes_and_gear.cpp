@@ -19,6 +19,12 @@ namespace vaz {
 
 namespace {
 
+// Whether one of an item's class codes names one of `classes`, ASCII case-insensitively.
+bool code_in(std::string_view item_class, std::span<const std::string> classes) {
+  return std::ranges::any_of(
+      classes, [&](const std::string& code) { return ascii_iequals(item_class, code); });
+}
+
 uint32_t unlock_level(const Formulas& formulas, std::size_t position) {
   switch (position) {
     case 1:
@@ -31,7 +37,7 @@ uint32_t unlock_level(const Formulas& formulas, std::size_t position) {
 }
 
 // The slot list as the wiki's own debug output shows it: ["PRIMARY", "SECONDARY"].
-std::string quoted_list(std::span<const std::string> parts) {
+std::string quoted_list(const TextList& parts) {
   std::string out = "[";
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) out += ", ";
@@ -116,14 +122,14 @@ class ClassMatcher {
     }
   }
 
-  bool admits(std::span<const std::string> item_classes) const {
-    for (const auto& item_class : item_classes) {
+  bool admits(const TextList& item_classes) const {
+    for (const auto item_class : item_classes) {
       if (item_class == "ALL") return true;
     }
-    for (const auto& item_class : item_classes) {
+    for (const auto item_class : item_classes) {
       if (item_class.size() == 3) {
         if (std::ranges::find(packed_, pack_upper(item_class)) != packed_.end()) return true;
-      } else if (classes_can_use(std::span(&item_class, 1), classes_)) {
+      } else if (code_in(item_class, classes_)) {
         return true;
       }
     }
@@ -194,17 +200,12 @@ std::vector<std::string> classes_not_active(std::span<const std::string> class_l
   return out;
 }
 
-bool classes_can_use(std::span<const std::string> item_classes,
-                     std::span<const std::string> classes) {
-  for (const auto& item_class : item_classes) {
+bool classes_can_use(const TextList& item_classes, std::span<const std::string> classes) {
+  for (const auto item_class : item_classes) {
     if (item_class == "ALL") return true;
   }
-  for (const auto& item_class : item_classes) {
-    for (const auto& code : classes) {
-      if (ascii_iequals(item_class, code)) return true;
-    }
-  }
-  return false;
+  return std::ranges::any_of(item_classes,
+                             [&](std::string_view code) { return code_in(code, classes); });
 }
 
 uint32_t capped_item_tier(const std::map<std::string, uint32_t>& equipment_tiers,

@@ -29,8 +29,7 @@ std::vector<std::string> classes_not_active(std::span<const std::string> class_l
 
 // "ALL" (exact) admits everyone; otherwise a class must match ignoring ASCII case. An item without
 // classes is usable by nobody.
-bool classes_can_use(std::span<const std::string> item_classes,
-                     std::span<const std::string> classes);
+bool classes_can_use(const TextList& item_classes, std::span<const std::string> classes);
 
 // How many items of the game data `classes_can_use` admits for the class list; slot, era, race,
 // deity and level play no part.

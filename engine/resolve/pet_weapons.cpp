@@ -168,7 +168,7 @@ std::optional<int> pet_weapon_slot(std::string_view pet_slot_key) {
 
 bool item_has_slot(const Item& item, std::string_view slot_name) {
   if (std::ranges::any_of(item.slots,
-                          [&](const std::string& s) { return ascii_iequals(s, slot_name); })) {
+                          [&](std::string_view s) { return ascii_iequals(s, slot_name); })) {
     return true;
   }
   return item.slot && ascii_upper(*item.slot).find(slot_name) != std::string::npos;

@@ -227,9 +227,9 @@ struct RandomBuildCase {
 };
 
 TEST(VocabRandomBuildItem, EveryConditionMustHold) {
-  const Texts slots = {"FINGER", "EAR"};
-  const Texts item_classes = {"CLR", "DRU"};
-  const Texts races = {"HUM", "ELF"};
+  const TextList slots = {"FINGER", "EAR"};
+  const TextList item_classes = {"CLR", "DRU"};
+  const TextList races = {"HUM", "ELF"};
   const RandomBuildItemView ring{slots, item_classes, races, "Kunark", 20};
 
   const std::vector<RandomBuildCase> cases = {
@@ -249,8 +249,9 @@ TEST(VocabRandomBuildItem, EveryConditionMustHold) {
         << c.label;
   }
 
-  const Texts all = {"ALL"};
-  const RandomBuildItemView any_class{slots, all, {}, std::nullopt, std::nullopt};
+  const TextList all = {"ALL"};
+  const TextList no_races;
+  const RandomBuildItemView any_class{slots, all, no_races, std::nullopt, std::nullopt};
   EXPECT_TRUE(
       eligible_for_random_build(any_class, "EAR", Texts{"WAR"}, "Troll", Texts{"Classic"}, 1));
   EXPECT_TRUE(eligible_for_random_build(any_class, "EAR", Texts{}, std::nullopt, Texts{}, 1));
