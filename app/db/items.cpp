@@ -64,7 +64,7 @@ Result<void> read_item_columns(const Statement& st, Item& item) {
 
 // Reads each row straight into its map node, which arrives in page-id order from the table; a row
 // that cannot be read is left out, and a page id read twice keeps its last readable row.
-void read_item_row(const Statement& st, ItemMap& items) {
+void read_item_row(const Statement& st, std::map<int64_t, Item>& items) {
   const auto pageid = read_column<int64_t>(st, 0);
   if (!pageid) return;
   const size_t before = items.size();
@@ -79,9 +79,9 @@ void read_item_row(const Statement& st, ItemMap& items) {
   if (!read_item_columns(st, node->second)) items.erase(node);
 }
 
-Result<ItemMap> read_items(const Connection& db) {
+Result<std::map<int64_t, Item>> read_items(const Connection& db) {
   TRY(st, db.prepare(item_query(db)));
-  ItemMap items;
+  std::map<int64_t, Item> items;
   TRY_VOID(for_each_row(st, [&](const Statement& row) -> Result<void> {
     read_item_row(row, items);
     return {};
@@ -94,7 +94,7 @@ Result<ItemMap> read_items(const Connection& db) {
 // search; all of it over one array of the items in page-id order, built once for the five tables.
 class ItemIndex {
  public:
-  explicit ItemIndex(ItemMap& items) {
+  explicit ItemIndex(std::map<int64_t, Item>& items) {
     by_pageid_.reserve(items.size());
     for (auto& [pageid, item] : items) by_pageid_.push_back(&item);
   }
@@ -192,7 +192,7 @@ Result<void> attach_rows(const Connection& db, const SideTable& table, ItemIndex
   });
 }
 
-Result<void> attach_side_tables(const Connection& db, ItemMap& map) {
+Result<void> attach_side_tables(const Connection& db, std::map<int64_t, Item>& map) {
   ItemIndex items(map);
   for (const SideTable& table : kSideTables) {
     if (side_table_present(db, table)) {
@@ -313,7 +313,7 @@ class ItemStream {
 Result<ItemMap> load_items(const Connection& db) {
   TRY(items, read_items(db));
   TRY_VOID(attach_side_tables(db, items));
-  return items;
+  return ItemMap(std::move(items));
 }
 
 bool stream_items(const Connection& db, const std::function<void(const Item&)>& on_item) {

@@ -10,7 +10,7 @@
 
 namespace vaz {
 
-using ItemMap = std::map<int64_t, Item>;
+using ItemMap = ItemCatalog;
 
 // Item rows that cannot be read are left out; the side tables are all or nothing: one unreadable
 // row, a missing required table or a failing step fails the whole load with the database's message.

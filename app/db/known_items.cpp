@@ -24,7 +24,7 @@ Result<void> bind_optional(Statement& st, int index, std::optional<int64_t> valu
 
 // The row's own icon, else that of the game-data item its name matched.
 std::optional<int64_t> row_icon(const CatalogRow& row, std::optional<int64_t> pageid,
-                                const std::map<int64_t, Item>& items) {
+                                const ItemCatalog& items) {
   if (row.icon_id) return row.icon_id;
   if (!pageid) return std::nullopt;
   const auto it = items.find(*pageid);
@@ -32,7 +32,7 @@ std::optional<int64_t> row_icon(const CatalogRow& row, std::optional<int64_t> pa
 }
 
 Result<void> upsert_row(Statement& st, const CatalogRow& row, std::string_view source,
-                        const std::map<int64_t, Item>& items, const ItemNameIndex& names) {
+                        const ItemCatalog& items, const ItemNameIndex& names) {
   const std::string key = normalize_name_key(row.name);
   const std::optional<int64_t> pageid = first_pageid(names, key);
   st.reset();
@@ -66,8 +66,7 @@ void write_json(JsonWriter& w, const KnownGameItem& item) {
 }
 
 Result<uint64_t> upsert_known_game_items(const Connection& db, std::span<const CatalogRow> rows,
-                                         std::string_view source,
-                                         const std::map<int64_t, Item>& items,
+                                         std::string_view source, const ItemCatalog& items,
                                          const ItemNameIndex& names) {
   TRY(transaction, Transaction::begin_deferred(db));
   TRY(st, db.prepare(kUpsertSql));

@@ -45,8 +45,7 @@ void write_json(JsonWriter& w, const KnownGameItem& item);
 // no positive id or no name are skipped and not counted. A stored icon or page id is kept when the
 // new row has none. Any failing statement rolls the whole call back and answers its error.
 Result<uint64_t> upsert_known_game_items(const Connection& db, std::span<const CatalogRow> rows,
-                                         std::string_view source,
-                                         const std::map<int64_t, Item>& items,
+                                         std::string_view source, const ItemCatalog& items,
                                          const ItemNameIndex& names);
 
 // Rows whose name key contains the query's name key, "%" and "_" acting as LIKE wildcards, by name,

@@ -26,7 +26,7 @@ PetSummonEstimate summon_from_row(int64_t spell_id, std::optional<std::string> p
   }
   if (auto levels = data.spell_class_levels.find(spell_id);
       levels != data.spell_class_levels.end()) {
-    summon.class_levels = levels->second;
+    summon.class_levels = {levels->second.begin(), levels->second.end()};
   }
   return summon;
 }

@@ -37,11 +37,13 @@ constexpr std::array<OpcodeStat, 14> kOpcodeStats{{
 }  // namespace
 
 void load_spell_names(const Connection& wiki, GameData& data) {
+  std::map<int64_t, std::string> names;
   read_rows_leniently(wiki, "SELECT id, COALESCE(page_title, name) FROM spell",
                       [&](const Statement& st) {
                         if (auto row = read_id_name_row(st))
-                          entry_in_key_order(data.spell_names, row->first) = std::move(row->second);
+                          entry_in_key_order(names, row->first) = std::move(row->second);
                       });
+  data.spell_names = FlatMap(std::move(names));
 }
 
 void load_spell_class_levels(const Connection& wiki, GameData& data) {
@@ -59,18 +61,24 @@ void load_spell_class_levels(const Connection& wiki, GameData& data) {
     return {};
   });
   // A single bad row would leave levels that look complete but are not: keep none.
-  if (all_rows) data.spell_class_levels = std::move(levels);
+  if (!all_rows) return;
+  std::map<int64_t, FlatMap<std::string, uint32_t>> flat;
+  for (auto& [spell_id, by_class] : levels)
+    flat.emplace_hint(flat.end(), spell_id, FlatMap(std::move(by_class)));
+  data.spell_class_levels = FlatMap(std::move(flat));
 }
 
 void load_spell_durations(const Connection& wiki, GameData& data) {
+  std::map<int64_t, std::string> durations;
   read_rows_leniently(
       wiki,
       "SELECT id, duration_raw FROM spell WHERE duration_raw IS NOT NULL AND duration_raw != ''",
       [&](const Statement& st) {
         if (auto row = read_id_name_row(st)) {
-          entry_in_key_order(data.spell_durations, row->first) = std::move(row->second);
+          entry_in_key_order(durations, row->first) = std::move(row->second);
         }
       });
+  data.spell_durations = FlatMap(std::move(durations));
 }
 
 std::string_view stat_of_spell_effect(std::string_view opcode, std::string_view raw_text) {
@@ -87,6 +95,7 @@ std::string_view stat_of_spell_effect(std::string_view opcode, std::string_view 
 
 void load_spell_stat_effects(const Connection& wiki, GameData& data) {
   if (!table_exists(wiki, "spell_effect")) return;
+  std::map<int64_t, std::vector<SpellStatEffect>> effects;
   read_rows_leniently(
       wiki,
       "SELECT spell_id, opcode, base_amount, COALESCE(raw_text,'') FROM spell_effect WHERE stat IS "
@@ -98,9 +107,9 @@ void load_spell_stat_effects(const Connection& wiki, GameData& data) {
         auto& [spell_id, opcode, amount, raw_text] = *row;
         const std::string_view stat = stat_of_spell_effect(opcode, raw_text);
         if (stat.empty()) return;
-        entry_in_key_order(data.spell_stat_effects, spell_id)
-            .push_back(SpellStatEffect{std::string(stat), amount});
+        entry_in_key_order(effects, spell_id).push_back(SpellStatEffect{std::string(stat), amount});
       });
+  data.spell_stat_effects = FlatMap(std::move(effects));
 }
 
 }  // namespace vaz

@@ -30,7 +30,7 @@ SpellList load_spells_us() {
 }
 
 ExportMap map_spells_to_game_ids(const SpellList& spells,
-                                 const std::map<int64_t, std::string>& spell_names) {
+                                 const FlatMap<int64_t, std::string>& spell_names) {
   std::map<std::string, int64_t> number_by_key;
   for (const auto& [number, name] : spells) number_by_key[normalize_name_key(name)] = number;
   ExportMap map;
@@ -41,7 +41,7 @@ ExportMap map_spells_to_game_ids(const SpellList& spells,
   return map;
 }
 
-ImportMap::ImportMap(const SpellList& spells, const std::map<int64_t, std::string>& spell_names)
+ImportMap::ImportMap(const SpellList& spells, const FlatMap<int64_t, std::string>& spell_names)
     : spells_(spells) {
   for (const auto& [id, name] : spell_names) by_key_[normalize_name_key(name)] = id;
 }

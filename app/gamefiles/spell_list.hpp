@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/support/flat_map.hpp"
+
 namespace vaz {
 
 // Client spell number → name.
@@ -25,13 +27,13 @@ SpellList load_spells_us();
 // highest wins; spells without a client number are absent.
 using ExportMap = std::map<int64_t, int64_t>;
 ExportMap map_spells_to_game_ids(const SpellList& spells,
-                                 const std::map<int64_t, std::string>& spell_names);
+                                 const FlatMap<int64_t, std::string>& spell_names);
 
 // Client number → game-data id, for reading sets. When game-data spells share a name key the
 // highest id wins.
 class ImportMap {
  public:
-  ImportMap(const SpellList& spells, const std::map<int64_t, std::string>& spell_names);
+  ImportMap(const SpellList& spells, const FlatMap<int64_t, std::string>& spell_names);
   std::optional<int64_t> game_id(int64_t client_number) const;
 
  private:

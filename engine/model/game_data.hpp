@@ -2,7 +2,8 @@
 // The immutable picture of the game data that the engine, the optimizer and most commands read.
 // It is built in one pass from wiki.db (plus the formula table and the pet-equipment rule of
 // builds.db) and never changed afterwards; commands share it through GameDataPtr. Every map is an
-// ordered map, so walking one always visits keys in ascending order (text keys byte by byte).
+// ordered map, so walking one always visits keys in ascending order (text keys byte by byte); the
+// large per-item and per-spell ones are flat maps, which hold no tree node per entry.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,6 +16,7 @@
 
 #include "engine/model/item.hpp"
 #include "engine/model/item_name_index.hpp"
+#include "engine/support/flat_map.hpp"
 #include "engine/support/json_writer.hpp"
 
 namespace vaz {
@@ -211,25 +213,25 @@ class ResolveIndexSlot {
 };
 
 struct GameData {
-  std::map<int64_t, Item> items;
+  ItemCatalog items;
   std::vector<BuffLine> buff_lines;  // ascending line id
   // spell id → class code → the lowest level at which that class gets the spell
-  std::map<int64_t, std::map<std::string, uint32_t>> spell_class_levels;
-  std::map<int64_t, std::string> spell_names;  // page title, else name
+  FlatMap<int64_t, FlatMap<std::string, uint32_t>> spell_class_levels;
+  FlatMap<int64_t, std::string> spell_names;  // page title, else name
   // race full name → stat code → starting value
   std::map<std::string, std::map<std::string, int64_t>> race_base_stats;
   // class code → STR, STA, AGI, DEX, WIS, INT, CHA → modifier
   std::map<std::string, std::map<std::string, int64_t>> class_stat_mods;
   std::map<int64_t, PetSummonEstimate> pet_summons;
   // only spells in two or more buff lines; line names in ascending line id
-  std::map<int64_t, std::vector<std::string>> spell_buff_lines;
+  FlatMap<int64_t, std::vector<std::string>> spell_buff_lines;
   // undimensioned formula rows, value as text; each reader parses its keys with its own fallback
   std::map<std::string, std::string> formulas;
-  std::map<int64_t, std::vector<ItemEffect>> item_effects;  // page id → effects in row-id order
+  FlatMap<int64_t, std::vector<ItemEffect>> item_effects;  // page id → effects in row-id order
   PetRule pet_rule;
-  std::vector<Aa> aas;                             // by category, then class code, then name
-  std::map<int64_t, std::string> spell_durations;  // raw duration text, never empty
-  std::map<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;
+  std::vector<Aa> aas;                            // by category, then class code, then name
+  FlatMap<int64_t, std::string> spell_durations;  // raw duration text, never empty
+  FlatMap<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;
   std::map<ClassCurveKey, ClassCurvePoint> class_base_curve;
   ResolveIndexSlot resolve_index;
   ItemNameIndexSlot item_name_index;  // derived from `items`, for a frozen snapshot

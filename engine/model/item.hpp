@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/model/stat_map.hpp"
+#include "engine/support/flat_map.hpp"
 #include "engine/support/json_writer.hpp"
 #include "engine/support/optional_text.hpp"
 #include "engine/support/text_list.hpp"
@@ -42,6 +43,9 @@ struct Item {
 
   bool operator==(const Item&) const = default;
 };
+
+// The catalogue: every item by page id.
+using ItemCatalog = FlatMap<int64_t, Item>;
 
 // Every key always written, absent values as null, `stats` in byte order of its keys.
 void write_json(JsonWriter& w, const Item& item);

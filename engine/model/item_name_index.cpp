@@ -5,7 +5,7 @@
 
 namespace vaz {
 
-ItemNameIndex build_item_name_index(const std::map<int64_t, Item>& items) {
+ItemNameIndex build_item_name_index(const ItemCatalog& items) {
   ItemNameIndex index;
   for (const auto& [pageid, item] : items) {
     index.pageids_by_key[normalize_name_key(item.name)].push_back(pageid);

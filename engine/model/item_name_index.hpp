@@ -24,7 +24,7 @@ struct ItemNameIndex {
 };
 
 // Walks the items in page-id order, so each key's page ids come out ascending.
-ItemNameIndex build_item_name_index(const std::map<int64_t, Item>& items);
+ItemNameIndex build_item_name_index(const ItemCatalog& items);
 
 // The lowest page id under `key`, or none.
 std::optional<int64_t> first_pageid(const ItemNameIndex& index, std::string_view key);

@@ -19,7 +19,7 @@ namespace {
 // Buffs the user asked for by hand keep their slot while any automatic buff can go instead.
 constexpr std::array<std::string_view, 3> kProtectedTags{"OTHER", "EXTERNAL", "MANUAL"};
 
-using SpellLines = std::map<int64_t, std::vector<std::string>>;
+using SpellLines = FlatMap<int64_t, std::vector<std::string>>;
 
 struct Combination {
   int64_t spell_id = 0;

@@ -8,9 +8,9 @@
 namespace vaz {
 namespace {
 
-std::map<int64_t, Item> items_named(
+ItemCatalog items_named(
     std::vector<std::tuple<int64_t, std::string, std::optional<int64_t>>> rows) {
-  std::map<int64_t, Item> items;
+  ItemCatalog items;
   for (auto& [pageid, name, icon] : rows) {
     Item item;
     item.pageid = pageid;
@@ -56,7 +56,7 @@ class Catalog : public ::testing::Test {
 
   testing::TempDir dir_;
   Connection db_ = open();
-  std::map<int64_t, Item> items_ = items_named(
+  ItemCatalog items_ = items_named(
       {{40, "Alpha  CAP", 400}, {12, "alpha cap", 120}, {7, "Beta Ring", std::nullopt}});
   ItemNameIndex names_ = build_item_name_index(items_);
 };

@@ -8,7 +8,7 @@
 namespace vaz {
 namespace {
 
-const std::map<int64_t, std::string> kGameSpells = {
+const FlatMap<int64_t, std::string> kGameSpells = {
     {1, "Courage"}, {2, "Minor Healing"}, {3, "minor  healing"}, {4, "Lightning Bolt"}};
 
 TEST(SpellList, Lines) {

@@ -88,7 +88,7 @@ PlanView view(const BuffPlan& plan) {
   return v;
 }
 
-using SpellLines = std::map<int64_t, std::vector<std::string>>;
+using SpellLines = FlatMap<int64_t, std::vector<std::string>>;
 
 struct StackCase {
   std::string_view label;
