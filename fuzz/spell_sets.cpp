@@ -12,7 +12,7 @@
 namespace {
 
 const vaz::SpellList kClient = {{100, "Courage"}, {200, "Minor Healing"}};
-const std::map<int64_t, std::string> kGame = {{5, "courage"}, {6, "Minor  Healing"}};
+const vaz::FlatMap<int64_t, std::string> kGame = {{5, "courage"}, {6, "Minor  Healing"}};
 
 }  // namespace
 
