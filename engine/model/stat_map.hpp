@@ -37,12 +37,8 @@ class StatMap {
     for (const auto& [stat, value] : entries) emplace(stat, value);
   }
   // From an ordered map: the same entries in the same order.
-  StatMap(const std::map<std::string, int64_t>& map) {
-    for (const auto& [stat, value] : map) insert_at(size(), stat, value);
-  }
-  StatMap(const StatMap& other) {
-    for (const auto& [stat, value] : other) insert_at(size(), stat, value);
-  }
+  StatMap(const std::map<std::string, int64_t>& map) { assign_sorted(map); }
+  StatMap(const StatMap& other) { assign_sorted(other); }
   StatMap(StatMap&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
   ~StatMap() { ::operator delete(block_); }
 
@@ -126,6 +122,35 @@ class StatMap {
       }
     }
     return low;
+  }
+
+  // Fills an empty map from entries already in ascending order of their stats, each once, in one
+  // block.
+  template <class Entries>
+  void assign_sorted(const Entries& entries) {
+    size_t count = 0;
+    size_t chars = 0;
+    for (const auto& [stat, value] : entries) {
+      ++count;
+      chars += std::string_view(stat).size();
+    }
+    if (count == 0) return;
+    if (chars > UINT32_MAX) throw std::length_error("StatMap");
+    block_ = ::operator new(sizeof(Header) + count * kEntryBytes + chars);
+    *static_cast<Header*>(block_) = {static_cast<uint32_t>(count), static_cast<uint32_t>(chars)};
+    auto* out_values = const_cast<int64_t*>(values());
+    auto* out_ends = const_cast<uint32_t*>(ends());
+    char* out_chars = const_cast<char*>(characters());
+    uint32_t end = 0;
+    size_t i = 0;
+    for (const auto& [stat, value] : entries) {
+      const std::string_view text(stat);
+      if (!text.empty()) std::memcpy(out_chars + end, text.data(), text.size());
+      end += static_cast<uint32_t>(text.size());
+      out_values[i] = value;
+      out_ends[i] = end;
+      ++i;
+    }
   }
 
   // Makes the block again with (stat, value) at position `at`.
