@@ -41,8 +41,12 @@ class ItemList {
     out_.reserve(expected_items * kItemJsonBytesEstimate);
     out_ += '[';
   }
+  // Whether the item belongs in the answer; only its classes are looked at.
+  bool wants(const Item& item) const {
+    return classes_.empty() || classes_can_use(item.classes, classes_);
+  }
   void add(const Item& item) {
-    if (!classes_.empty() && !classes_can_use(item.classes, classes_)) return;
+    if (!wants(item)) return;
     if (out_.size() > 1) out_ += ',';
     append_item_json(out_, item);
   }
@@ -76,7 +80,9 @@ std::size_t item_row_count(const Connection& wiki) {
 Result<std::string> query_items_json(const Connection& wiki, std::span<const std::string> classes) {
   {
     ItemList streamed(classes, item_row_count(wiki));
-    if (stream_items(wiki, [&](const Item& item) { streamed.add(item); })) {
+    const ItemFilter keep = [&](const Item& item) { return streamed.wants(item); };
+    const ItemSink add = [&](const Item& item) { streamed.add(item); };
+    if (stream_items(wiki, keep, add)) {
       return std::move(streamed).finish();
     }
   }

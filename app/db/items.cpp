@@ -170,6 +170,7 @@ Result<void> read_deity(const Statement& row, Item* item) {
   return {};
 }
 
+// The class table comes first: streaming reads it before the rest of an item.
 constexpr std::array<SideTable, 5> kSideTables{{
     {"SELECT pageid, class FROM item_classes", "", read_class},
     {"SELECT pageid, stat, value FROM item_stats", "", read_stat},
@@ -253,13 +254,15 @@ void clear_lists(Item& item) {
 struct PendingItem {
   Item item;
   bool present = false;   // a row of this page id was seen
+  bool wanted = false;    // the caller keeps it, by its classes
   bool readable = false;  // one of them could be read
 };
 
 class ItemStream {
  public:
-  ItemStream(std::vector<SideCursor> sides, const std::function<void(const Item&)>& on_item)
-      : sides_(std::move(sides)), on_item_(on_item) {}
+  // `sides` starts with the class table.
+  ItemStream(std::vector<SideCursor> sides, const ItemFilter& keep, const ItemSink& on_item)
+      : sides_(std::move(sides)), keep_(keep), on_item_(on_item) {}
 
   bool start() {
     return std::ranges::all_of(sides_, [](SideCursor& side) { return side.start(); });
@@ -270,9 +273,11 @@ class ItemStream {
     const auto pageid = read_column<int64_t>(st, 0);
     if (!pageid) return true;  // an unreadable item row is left out
     if (pending_.present && *pageid == pending_.item.pageid) {
+      if (!pending_.wanted) return true;
       Item again;
       again.pageid = *pageid;
       if (read_item_columns(st, again)) {
+        again.classes = std::move(pending_.item.classes);
         pending_.item = std::move(again);
         pending_.readable = true;
       }
@@ -283,7 +288,11 @@ class ItemStream {
     clear_lists(pending_.item);
     pending_.item.pageid = *pageid;
     pending_.present = true;
-    pending_.readable = read_item_columns(st, pending_.item).has_value();
+    // The classes are read before anything else, so that an item the caller does not want costs
+    // no more than stepping over its rows.
+    if (!sides_.front().take_up_to(*pageid, &pending_.item)) return false;
+    pending_.wanted = keep_(pending_.item);
+    pending_.readable = pending_.wanted && read_item_columns(st, pending_.item).has_value();
     return true;
   }
 
@@ -304,7 +313,8 @@ class ItemStream {
   }
 
   std::vector<SideCursor> sides_;
-  const std::function<void(const Item&)>& on_item_;
+  const ItemFilter& keep_;
+  const ItemSink& on_item_;
   PendingItem pending_;
 };
 
@@ -316,7 +326,7 @@ Result<ItemMap> load_items(const Connection& db) {
   return ItemMap(std::move(items));
 }
 
-bool stream_items(const Connection& db, const std::function<void(const Item&)>& on_item) {
+bool stream_items(const Connection& db, const ItemFilter& keep, const ItemSink& on_item) {
   auto st = db.prepare(item_query(db));
   if (!st) return false;
   std::vector<SideCursor> sides;
@@ -326,7 +336,7 @@ bool stream_items(const Connection& db, const std::function<void(const Item&)>& 
     if (!side) return false;
     sides.emplace_back(table, std::move(*side));
   }
-  ItemStream stream(std::move(sides), on_item);
+  ItemStream stream(std::move(sides), keep, on_item);
   if (!stream.start()) return false;
   while (true) {
     auto stepped = st->step();

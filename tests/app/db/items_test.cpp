@@ -161,7 +161,8 @@ INSERT INTO item_deity VALUES (9, 'Gloam');
     auto db = memory_db(with(kItemColumns, kSideTables, kItems));
     ASSERT_TRUE(db.exec(std::string(c.extra_sql))) << c.name;
     for (const std::vector<std::string>& classes :
-         {std::vector<std::string>{}, std::vector<std::string>{"WAR"}}) {
+         {std::vector<std::string>{}, std::vector<std::string>{"WAR"},
+          std::vector<std::string>{"CLR", "ENC"}}) {
       const auto loaded = load_items(db);
       const auto answer = query_items_json(db, classes);
       if (!loaded) {
