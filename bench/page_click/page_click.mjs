@@ -1,9 +1,10 @@
 // A class click in the page, timed to the moment the Overview shows the new totals, on the large
 // world through the browser host. Each round adds a class and takes it away again; the time runs
 // from the click to the change of the Overview's count of usable items with "calculating…" gone,
-// measured inside the page. It is printed as it is (the page's quiet period before resolving
-// included) and without that quiet period, beside the time from the resolve request leaving to the
-// totals shown. A click that adds the class also asks for the class's item list, which the program
+// measured inside the page. Clicks that add the class and clicks that remove it are judged apart,
+// each by its median, printed as it is (the page's quiet period before resolving included) and
+// without that quiet period, beside the time from the resolve request leaving to the totals shown.
+// A click that adds the class also asks for the class's item list, which the program
 // serves before the resolve asked for 150 ms later: for those clicks the time from that request to
 // its answer is printed beside the time from its answer to the totals shown.
 //   node bench/page_click/page_click.mjs [large wiki.db] [rounds]
@@ -88,30 +89,30 @@ async function main() {
     const { page, commands } = await open_planner(context, program, { before: (p) => p.addInitScript(note_requests) });
     await settled(page, commands);
     const totals = [];
-    const after_request = [];
     const adding = [];
     const removing = [];
     for (let i = 0; i < rounds * 2; ++i) {
       const t = await timed_click(page, 'WAR');
       totals.push(t.total);
-      after_request.push(t.after_request);
       (t.items ? adding : removing).push(t);
       await wait_for(async () => !(await page.locator('.calculating').count()), { timeout: 30000, what: 'the page to settle' });
     }
-    const m = median(totals);
-    const r = median(after_request);
-    console.log(`class click to Overview totals, median of ${totals.length} clicks on the large world`);
-    console.log(`  with the ${RESOLVE_DELAY_MS} ms quiet period   ${m.toFixed(1).padStart(8)} ms   (target < ${TARGET_MS} ms) ${m < TARGET_MS ? 'ok' : 'OVER'}`);
-    console.log(`  without the quiet period        ${(m - RESOLVE_DELAY_MS).toFixed(1).padStart(8)} ms`);
-    console.log(`  resolve request to totals       ${r.toFixed(1).padStart(8)} ms`);
-    console.log(`  every click: ${totals.map((v) => v.toFixed(0)).join(' ')}`);
     const ms = (v) => `${v.toFixed(1).padStart(8)} ms`;
+    // Each kind of click is judged on its own: a median over both would be the faster kind's.
+    const kind = (label, clicks) => {
+      const total = median(clicks.map((t) => t.total));
+      const verdict = total < TARGET_MS ? 'ok' : 'OVER';
+      console.log(`  ${label.padEnd(30)}${ms(total)}   (target < ${TARGET_MS} ms) ${verdict}   without the quiet period ${ms(total - RESOLVE_DELAY_MS)}`);
+      console.log(`    resolve request to totals     ${ms(median(clicks.map((t) => t.after_request)))}`);
+    };
+    console.log(`class click to Overview totals on the large world, median of ${rounds} clicks of each kind, the ${RESOLVE_DELAY_MS} ms quiet period included`);
     if (adding.length) {
-      console.log(`  clicks adding the class (${adding.length})   ${ms(median(adding.map((t) => t.total)))}`);
+      kind(`clicks adding the class (${adding.length})`, adding);
       console.log(`    item list request to its answer ${ms(median(adding.map((t) => t.items.answer)))}   (the program serves it before the resolve)`);
-      console.log(`    item list answer to totals      ${ms(median(adding.map((t) => t.items.then_totals)))}`);
+      console.log(`    item list answer to totals    ${ms(median(adding.map((t) => t.items.then_totals)))}`);
     }
-    if (removing.length) console.log(`  clicks removing it (${removing.length})        ${ms(median(removing.map((t) => t.total)))}`);
+    if (removing.length) kind(`clicks removing it (${removing.length})`, removing);
+    console.log(`  every click: ${totals.map((v) => v.toFixed(0)).join(' ')}`);
   } finally {
     await context.close();
     await program.stop();
