@@ -15,7 +15,8 @@ struct FolderForms {
   std::string_view installed;  // installed, relative to the executable's folder
 };
 
-// The installed forms come from the install layout (app/host/CMakeLists.txt).
+// In the order of ProgramFolder. The installed forms come from the install layout, which the
+// top-level CMakeLists.txt sets and app/host/CMakeLists.txt hands to the compiler.
 constexpr std::array<FolderForms, 2> kForms{{
     {"resources", VAZ_RESOURCES_FROM_PROGRAM},
     {"icons", VAZ_ICONS_FROM_PROGRAM},
