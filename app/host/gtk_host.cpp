@@ -13,6 +13,7 @@
 #include "app/host/gtk_menu.hpp"
 #include "app/host/invoke.hpp"
 #include "app/host/launch_key.hpp"
+#include "app/host/program_folders.hpp"
 #include "app/host/seeding.hpp"
 #include "app/product.hpp"
 #include "engine/support/format.hpp"
@@ -173,7 +174,22 @@ WebKitWebContext* app_context() {
   return context;
 }
 
+// The window shows the program's icon from the icon set delivered with it, as its desktop entry
+// does; the theme is told where that set is, so it is found in the build tree and under any
+// installation prefix. Without the set (or without a theme to read it) the embedded logo stands in.
+bool set_icon_from_icon_set(GtkWindow* window) {
+  const auto icons = program_folder(ProgramFolder::Icons);
+  if (!icons) return false;
+  GtkIconTheme* theme = gtk_icon_theme_get_default();
+  gtk_icon_theme_append_search_path(theme, icons->c_str());
+  const std::string name(kAppId);
+  if (!gtk_icon_theme_has_icon(theme, name.c_str())) return false;
+  gtk_window_set_icon_name(window, name.c_str());
+  return true;
+}
+
 void set_window_icon(GtkWindow* window) {
+  if (set_icon_from_icon_set(window)) return;
   auto logo = find_asset("/brand/logo.png");
   if (!logo) return;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
@@ -199,6 +215,8 @@ int run_desktop_window() {
     std::fprintf(stderr, "%s\n", key.error().c_str());
     return 1;
   }
+  // The desktop matches the window to the desktop entry named after this id (and so to its icon).
+  g_set_prgname(std::string(kAppId).c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fputs("cannot open the desktop window: no display (try vaz-planner --serve)\n", stderr);
     return 1;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "app/host/program_folders.hpp"
 #include "app/platform/file_replace.hpp"
 #include "app/platform/folders.hpp"
 #include "engine/support/expected.hpp"
@@ -105,13 +106,6 @@ bool something_at(const fs::path& path) {
 
 }  // namespace
 
-std::optional<fs::path> program_resource_dir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return std::nullopt;
-  return exe.parent_path() / "resources";
-}
-
 std::string seeded_message(std::uintmax_t bytes, const fs::path& target) {
   return format("seeded wiki.db ({} MB) -> {}", bytes / kMegabyte, target.string());
 }
@@ -132,7 +126,7 @@ std::optional<std::string> seed_wiki_db(const std::optional<fs::path>& resource_
 }
 
 void seed_wiki_db_at_start() {
-  if (auto line = seed_wiki_db(program_resource_dir())) {
+  if (auto line = seed_wiki_db(program_folder(ProgramFolder::Resources))) {
     std::fputs((*line + "\n").c_str(), stderr);
   }
 }

@@ -8,9 +8,6 @@
 
 namespace vaz {
 
-// The program's resource folder: `resources` beside the executable.
-std::optional<std::filesystem::path> program_resource_dir();
-
 // Copies `<resource_dir>/wiki.db` to `<local app data>/VAZVedovad/wiki.db` when nothing at all
 // exists at the target (not even a folder or a dangling link) and the resource exists. Answers the
 // one line to report ("seeded …" or "could not seed …"), or nothing when it stayed silent.

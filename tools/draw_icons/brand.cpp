@@ -58,4 +58,10 @@ Canvas draw_brand(const BrandImage& image) {
   return c;
 }
 
+Canvas draw_program_icon(int size) {
+  Canvas c(size, size);
+  draw_mark(c, 0, 0, size, false);
+  return c;
+}
+
 }  // namespace vaz::art

@@ -1,6 +1,6 @@
 #pragma once
-// Our own art: the five brand images and one icon per icon id, each a pure function of its name
-// or id.
+// Our own art: the five brand images, the program's icon and one icon per icon id, each a pure
+// function of its name, size or id.
 #include <array>
 #include <string_view>
 
@@ -22,6 +22,13 @@ inline constexpr std::array<BrandImage, 5> kBrandImages = {{
 }};
 
 Canvas draw_brand(const BrandImage& image);
+
+// The program's icon as the desktop shows it (menus, launchers, the window): the brand mark, in
+// the sizes an icon theme keeps, from the smallest menu icon to a large launcher tile.
+inline constexpr std::array<int, 10> kProgramIconSizes = {16, 22, 24,  32,  48,
+                                                          64, 96, 128, 256, 512};
+
+Canvas draw_program_icon(int size);
 
 inline constexpr int kIconSize = 40;
 

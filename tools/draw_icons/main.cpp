@@ -1,6 +1,10 @@
-// Build step: draws the brand images and the icons into a folder that the asset table embeds.
+// Build step: draws the brand images and the icons into a folder that the asset table embeds, or
+// the program's icon into an icon theme folder that the installation copies.
 //
 //   draw_icons --out <folder> (--wiki <wiki.db> | --list <ids.txt>)
+//   draw_icons --icon-theme <folder> --icon-name <name>
+//
+// The icon theme gets <folder>/hicolor/<size>x<size>/apps/<name>.png for every size.
 //
 // The greatest item icon id is left undrawn on purpose: the page must cope with an icon that has
 // no asset, and the sample world should show it doing so.
@@ -45,10 +49,22 @@ bool draw_all(const IconIds& ids, const fs::path& out) {
   return true;
 }
 
+bool draw_icon_theme(const fs::path& out, const std::string& name) {
+  fs::remove_all(out);
+  for (const int size : kProgramIconSizes) {
+    const std::string square = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path folder = out / "hicolor" / square / "apps";
+    fs::create_directories(folder);
+    if (!save(draw_program_icon(size), folder / (name + ".png"))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path out, wiki, list;
+  fs::path out, wiki, list, icon_theme;
+  std::string icon_name;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
     if (flag == "--out")
@@ -57,9 +73,17 @@ int main(int argc, char** argv) {
       wiki = argv[i + 1];
     else if (flag == "--list")
       list = argv[i + 1];
+    else if (flag == "--icon-theme")
+      icon_theme = argv[i + 1];
+    else if (flag == "--icon-name")
+      icon_name = argv[i + 1];
+  }
+  if (!icon_theme.empty() && !icon_name.empty() && out.empty()) {
+    return draw_icon_theme(icon_theme, icon_name) ? 0 : 1;
   }
   if (out.empty() || wiki.empty() == list.empty()) {
-    std::cerr << "usage: draw_icons --out <folder> (--wiki <wiki.db> | --list <ids.txt>)\n";
+    std::cerr << "usage: draw_icons --out <folder> (--wiki <wiki.db> | --list <ids.txt>)\n"
+                 "       draw_icons --icon-theme <folder> --icon-name <name>\n";
     return 2;
   }
   auto ids = wiki.empty() ? icon_ids_from_list(list) : icon_ids_from_wiki(wiki);

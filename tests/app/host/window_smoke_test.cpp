@@ -16,6 +16,7 @@
 #include "tests/app/host/child_process.hpp"
 
 // Xlib's macros (None, True, Bool…) would break GoogleTest's headers, so it comes last.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -50,6 +51,30 @@ std::optional<Window> find_window(Display* display, std::string_view title) {
   }
   if (children) XFree(children);
   return found;
+}
+
+// The square sizes in the window's _NET_WM_ICON: width, height and pixels, one image after another.
+std::set<long> icon_sizes(Display* display, Window window) {
+  const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::set<long> sizes;
+  if (XGetWindowProperty(display, window, property, 0, 1L << 24, False, XA_CARDINAL, &type, &format,
+                         &count, &after, &data) != Success ||
+      !data) {
+    return sizes;
+  }
+  const long* values = reinterpret_cast<const long*>(data);  // format 32 arrives as longs
+  for (unsigned long at = 0; at + 2 <= count;) {
+    const long width = values[at], height = values[at + 1];
+    if (width <= 0 || height <= 0) break;
+    if (width == height) sizes.insert(width);
+    at += 2 + static_cast<unsigned long>(width * height);
+  }
+  XFree(data);
+  return sizes;
 }
 
 struct Screenshot {
@@ -188,6 +213,11 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   ASSERT_EQ(attributes.map_state, IsViewable) << "the window never showed";
   EXPECT_EQ(attributes.width, 1280);
   EXPECT_EQ(attributes.height, 820);
+  // The icon comes from the program's icon set (icons/ beside the program), in several of its
+  // sizes; the embedded logo that stands in without the set has only its own size, 192.
+  const auto sizes = icon_sizes(display.get(), *window);
+  EXPECT_TRUE(sizes.contains(32) && sizes.contains(128))
+      << "the window icon is not the program's icon set: sizes " << ::testing::PrintToString(sizes);
 
   // The page has painted once the area under the menu bar holds more than a blank fill, and the
   // start-up commands' answers have painted once the picture stops changing.
