@@ -38,7 +38,8 @@ INSERT INTO items VALUES (20, 'Rusty Blade', 'PRIMARY', NULL, 8, 30, '1H Slashin
 INSERT INTO items VALUES (10, 'Cloth Cap', 'HEAD', 2, NULL, NULL, NULL, NULL, 'Worn C', NULL, NULL, NULL,
   NULL, NULL, NULL, 'MAGIC NODROP', NULL, 'SMALL', '1pp');
 INSERT INTO item_classes VALUES (20, 'WAR'), (20, 'pal'), (10, 'ALL'), (99, 'WAR');
-INSERT INTO item_stats VALUES (20, 'STR', 3), (20, 'AGI', 1), (20, 'STR', 4), (99, 'HP', 5);
+INSERT INTO item_stats VALUES (20, 'STR', 3), (20, 'AGI', 1), (20, 'STR', 4), (99, 'HP', 5), (10, 'HP', 1),
+  (20, 'AGI', 2);
 INSERT INTO item_slots VALUES (20, 'Primary'), (20, 'secondary');
 INSERT INTO item_races VALUES (20, 'Human<BR>'), (20, 'Gnome<BR><BR>'), (20, 'Troll<BR> '), (20, 'except');
 INSERT INTO item_deity VALUES (10, 'Agnostic');
@@ -51,12 +52,13 @@ INSERT INTO item_deity VALUES (10, 'Agnostic');
       R"({"pageid":20,"name":"Rusty Blade","icon_id":1200,"slot":"PRIMARY","slots":["Primary","secondary"],)"
       R"("classes":["WAR","pal"],"races":["Human","Gnome","Troll<BR> ","except"],"deities":[],"ac":null,)"
       R"("dmg":8,"atk_delay":30,"weapon_skill":"1H Slashing","haste_pct":5,"required_level":10,)"
-      R"("recommended_level":15,"stats":{"AGI":1,"STR":4},"worn_effect":null,"focus_effect":"Focus A",)"
+      R"("recommended_level":15,"stats":{"AGI":2,"STR":4},"worn_effect":null,"focus_effect":"Focus A",)"
       R"("click_effect":"Click B","era":"Classic","flags":null,"weight":2.5,"size":"","merchant_value":null})");
   const Item& cap = items->at(10);
   EXPECT_EQ(cap.flags, "MAGIC NODROP");
   EXPECT_EQ(cap.merchant_value, "1pp");
   EXPECT_EQ(cap.deities, std::vector<std::string>{"Agnostic"});
+  EXPECT_EQ(cap.stats, (StatMap{{"HP", 1}}));
   EXPECT_EQ(cap.weight, std::nullopt);
 }
 
