@@ -64,18 +64,17 @@ void load_buff_lines(const Connection& wiki, GameData& data) {
 
 void load_spell_buff_lines(const Connection& wiki, GameData& data) {
   if (!table_exists(wiki, "spell_buff_line")) return;
-  std::map<int64_t, std::vector<std::string>> lines;
+  std::vector<std::pair<int64_t, std::string>> lines;
   read_rows_leniently(
       wiki,
       "SELECT sbl.spell_id, bl.name FROM spell_buff_line sbl JOIN buff_line bl ON bl.id = "
       "sbl.buff_line_id ORDER BY sbl.spell_id, bl.id",
       [&](const Statement& st) {
-        if (auto row = read_id_name_row(st)) {
-          entry_in_key_order(lines, row->first).push_back(std::move(row->second));
-        }
+        if (auto row = read_id_name_row(st)) lines.push_back(std::move(*row));
       });
-  std::erase_if(lines, [](const auto& entry) { return entry.second.size() < 2; });
-  data.spell_buff_lines = FlatMap(std::move(lines));
+  auto by_spell = group_rows(std::move(lines));
+  by_spell.erase_if([](const auto& entry) { return entry.second.size() < 2; });
+  data.spell_buff_lines = std::move(by_spell);
 }
 
 }  // namespace vaz

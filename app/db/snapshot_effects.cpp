@@ -7,7 +7,7 @@ namespace vaz {
 
 void load_item_effects(const Connection& wiki, GameData& data) {
   if (!table_exists(wiki, "item_effect")) return;
-  std::map<int64_t, std::vector<ItemEffect>> effects;
+  std::vector<std::pair<int64_t, ItemEffect>> effects;
   read_rows_leniently(
       wiki,
       "SELECT pageid, effect_name, activation_type, required_level, spell_id FROM item_effect "
@@ -17,11 +17,10 @@ void load_item_effects(const Connection& wiki, GameData& data) {
                             std::optional<int64_t>>(st);
         if (!row) return;
         auto& [pageid, effect_name, activation_type, required_level, spell_id] = *row;
-        entry_in_key_order(effects, pageid)
-            .push_back(ItemEffect{std::move(effect_name), std::move(activation_type),
-                                  required_level, spell_id});
+        effects.emplace_back(pageid, ItemEffect{std::move(effect_name), std::move(activation_type),
+                                                required_level, spell_id});
       });
-  data.item_effects = FlatMap(std::move(effects));
+  data.item_effects = group_rows(std::move(effects));
 }
 
 void load_aas(const Connection& wiki, GameData& data) {

@@ -2,8 +2,8 @@
 // The parts of the snapshot load, one container each. A part never fails: a table or column that
 // is missing leaves its container empty, an unreadable row is skipped (unless the part says it is
 // all or nothing), and a failing step ends that query with the rows already taken.
-#include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "app/db/sqlite.hpp"
 #include "engine/model/game_data.hpp"
@@ -23,17 +23,8 @@ void read_rows_leniently(const Connection& db, std::string_view sql, OnRow on_ro
   }
 }
 
-// The value of `key` in a map filled from rows that mostly come in ascending key order, added when
-// missing: the last entry is tried first, and the end is the insertion hint, so rows in order cost
-// no search.
-template <class Map>
-typename Map::mapped_type& entry_in_key_order(Map& map, const typename Map::key_type& key) {
-  if (!map.empty()) {
-    auto last = std::prev(map.end());
-    if (last->first == key) return last->second;
-  }
-  return map.try_emplace(map.end(), key)->second;
-}
+// For FlatMap::from_rows: a key read again takes its last row's value.
+inline constexpr auto last_row_wins = [](auto& kept, auto&& later) { kept = std::move(later); };
 
 // Spells: names, class levels (all or nothing), durations, flat stat effects.
 void load_spell_names(const Connection& wiki, GameData& data);

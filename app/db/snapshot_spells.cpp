@@ -37,13 +37,12 @@ constexpr std::array<OpcodeStat, 14> kOpcodeStats{{
 }  // namespace
 
 void load_spell_names(const Connection& wiki, GameData& data) {
-  std::map<int64_t, std::string> names;
+  std::vector<std::pair<int64_t, std::string>> names;
   read_rows_leniently(wiki, "SELECT id, COALESCE(page_title, name) FROM spell",
                       [&](const Statement& st) {
-                        if (auto row = read_id_name_row(st))
-                          entry_in_key_order(names, row->first) = std::move(row->second);
+                        if (auto row = read_id_name_row(st)) names.push_back(std::move(*row));
                       });
-  data.spell_names = FlatMap(std::move(names));
+  data.spell_names = FlatMap<int64_t, std::string>::from_rows(std::move(names), last_row_wins);
 }
 
 void load_spell_class_levels(const Connection& wiki, GameData& data) {
@@ -52,33 +51,37 @@ void load_spell_class_levels(const Connection& wiki, GameData& data) {
       "ON cl.id = "
       "l.class_id");
   if (!st) return;
-  std::map<int64_t, std::map<std::string, uint32_t>> levels;
+  std::vector<std::pair<int64_t, std::pair<std::string, uint32_t>>> rows;
   const auto all_rows = for_each_row(*st, [&](const Statement& row) -> Result<void> {
     TRY(cells, (read_row<int64_t, std::string, uint32_t>(row)));
     auto& [spell_id, abbr, level] = cells;
-    auto [it, inserted] = entry_in_key_order(levels, spell_id).try_emplace(std::move(abbr), level);
-    if (!inserted) it->second = std::min(it->second, level);
+    rows.emplace_back(spell_id, std::pair(std::move(abbr), level));
     return {};
   });
   // A single bad row would leave levels that look complete but are not: keep none.
   if (!all_rows) return;
-  std::map<int64_t, FlatMap<std::string, uint32_t>> flat;
-  for (auto& [spell_id, by_class] : levels)
-    flat.emplace_hint(flat.end(), spell_id, FlatMap(std::move(by_class)));
-  data.spell_class_levels = FlatMap(std::move(flat));
+  // A class listed twice for a spell gets the spell at the lower level.
+  const auto lowest = [](uint32_t& kept, uint32_t later) { kept = std::min(kept, later); };
+  auto spells = group_rows(std::move(rows));
+  FlatMap<int64_t, FlatMap<std::string, uint32_t>> levels;
+  levels.reserve(spells.size());
+  for (auto& [spell_id, by_class] : spells) {
+    levels.try_emplace(spell_id,
+                       FlatMap<std::string, uint32_t>::from_rows(std::move(by_class), lowest));
+  }
+  data.spell_class_levels = std::move(levels);
 }
 
 void load_spell_durations(const Connection& wiki, GameData& data) {
-  std::map<int64_t, std::string> durations;
+  std::vector<std::pair<int64_t, std::string>> durations;
   read_rows_leniently(
       wiki,
       "SELECT id, duration_raw FROM spell WHERE duration_raw IS NOT NULL AND duration_raw != ''",
       [&](const Statement& st) {
-        if (auto row = read_id_name_row(st)) {
-          entry_in_key_order(durations, row->first) = std::move(row->second);
-        }
+        if (auto row = read_id_name_row(st)) durations.push_back(std::move(*row));
       });
-  data.spell_durations = FlatMap(std::move(durations));
+  data.spell_durations =
+      FlatMap<int64_t, std::string>::from_rows(std::move(durations), last_row_wins);
 }
 
 std::string_view stat_of_spell_effect(std::string_view opcode, std::string_view raw_text) {
@@ -95,7 +98,7 @@ std::string_view stat_of_spell_effect(std::string_view opcode, std::string_view 
 
 void load_spell_stat_effects(const Connection& wiki, GameData& data) {
   if (!table_exists(wiki, "spell_effect")) return;
-  std::map<int64_t, std::vector<SpellStatEffect>> effects;
+  std::vector<std::pair<int64_t, SpellStatEffect>> effects;
   read_rows_leniently(
       wiki,
       "SELECT spell_id, opcode, base_amount, COALESCE(raw_text,'') FROM spell_effect WHERE stat IS "
@@ -107,9 +110,9 @@ void load_spell_stat_effects(const Connection& wiki, GameData& data) {
         auto& [spell_id, opcode, amount, raw_text] = *row;
         const std::string_view stat = stat_of_spell_effect(opcode, raw_text);
         if (stat.empty()) return;
-        entry_in_key_order(effects, spell_id).push_back(SpellStatEffect{std::string(stat), amount});
+        effects.emplace_back(spell_id, SpellStatEffect{std::string(stat), amount});
       });
-  data.spell_stat_effects = FlatMap(std::move(effects));
+  data.spell_stat_effects = group_rows(std::move(effects));
 }
 
 }  // namespace vaz

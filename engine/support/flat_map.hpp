@@ -4,10 +4,12 @@
 // memory in sequence. It reads and fills like std::map (find, at, contains, operator[], emplace,
 // try_emplace, insert_or_assign, erase; walking visits keys in ascending order), except that an
 // entry added or erased anywhere but at the end moves the entries after it, and that doing so
-// invalidates references to entries. Fill it in key order, or build a std::map and move it in.
+// invalidates references to entries. Fill it in key order, build it from rows (from_rows,
+// group_rows), or move a std::map in.
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -40,6 +42,33 @@ class FlatMap {
     }
   }
 
+  // Takes over rows of (key, value) in any order: the value of a key read more than once is its
+  // first row's, into which each later row's value is folded, in row order, by
+  // `fold(kept, later)`. Rows that already come in key order are not sorted again.
+  template <class Fold>
+  static FlatMap from_rows(std::vector<value_type>&& rows, Fold fold) {
+    const auto by_key = [](const value_type& a, const value_type& b) {
+      return Compare{}(a.first, b.first);
+    };
+    if (!std::ranges::is_sorted(rows, by_key)) std::ranges::stable_sort(rows, by_key);
+    // Each key's first row stays, moved down to its place; the rows after it fold into it.
+    auto kept = rows.begin();
+    for (auto row = rows.begin(); row != rows.end(); ++row) {
+      if (row != rows.begin() && !Compare{}(std::prev(kept)->first, row->first)) {
+        fold(std::prev(kept)->second, std::move(row->second));
+        continue;
+      }
+      if (kept != row) *kept = std::move(*row);
+      ++kept;
+    }
+    rows.erase(kept, rows.end());
+    // Kept for the data's life: without the room the rows needed.
+    rows.shrink_to_fit();
+    FlatMap out;
+    out.entries_ = std::move(rows);
+    return out;
+  }
+
   iterator begin() { return entries_.begin(); }
   iterator end() { return entries_.end(); }
   const_iterator begin() const { return entries_.begin(); }
@@ -47,6 +76,7 @@ class FlatMap {
   size_type size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   void clear() { entries_.clear(); }
+  void reserve(size_type entries) { entries_.reserve(entries); }
 
   template <class Q>
   iterator lower_bound(const Q& key) {
@@ -122,6 +152,11 @@ class FlatMap {
   V& operator[](K key) { return try_emplace(std::move(key)).first->second; }
 
   iterator erase(const_iterator at) { return entries_.erase(at); }
+  // Erases every entry for which `pred(entry)` holds; answers how many.
+  template <class Pred>
+  size_type erase_if(Pred pred) {
+    return std::erase_if(entries_, pred);
+  }
   template <class Q>
   size_type erase(const Q& key) {
     const auto found = find(key);
@@ -148,5 +183,19 @@ class FlatMap {
 
   std::vector<value_type> entries_;  // ascending key, each key once
 };
+
+// Rows of (key, item) in any order, grouped into each key's list of items in row order.
+template <class K, class T>
+FlatMap<K, std::vector<T>> group_rows(std::vector<std::pair<K, T>>&& rows) {
+  const auto by_key = [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); };
+  if (!std::ranges::is_sorted(rows, by_key)) std::ranges::stable_sort(rows, by_key);
+  std::vector<std::pair<K, std::vector<T>>> groups;
+  for (auto& [key, item] : rows) {
+    if (groups.empty() || groups.back().first != key) groups.emplace_back(key, std::vector<T>{});
+    groups.back().second.push_back(std::move(item));
+  }
+  // Every key is there once, in order: nothing is folded.
+  return FlatMap<K, std::vector<T>>::from_rows(std::move(groups), [](auto&, auto&&) {});
+}
 
 }  // namespace vaz

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vaz {
 namespace {
@@ -41,6 +43,32 @@ TEST(FlatMap, BehavesAsTheOrderedMap) {
   auto copy = map;
   EXPECT_EQ(FlatMap(std::move(copy)), map);
   EXPECT_THROW((void)flat.at(99), std::out_of_range);
+}
+
+// Rows in key order, shuffled, or in reverse give the map that taking them one by one in row order
+// gives: the first row of a key, with each later row of the key folded in, in row order; group_rows
+// keeps each key's items in row order.
+TEST(FlatMap, FromRowsInAnyOrderFoldsEachKeyInRowOrder) {
+  std::mt19937 rng(5);
+  std::vector<std::pair<int, std::string>> rows;
+  for (int i = 0; i < 300; ++i) rows.emplace_back(i / 3, std::to_string(i));
+  for (int arrangement = 0; arrangement < 3; ++arrangement) {
+    if (arrangement == 1) std::ranges::shuffle(rows, rng);
+    if (arrangement == 2) std::ranges::reverse(rows);
+    std::map<int, std::string> folded;
+    std::map<int, std::vector<std::string>> grouped;
+    for (const auto& [key, value] : rows) {
+      if (auto [at, added] = folded.try_emplace(key, value); !added) at->second += "," + value;
+      grouped[key].push_back(value);
+    }
+    auto copy = rows;
+    const auto flat = FlatMap<int, std::string>::from_rows(
+        std::move(copy), [](std::string& kept, std::string&& later) { kept += "," + later; });
+    EXPECT_EQ(flat, folded) << "arrangement " << arrangement;
+    copy = rows;
+    EXPECT_EQ(group_rows(std::move(copy)), grouped) << "arrangement " << arrangement;
+  }
+  EXPECT_TRUE((FlatMap<int, int>::from_rows({}, [](int&, int) {}).empty()));
 }
 
 }  // namespace
