@@ -4,10 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <iterator>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/db/wiki_db.hpp"
@@ -132,93 +129,42 @@ Result<std::string_view> list_text(const Statement& row) {
   return read_text_view(row, 1, cell_of(row, 1));
 }
 
-// The stat rows of one item, gathered as they are read and laid into its stats in one block when
-// the rows move on to another item, instead of remaking the block for every row. A stat read twice
-// keeps its last value, as it would row by row; rows of an item that come back after another
-// item's are added to the stats it already has.
-class StatRows {
- public:
-  void add(Item* item, std::string_view stat, int64_t value) {
-    if (item != item_) flush();
-    item_ = item;
-    rows_.emplace_back(stat, value);
-  }
-
-  void flush() {
-    if (!item_) return;
-    lay_out();
-    if (item_->stats.empty()) {
-      item_->stats = StatMap::from_sorted(rows_);
-    } else {
-      for (const auto& [stat, value] : rows_) item_->stats.insert_or_assign(stat, value);
-    }
-    item_ = nullptr;
-    rows_.clear();
-  }
-
- private:
-  // Ascending by stat, each stat once with the value of its last row.
-  void lay_out() {
-    const auto by_stat = [](const auto& a, const auto& b) { return a.first < b.first; };
-    // An item has a handful of stats: moving each into place beats the buffer a stable sort takes.
-    constexpr std::size_t kInsertionSortMax = 16;
-    if (rows_.size() > kInsertionSortMax) {
-      std::ranges::stable_sort(rows_, by_stat);
-    } else {
-      for (auto next = rows_.begin() + (rows_.empty() ? 0 : 1); next != rows_.end(); ++next) {
-        std::rotate(std::upper_bound(rows_.begin(), next, *next, by_stat), next, next + 1);
-      }
-    }
-    auto kept = rows_.begin();
-    for (auto row = rows_.begin(); row != rows_.end(); ++row) {
-      const auto next = std::next(row);
-      if (next != rows_.end() && next->first == row->first) continue;
-      if (kept != row) *kept = std::move(*row);
-      ++kept;
-    }
-    rows_.erase(kept, rows_.end());
-  }
-
-  Item* item_ = nullptr;
-  std::vector<std::pair<std::string, int64_t>> rows_;
-};
-
 // One side table: its statement (page id first), the table it needs when that one is optional,
 // and how a row joins its item. The page id is read before a row is handed over; the rest of the
 // row is read even when no item takes it, since any unreadable row fails the load.
 struct SideTable {
   std::string_view sql;
   std::string_view optional_table;  // empty when the table is required
-  Result<void> (*read)(const Statement& row, Item* item, StatRows& stats);
+  Result<void> (*read)(const Statement& row, Item* item);
 };
 
-Result<void> read_class(const Statement& row, Item* item, StatRows&) {
+Result<void> read_class(const Statement& row, Item* item) {
   TRY(text, list_text(row));
   if (!item) return {};
   item->classes.emplace_back(text);
   return {};
 }
 
-Result<void> read_stat(const Statement& row, Item* item, StatRows& stats) {
+Result<void> read_stat(const Statement& row, Item* item) {
   TRY(stat, list_text(row));
   TRY(value, read_column<int64_t>(row, 2));
-  if (item) stats.add(item, stat, value);
+  if (item) item->stats.insert_or_assign(stat, value);
   return {};
 }
 
-Result<void> read_slot(const Statement& row, Item* item, StatRows&) {
+Result<void> read_slot(const Statement& row, Item* item) {
   TRY(text, list_text(row));
   if (item) item->slots.emplace_back(text);
   return {};
 }
 
-Result<void> read_race(const Statement& row, Item* item, StatRows&) {
+Result<void> read_race(const Statement& row, Item* item) {
   TRY(text, list_text(row));
   if (item) item->races.emplace_back(without_line_breaks(text));
   return {};
 }
 
-Result<void> read_deity(const Statement& row, Item* item, StatRows&) {
+Result<void> read_deity(const Statement& row, Item* item) {
   TRY(text, list_text(row));
   if (item) item->deities.emplace_back(text);
   return {};
@@ -241,13 +187,10 @@ bool side_table_present(const Connection& db, const SideTable& table) {
 Result<void> attach_rows(const Connection& db, const SideTable& table, ItemIndex& cursor) {
   TRY(st, db.prepare(table.sql));
   cursor.rewind();
-  StatRows stats;
-  TRY_VOID(for_each_row(st, [&](const Statement& row) -> Result<void> {
+  return for_each_row(st, [&](const Statement& row) -> Result<void> {
     TRY(pageid, read_column<int64_t>(row, 0));
-    return table.read(row, cursor.find(pageid), stats);
-  }));
-  stats.flush();
-  return {};
+    return table.read(row, cursor.find(pageid));
+  });
 }
 
 Result<void> attach_side_tables(const Connection& db, std::map<int64_t, Item>& map) {
@@ -270,15 +213,14 @@ class SideCursor {
 
   // Reads the rows up to and including `pageid`, handing those of `pageid` to `item` (null for an
   // item that is left out). False when a row is out of order or unreadable, or a step fails.
-  // Stat rows are gathered in `stats`, for the caller to lay out once the item is complete.
-  bool take_up_to(int64_t pageid, Item* item, StatRows& stats) {
+  bool take_up_to(int64_t pageid, Item* item) {
     while (has_row_ && pageid_ <= pageid) {
-      if (!table_->read(st_, pageid_ == pageid ? item : nullptr, stats)) return false;
+      if (!table_->read(st_, pageid_ == pageid ? item : nullptr)) return false;
       if (!advance()) return false;
     }
     return true;
   }
-  bool drain(StatRows& stats) { return take_up_to(INT64_MAX, nullptr, stats) && !has_row_; }
+  bool drain() { return take_up_to(INT64_MAX, nullptr) && !has_row_; }
 
  private:
   bool advance() {
@@ -348,15 +290,14 @@ class ItemStream {
     pending_.present = true;
     // The classes are read before anything else, so that an item the caller does not want costs
     // no more than stepping over its rows.
-    if (!sides_.front().take_up_to(*pageid, &pending_.item, stats_)) return false;
+    if (!sides_.front().take_up_to(*pageid, &pending_.item)) return false;
     pending_.wanted = keep_(pending_.item);
     pending_.readable = pending_.wanted && read_item_columns(st, pending_.item).has_value();
     return true;
   }
 
   bool finish() {
-    return flush() &&
-           std::ranges::all_of(sides_, [&](SideCursor& side) { return side.drain(stats_); });
+    return flush() && std::ranges::all_of(sides_, [](SideCursor& side) { return side.drain(); });
   }
 
  private:
@@ -364,9 +305,8 @@ class ItemStream {
     if (!pending_.present) return true;
     Item* item = pending_.readable ? &pending_.item : nullptr;
     for (auto& side : sides_) {
-      if (!side.take_up_to(pending_.item.pageid, item, stats_)) return false;
+      if (!side.take_up_to(pending_.item.pageid, item)) return false;
     }
-    stats_.flush();
     if (item) on_item_(*item);
     pending_.present = false;
     return true;
@@ -376,7 +316,6 @@ class ItemStream {
   const ItemFilter& keep_;
   const ItemSink& on_item_;
   PendingItem pending_;
-  StatRows stats_;
 };
 
 }  // namespace

@@ -38,14 +38,6 @@ class StatMap {
   }
   // From an ordered map: the same entries in the same order.
   StatMap(const std::map<std::string, int64_t>& map) { assign_sorted(map); }
-  // From (stat, value) entries already in ascending byte order of their stats, each stat once, in
-  // one block.
-  template <class Entries>
-  static StatMap from_sorted(const Entries& entries) {
-    StatMap out;
-    out.assign_sorted(entries);
-    return out;
-  }
   StatMap(const StatMap& other) { assign_sorted(other); }
   StatMap(StatMap&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
   ~StatMap() { ::operator delete(block_); }
