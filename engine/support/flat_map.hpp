@@ -189,13 +189,16 @@ template <class K, class T>
 FlatMap<K, std::vector<T>> group_rows(std::vector<std::pair<K, T>>&& rows) {
   const auto by_key = [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); };
   if (!std::ranges::is_sorted(rows, by_key)) std::ranges::stable_sort(rows, by_key);
-  std::vector<std::pair<K, std::vector<T>>> groups;
-  for (auto& [key, item] : rows) {
-    if (groups.empty() || groups.back().first != key) groups.emplace_back(key, std::vector<T>{});
-    groups.back().second.push_back(std::move(item));
+  const auto starts_group = [&](std::size_t i) { return i == 0 || by_key(rows[i - 1], rows[i]); };
+  std::size_t keys = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) keys += starts_group(i) ? 1 : 0;
+  FlatMap<K, std::vector<T>> groups;
+  groups.reserve(keys);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (starts_group(i)) groups.try_emplace(rows[i].first);  // after every key so far: appended
+    std::prev(groups.end())->second.push_back(std::move(rows[i].second));
   }
-  // Every key is there once, in order: nothing is folded.
-  return FlatMap<K, std::vector<T>>::from_rows(std::move(groups), [](auto&, auto&&) {});
+  return groups;
 }
 
 }  // namespace vaz
