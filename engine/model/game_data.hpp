@@ -143,6 +143,7 @@ struct MemberFacts {
   // the spell's entries in ResolveIndex::class_levels, in the map's (class code) order
   uint32_t first_class_level = 0;
   uint32_t class_level_count = 0;
+  uint64_t class_bits = 0;  // class_code_bit of each of those classes, ORed together
   bool has_spell = false;
   bool spell_named = false;  // ResolveIndex::member_spell_names holds the spell's name
   bool name_hashed = false;

@@ -269,7 +269,9 @@ bool usable(const BuffCandidate& c, const BuffLookup& lookup) {
 
 // place_cast's three ways, without their texts.
 bool castable(const MemberContext& ctx, const MemberFacts& facts, ClassLevels levels) {
-  if (best_class(ctx, levels) &&
+  // Most spells are none of the active classes': their bits tell without a look at the levels.
+  const bool active_class_listed = (facts.class_bits & ctx.sets.active.bits) != 0;
+  if (active_class_listed && best_class(ctx, levels) &&
       (!ctx.lookup.strict || ctx.sets.scribed.contains(facts.spell_id))) {
     return true;
   }

@@ -49,7 +49,10 @@ bool EquippedNames::found_in(std::string_view items) const {
 
 MemberSets member_sets(const CandidateInputs& in, const BuffLookup& lookup) {
   ActiveCodes active{.codes = in.active_classes, .packed = {}};
-  for (const auto& code : in.active_classes) active.packed.push_back(pack_class_code(code));
+  for (const auto& code : in.active_classes) {
+    active.packed.push_back(pack_class_code(code));
+    active.bits |= class_code_bit(code);
+  }
   return {.active = std::move(active),
           .scribed = IdSet(lookup.scribed_spell_ids),
           .external = IdSet(lookup.external_buff_ids),

@@ -33,6 +33,7 @@ class EquippedNames {
 struct ActiveCodes {
   std::span<const std::string> codes;
   std::vector<uint64_t> packed;  // beside `codes`
+  uint64_t bits = 0;             // class_code_bit of each code, ORed together
 };
 
 // Views of the lookup's and the inputs' own texts: both must outlive the sets.

@@ -52,6 +52,7 @@ MemberFacts facts_of(const GameData& data, const BuffLineMember& member, Resolve
   facts.class_level_count = static_cast<uint32_t>(levels->second.size());
   for (const auto& [code, level] : levels->second) {
     index.class_levels.push_back({code, level, pack_class_code(code)});
+    facts.class_bits |= class_code_bit(code);
   }
   return facts;
 }

@@ -2,6 +2,7 @@
 // The game data's resolve index: building it, and choosing the one a resolve reads.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,15 @@ constexpr uint64_t pack_class_code(std::string_view code) {
     packed |= static_cast<uint64_t>(static_cast<unsigned char>(code[i])) << (8 * i);
   }
   return packed;
+}
+
+// One of 64 bits for a class code, the same for equal codes. A spell's classes and the build's
+// active classes each OR theirs together: two sets that share no bit share no class.
+inline uint64_t class_code_bit(std::string_view code) {
+  constexpr uint64_t kSpread = 0x9E3779B97F4A7C15;  // 2^64 divided by the golden ratio
+  const uint64_t packed = pack_class_code(code);
+  const uint64_t key = packed != 0 ? packed : std::hash<std::string_view>{}(code);
+  return uint64_t{1} << ((key * kSpread) >> 58);
 }
 
 // The index of a frozen snapshot (built on the first call), else null.
