@@ -18,6 +18,14 @@
 
 namespace vaz {
 
+// Sorts rows of (key, value) by key, keeping the rows of one key in their order; rows that already
+// come in key order are left as they are, unsorted.
+template <class Compare, class Rows>
+void sort_rows_by_key(Rows& rows) {
+  const auto by_key = [](const auto& a, const auto& b) { return Compare{}(a.first, b.first); };
+  if (!std::ranges::is_sorted(rows, by_key)) std::ranges::stable_sort(rows, by_key);
+}
+
 template <class K, class V, class Compare = std::less<>>
 class FlatMap {
  public:
@@ -47,10 +55,7 @@ class FlatMap {
   // `fold(kept, later)`. Rows that already come in key order are not sorted again.
   template <class Fold>
   static FlatMap from_rows(std::vector<value_type>&& rows, Fold fold) {
-    const auto by_key = [](const value_type& a, const value_type& b) {
-      return Compare{}(a.first, b.first);
-    };
-    if (!std::ranges::is_sorted(rows, by_key)) std::ranges::stable_sort(rows, by_key);
+    sort_rows_by_key<Compare>(rows);
     // Each key's first row stays, moved down to its place; the rows after it fold into it.
     auto kept = rows.begin();
     for (auto row = rows.begin(); row != rows.end(); ++row) {
@@ -187,9 +192,10 @@ class FlatMap {
 // Rows of (key, item) in any order, grouped into each key's list of items in row order.
 template <class K, class T>
 FlatMap<K, std::vector<T>> group_rows(std::vector<std::pair<K, T>>&& rows) {
-  const auto by_key = [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); };
-  if (!std::ranges::is_sorted(rows, by_key)) std::ranges::stable_sort(rows, by_key);
-  const auto starts_group = [&](std::size_t i) { return i == 0 || by_key(rows[i - 1], rows[i]); };
+  sort_rows_by_key<std::less<>>(rows);
+  const auto starts_group = [&](std::size_t i) {
+    return i == 0 || std::less<>{}(rows[i - 1].first, rows[i].first);
+  };
   std::size_t keys = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) keys += starts_group(i) ? 1 : 0;
   FlatMap<K, std::vector<T>> groups;
