@@ -177,4 +177,23 @@ export const spell_manager_scenarios = [
       await page.close();
     },
   },
+  {
+    name: 'skills: a search matching no skill says so; the no-data notice is for a build without skill rows',
+    async run({ context, program }) {
+      const { page, commands } = await start(context, program);
+      await show_tab(page, 'Skills');
+      const tab = pane(page, 'Skills');
+      const no_data = tab.getByText(/^No skill data — pick classes in the header, or run /);
+      await no_data.waitFor();
+
+      await class_button(page, 'WAR').click();
+      await wait_for(() => commands.count('query_skills') === 1, { what: 'the skills of WAR' });
+      await tab.locator('tr.skill-row').first().waitFor();
+      await tab.getByPlaceholder('search skills…').fill('zzz');
+      await tab.getByText('No skill matches "zzz".', { exact: true }).waitFor();
+      assert.equal(await no_data.count(), 0);
+      assert.equal(await tab.locator('.skill-count').textContent(), '0 skill lines · 0 trainable at level 50');
+      await page.close();
+    },
+  },
 ];
