@@ -196,4 +196,25 @@ export const spell_manager_scenarios = [
       await page.close();
     },
   },
+  {
+    name: 'focus effects and exaltations: a list that fails at start shows its failure in the tab',
+    async run({ context, program }) {
+      const failure = 'no such table: item_effect';
+      const fail = (route) => route.fulfill({ status: 500, body: JSON.stringify(failure) });
+      const { page } = await start(context, program, {
+        before: async (p) => {
+          await p.route('**/invoke/focus_effects', fail);
+          await p.route('**/invoke/exaltation_effects', fail);
+        },
+      });
+      // Whether or not a resolve has cleared the header's line since, each tab says what went wrong.
+      for (const name of ['Focus Effects', 'Exaltations']) {
+        await show_tab(page, name);
+        const tab = pane(page, name);
+        await tab.getByText(failure, { exact: true }).waitFor();
+        assert.equal(await tab.getByText('loading…').count(), 0, `${name} is not left loading`);
+      }
+      await page.close();
+    },
+  },
 ];
