@@ -143,7 +143,7 @@ export const clientfiles_scenarios = [
           await tab.getByRole('button', { name: 'Import…' }).click();
           await answer_prompt(page, join(game, 'Bob_Qeynos_LO1.ini'));
           await wait_for(async () => (await tab.locator('.set-name').inputValue()) === 'Raid', { what: 'the set read back' });
-          assert.equal(await tab.locator('.gem[data-gem="1"]').getAttribute('class').then((c) => c.includes('filled')), true);
+          assert.equal(await tab.locator('.gems .slot-well.filled').count(), 2);
           assert.equal(await tab.locator('.square.filled').count(), 2);
 
           await tab.locator('.square.filled').first().hover();

@@ -55,6 +55,13 @@ export function level_for(id: number, castable: ReadonlyMap<number, CastableSpel
 export const class_levels_text = (spell: CastableSpell | undefined): string =>
   spell ? spell.levels.map(([c, l]) => `${c} ${l}`).join(' / ') : 'not castable by this build';
 
+/** The hover lines of a gem past the usable count (0-based `gem`), and what it still holds. */
+export const locked_gem_lines = (gem: number, held_name: string | null): string[] => [
+  `Gem ${gem + 1} — locked`,
+  `needs Mnemonic Retention rank ${gem + 1 - BASE_GEMS}`,
+  ...(held_name === null ? [] : [`holds ${held_name} (imported) — raise the AA to use it`]),
+];
+
 /** Scribed spell ids in square order (duplicates kept). */
 export function scribed_in_order(book: Record<string, number>): number[] {
   return Object.entries(book)
