@@ -2,7 +2,7 @@
 // saving it back, and the two searches that add items. The component only shows this state.
 
 import * as api from './api';
-import { bridge, error_text } from './bridge';
+import { error_text } from './bridge';
 import { FlashTimer } from './flash';
 import { Debouncer, Latest, settle } from './latest';
 import {
@@ -90,7 +90,7 @@ export class LootFilter {
   }
 
   async browse(): Promise<void> {
-    const path = await this.#pick('Loot filter', 'ini');
+    const path = await api.pick_loot_filter_file(this.dir);
     if (path) await this.load(path);
   }
 
@@ -125,7 +125,7 @@ export class LootFilter {
   }
 
   async importInventory(): Promise<void> {
-    const path = await this.#pick('Inventory dump', 'txt');
+    const path = await api.pick_inventory_dump(this.dir);
     if (!path) return;
     this.busy = true;
     this.error = null;
@@ -204,14 +204,5 @@ export class LootFilter {
 
   dispose(): void {
     this.#typing.cancel();
-  }
-
-  async #pick(name: string, extension: string): Promise<string | null> {
-    const chosen = await bridge().openDialog({
-      multiple: false,
-      filters: [{ name, extensions: [extension] }],
-      ...(this.dir ? { defaultPath: this.dir } : {}),
-    });
-    return typeof chosen === 'string' && chosen ? chosen : null;
   }
 }
