@@ -39,6 +39,9 @@ export class LootFilter {
   wikiHits = $state.raw<WikiSearchHit[]>([]);
   searching = $state(false);
 
+  /** `folderMayHaveChanged` hears of every import: it remembers the folder of the dump it read. */
+  constructor(private readonly folderMayHaveChanged: () => void = () => {}) {}
+
   readonly #flash = new FlashTimer((t) => (this.flashText = t), LOOT_FLASH_MS);
   readonly #searches = new Latest();
   readonly #typing = new Debouncer(SEARCH_DELAY_MS);
@@ -131,6 +134,7 @@ export class LootFilter {
     this.error = null;
     try {
       const n = await api.lf_import_inventory(path);
+      this.folderMayHaveChanged();
       await this.readCount();
       this.flash(`Harvested ${n} item id(s) from that inventory into the picker catalog.`);
     } catch (e) {
