@@ -12,6 +12,7 @@ import { page_scenarios } from './page_scenarios.mjs';
 import { optimizer_scenarios } from './optimizer_scenarios.mjs';
 import { reference_scenarios } from './reference_scenarios.mjs';
 import { loot_filter_scenarios } from './loot_filter_scenarios.mjs';
+import { newcomer_scenarios } from './newcomer_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -22,6 +23,7 @@ const scenarios = [
   ...optimizer_scenarios,
   ...reference_scenarios,
   ...loot_filter_scenarios,
+  ...newcomer_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;

@@ -1,7 +1,7 @@
 // At most one item card shows at a time. A slot's card opens on hover and on focus, and the focus
 // stays on a slot after a pick: the well that opened its card last owns the one card.
 
-let owner = $state<object | null>(null);
+let owner = $state.raw<object | null>(null);
 
 export function open_card(well: object): void {
   owner = well;
