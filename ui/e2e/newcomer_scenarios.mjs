@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
+import { answer_prompt, open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const chip = (page, era) => page.locator('.row.eras .chip', { hasText: new RegExp(`^${era}·?$`) });
@@ -12,14 +12,6 @@ const lit_chips = (page) =>
   page.locator('.row.eras .chip[aria-pressed="true"]').evaluateAll((els) => els.map((e) => e.firstChild.textContent));
 const sent_eras = (commands) => commands.of('resolve_build').at(-1)?.args.build.enabled_eras;
 const well = (page, slot) => pane(page, 'Equipment').locator(`.slot-well[data-slot="${slot}"]`);
-
-/** Answers the browser host's path prompt, which stands in for the native file chooser. */
-async function answer_prompt(page, path) {
-  const box = page.locator('.path-prompt-box');
-  await box.locator('input').fill(path);
-  await box.getByRole('button', { name: 'Open' }).click();
-  await box.waitFor({ state: 'detached' });
-}
 
 async function pick_first_item(page, slot) {
   await well(page, slot).locator('.slot-face').click();
