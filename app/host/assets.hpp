@@ -24,6 +24,10 @@ struct ServedAsset {
   std::string bytes;
 };
 
+// The program's own icon where no icon theme provides one: the window's icon then, and always the
+// browser tab's icon.
+inline constexpr std::string_view kProgramLogoAsset = "/brand/logo.png";
+
 // The asset a request path names ("/" is the page itself); nullopt answers "not found".
 std::optional<ServedAsset> find_asset(std::string_view path);
 

@@ -190,7 +190,7 @@ bool set_icon_from_icon_set(GtkWindow* window) {
 
 void set_window_icon(GtkWindow* window) {
   if (set_icon_from_icon_set(window)) return;
-  auto logo = find_asset("/brand/logo.png");
+  auto logo = find_asset(kProgramLogoAsset);
   if (!logo) return;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(logo->bytes.data()),

@@ -38,6 +38,8 @@ constexpr std::string_view kEventsPath = "/events";
 constexpr std::string_view kOpenedPath = "/test/opened";
 // A browser has no native menu: the page asks for the menu bar's model here and draws it.
 constexpr std::string_view kMenuModelPath = "/menu.json";
+// Browsers ask for the tab's icon here unasked.
+constexpr std::string_view kFaviconPath = "/favicon.ico";
 
 // An open event stream, holding a reference to its message, the bytes queued on it that have not
 // been written yet, and the watch that notices the reader going away between events.
@@ -348,6 +350,7 @@ void handle_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHa
   }
   if (get && path == kEventsPath) return open_event_stream(host, msg);
   if (get && path == kMenuModelPath) return respond_json(msg, SOUP_STATUS_OK, menu_json());
+  if (get && path == kFaviconPath) return serve_asset(msg, kProgramLogoAsset);
   if (get && !is_call(path)) return serve_asset(msg, path);
   respond_json(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, json_text("method not allowed"));
 }

@@ -4,17 +4,10 @@
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
+import { answer_prompt, open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const flash_in = (tab, selector) => tab.locator(selector).textContent().catch(() => null);
-
-/** Answers the browser host's path prompt, which stands in for the native file chooser. */
-async function answer_prompt(page, path) {
-  const box = page.locator('.path-prompt-box');
-  await box.locator('input').fill(path);
-  await box.getByRole('button', { name: 'Open' }).click();
-}
 
 const well = (page, slot) => pane(page, 'Equipment').locator(`.slot-well[data-slot="${slot}"]`);
 

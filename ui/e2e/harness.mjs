@@ -87,6 +87,14 @@ export function start_program(extra_env = {}) {
   });
 }
 
+/** Answers the browser host's path prompt, which stands in for the native file chooser. */
+export async function answer_prompt(page, path) {
+  const box = page.locator('.path-prompt-box');
+  await box.locator('input').fill(path);
+  await box.getByRole('button', { name: 'Open' }).click();
+  await box.waitFor({ state: 'detached' });
+}
+
 /** Emits a menu event through the host's test hook, as a click in the native menu would. */
 export async function menu(program, id) {
   const r = await fetch(`${program.origin}/menu/${id}`, { method: 'POST', headers: { 'X-Vaz-Key': program.key } });

@@ -2,8 +2,9 @@
 // small window, the in-page menu of the browser host, imported build files, glyphs.
 
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { open_planner, product, settled, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
@@ -25,6 +26,15 @@ async function start(context, program, { viewport, classes = ['WAR'] } = {}) {
   });
   await opened.page.getByRole('tab', { name: 'Equipment', exact: true }).click();
   return opened;
+}
+
+const PAGE_SOURCES = join(dirname(fileURLToPath(import.meta.url)), '..', 'src');
+
+/** Every visible character the page's own sources hold (its labels, messages and signs). */
+function page_source_characters() {
+  const files = readdirSync(PAGE_SOURCES, { recursive: true }).filter((f) => /\.(svelte|ts)$/.test(f) && !/\.test\.ts$/.test(f));
+  const text = files.map((f) => readFileSync(join(PAGE_SOURCES, f), 'utf8')).join('');
+  return [...new Set([...text].filter((c) => /[^\p{White_Space}\p{Cc}\p{Cf}\p{M}]/u.test(c)))].sort();
 }
 
 export const page_scenarios = [
@@ -209,32 +219,31 @@ export const page_scenarios = [
     },
   },
   {
-    name: 'glyphs: the emoji of button labels are drawn, not shown as missing-glyph boxes',
+    name: "glyphs: every character of the page's own texts is drawn by a font, none as a missing-glyph box",
     async run({ context, program }) {
       const { page, commands, problems } = await open_planner(context, program);
       await settled(page, commands);
-      await page.getByRole('tab', { name: 'Buffs', exact: true }).click();
-      const button = pane(page, 'Buffs').getByRole('button', { name: '➕ Add Class Buff' });
-      // Each glyph is laid out alone in the button's own font; a character no font has (a
-      // noncharacter) shows what a missing glyph looks like.
-      const widths = await button.evaluate((el) => {
-        const measure = (text) => {
-          const span = document.createElement('span');
-          span.style.font = getComputedStyle(el).font;
-          span.style.position = 'absolute';
-          span.style.whiteSpace = 'pre';
-          span.textContent = text;
-          document.body.append(span);
-          const w = span.getBoundingClientRect().width;
-          span.remove();
-          return w;
+      const chars = page_source_characters();
+      assert.ok(chars.includes('＋') && chars.includes('🎲'), 'the labels are gathered from the page');
+      // Each character is painted alone in the buttons' font family, as is a character no font has
+      // (a noncharacter): the same pixels mean the missing-glyph box.
+      const missing = await page.locator('header button').first().evaluate((el, all) => {
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = 96;
+        const ctx = canvas.getContext('2d', { willReadFrequently: true });
+        const paint = (text) => {
+          ctx.clearRect(0, 0, 96, 96);
+          ctx.font = `40px ${getComputedStyle(el).fontFamily}`;
+          ctx.textBaseline = 'top';
+          ctx.fillStyle = '#000';
+          ctx.fillText(text, 16, 16);
+          return ctx.getImageData(0, 0, 96, 96).data;
         };
-        return { missing: measure('\u{10FFFE}'), glyphs: Object.fromEntries(['➕', '🧪', '🔒', '🎲'].map((g) => [g, measure(g)])) };
-      });
-      for (const [glyph, width] of Object.entries(widths.glyphs)) {
-        assert.ok(width > 0, `${glyph} has a width`);
-        assert.notEqual(width, widths.missing, `${glyph} is drawn by a font, not as the missing-glyph box`);
-      }
+        const box = paint('\u{10FFFE}');
+        const same = (a, b) => a.every((v, i) => v === b[i]);
+        return all.filter((c) => same(paint(c), box));
+      }, chars);
+      assert.deepEqual(missing, [], 'characters drawn as the missing-glyph box');
       assert.deepEqual(problems, []);
       await page.close();
     },

@@ -13,6 +13,7 @@ import { optimizer_scenarios } from './optimizer_scenarios.mjs';
 import { reference_scenarios } from './reference_scenarios.mjs';
 import { loot_filter_scenarios } from './loot_filter_scenarios.mjs';
 import { spell_manager_scenarios } from './spell_manager_scenarios.mjs';
+import { newcomer_scenarios } from './newcomer_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -24,6 +25,7 @@ const scenarios = [
   ...reference_scenarios,
   ...loot_filter_scenarios,
   ...spell_manager_scenarios,
+  ...newcomer_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;

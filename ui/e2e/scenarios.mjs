@@ -242,8 +242,9 @@ export const scenarios = [
       assert.equal(await page.locator('.header .chip.on').count(), all.length);
       assert.equal(await page.locator('.header .hint').count(), 0);
 
+      // Every era the page knows stays on but the one clicked, those of the default list without a chip too.
       await chip(page, all[0]).click();
-      assert.deepEqual(await sent_eras(++n), all.slice(1));
+      assert.deepEqual(await sent_eras(++n), [...all.slice(1), ...live.filter((e) => !all.includes(e))]);
       assert.equal(await page.locator('.header .chip.on').count(), all.length - 1);
       assert.equal(await page.locator('.header .hint').count(), 1);
       await chip(page, all[0]).click();

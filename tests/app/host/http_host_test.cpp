@@ -95,6 +95,16 @@ TEST_F(HttpHostTest, ServesThePageTheAssetsAndTheCommands) {
   }
 }
 
+// Browsers ask for /favicon.ico on every page load; a 404 there is a console error on each.
+TEST_F(HttpHostTest, ServesTheProgramLogoAsTheTabIcon) {
+  const auto icon = send({.path = "/favicon.ico"});
+  const auto logo = send({.path = "/brand/logo.png"});
+  EXPECT_EQ(icon.status, 200);
+  EXPECT_NE(icon.head.find("Content-Type: image/png"), std::string::npos) << icon.head;
+  EXPECT_FALSE(icon.body.empty());
+  EXPECT_EQ(icon.body, logo.body);
+}
+
 TEST_F(HttpHostTest, RefusesCallsBeforeTheyReachACommand) {
   const std::string open = R"({"url":"https://refused.example/"})";
   const std::string wrong_key = std::string(key_.rbegin(), key_.rend()) == key_

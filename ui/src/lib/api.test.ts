@@ -1,18 +1,25 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import * as api from './api';
-import { set_bridge } from './bridge';
+import { set_bridge, type DialogOptions } from './bridge';
 import { default_build } from './domain';
 
 const sent: { command: string; args: object }[] = [];
+const asked: DialogOptions[] = [];
+let picked: string | string[] | null = null;
 beforeEach(() => {
   sent.length = 0;
+  asked.length = 0;
+  picked = null;
   set_bridge({
     invoke: async (command, args) => {
       sent.push({ command, args });
       return null;
     },
     listen: async () => () => {},
-    openDialog: async () => null,
+    openDialog: async (options) => {
+      asked.push(options);
+      return picked;
+    },
   });
 });
 
@@ -74,6 +81,39 @@ const CASES: [string, () => Promise<unknown>, object][] = [
   ['farm_list', () => api.farm_list(['Sword']), { itemNames: ['Sword'] }],
 ];
 
+const ini = (name: string) => [{ name, extensions: ['ini'] }];
+const dump = [{ name: 'Inventory dump', extensions: ['txt'] }];
+// Every kind of file pick, with the options its dialog opens with.
+const PICKS: [string, () => Promise<string | null>, DialogOptions][] = [
+  ['pick_build_file', () => api.pick_build_file(), { filters: [{ name: 'VAZ build', extensions: ['json'] }], multiple: false }],
+  ['pick_spellbook_file', () => api.pick_spellbook_file(), { filters: ini('INI'), multiple: false }],
+  ['pick_loadout_target', () => api.pick_loadout_target(), { filters: ini('Loadout INI'), multiple: false }],
+  ['pick_socials_file', () => api.pick_socials_file(), { filters: ini('LO1 / macros INI'), multiple: false }],
+  ['pick_loot_filter_file', () => api.pick_loot_filter_file('/g'), { filters: ini('Loot filter'), defaultPath: '/g', multiple: false }],
+  ['pick_inventory_dump', () => api.pick_inventory_dump(null), { filters: dump, multiple: false }],
+  ['pick_game_folder', () => api.pick_game_folder('/g'), { directory: true, defaultPath: '/g', multiple: false }],
+];
+const HOST_SERVICES = ['listen_menu', 'page_menu_model'];
+
+describe('file pickers', () => {
+  it.each(PICKS)('%s opens its dialog with its filters and folder', async (_name, run, options) => {
+    await run();
+    expect(asked).toEqual([options]);
+  });
+
+  it.each([
+    ['one path', '/a/b.ini', '/a/b.ini'],
+    ['nothing', null, null],
+    ['an empty path', '', null],
+    ['a list', ['/a', '/b'], null],
+  ] as const)('answer %s', async (_name, answer, want) => {
+    for (const [name, run] of PICKS) {
+      picked = answer as string | string[] | null;
+      await expect(run(), name).resolves.toBe(want);
+    }
+  });
+});
+
 describe('command client', () => {
   it.each(CASES)('%s sends its arguments under their keys', async (command, run, args) => {
     await run();
@@ -83,7 +123,7 @@ describe('command client', () => {
   it('covers every command of the page once', () => {
     const names = CASES.map((c) => c[0]);
     expect(new Set(names).size).toBe(names.length);
-    expect(names.sort()).toEqual(Object.keys(api).sort());
+    expect([...names, ...PICKS.map((p) => p[0]), ...HOST_SERVICES].sort()).toEqual(Object.keys(api).sort());
   });
 
   it('passes the error text through unchanged', async () => {
@@ -94,4 +134,19 @@ describe('command client', () => {
     });
     await expect(api.save_build(b)).rejects.toBe('Command save_build not found');
   });
+});
+
+// Only the command client and the bridge itself reach the host: a component that called the bridge
+// would bypass the one guard on each kind of answer.
+it('no other module of the page calls the bridge', () => {
+  const sources = import.meta.glob(['../**/*.ts', '../**/*.svelte', '!../**/*.test.ts'], {
+    query: '?raw',
+    import: 'default',
+    eager: true,
+  }) as Record<string, string>;
+  const callers = Object.entries(sources)
+    .filter(([path, text]) => !['./api.ts', './bridge.ts'].includes(path) && /\bbridge\(\)/.test(text))
+    .map(([path]) => path);
+  expect(Object.keys(sources).length).toBeGreaterThan(50);
+  expect(callers).toEqual([]);
 });

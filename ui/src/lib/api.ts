@@ -1,7 +1,8 @@
-// The command client: one function per back-end command, nothing else. Arguments travel as one
-// object with the command's camelCase keys; the promise rejects with the error text unchanged.
+// The command client: one function per back-end command, per kind of file pick and per host
+// service; nothing else in the page talks to the host. Arguments travel as one object with the
+// command's camelCase keys; the promise rejects with the error text unchanged.
 
-import { bridge, type Receipt } from './bridge';
+import { bridge, type DialogOptions, type EventHandler, type MenuModelSubmenu, type Receipt } from './bridge';
 import type * as T from './types';
 
 function call<R>(command: string, args: object = {}, receipt?: Receipt): Promise<R> {
@@ -86,3 +87,25 @@ export const lf_catalog_search = (query: string, limit?: number | null) =>
 export const lf_wiki_search = (query: string, limit?: number | null) =>
   call<T.WikiSearchHit[]>('lf_wiki_search', { query, limit: limit ?? null });
 export const farm_list = (itemNames: string[]) => call<T.FarmRow[]>('farm_list', { itemNames });
+
+// host services
+export const listen_menu = (handler: EventHandler) => bridge().listen('menu', handler);
+/** The menu bar the page draws itself, or null where the host shows its own. */
+export const page_menu_model = async (): Promise<MenuModelSubmenu[] | null> => (await bridge().page_menu?.()) ?? null;
+
+// file pickers: each resolves with the one path chosen, or null when the user chose nothing
+async function pick(options: DialogOptions): Promise<string | null> {
+  const chosen = await bridge().openDialog({ ...options, multiple: false });
+  return typeof chosen === 'string' && chosen ? chosen : null;
+}
+const in_folder = (dir: string | null | undefined) => (dir ? { defaultPath: dir } : {});
+const ini = (name: string) => [{ name, extensions: ['ini'] }];
+
+export const pick_build_file = () => pick({ filters: [{ name: 'VAZ build', extensions: ['json'] }] });
+export const pick_spellbook_file = () => pick({ filters: ini('INI') });
+export const pick_loadout_target = () => pick({ filters: ini('Loadout INI') });
+export const pick_socials_file = () => pick({ filters: ini('LO1 / macros INI') });
+export const pick_loot_filter_file = (dir?: string | null) => pick({ filters: ini('Loot filter'), ...in_folder(dir) });
+export const pick_inventory_dump = (dir?: string | null) =>
+  pick({ filters: [{ name: 'Inventory dump', extensions: ['txt'] }], ...in_folder(dir) });
+export const pick_game_folder = (dir?: string | null) => pick({ directory: true, ...in_folder(dir) });

@@ -1,6 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { default_build } from './domain';
-import { apply_inventory_import, exaltations_heading, file_label, imported_items_text } from './inventory_import';
+import {
+  apply_inventory_import,
+  exaltations_heading,
+  file_label,
+  folder_refused_text,
+  imported_items_text,
+} from './inventory_import';
 import type { InventoryImport } from './types';
 
 const answer = (over: Partial<InventoryImport> = {}): InventoryImport => ({
@@ -47,4 +53,12 @@ describe('panel texts', () => {
     expect(imported_items_text(2)).toBe('Imported 2 worn items');
     expect(exaltations_heading(1)).toBe("1 Exaltation augment detected — shown for reference; augments don't feed stats yet:");
   });
+});
+
+it.each([
+  ['the folder asked for is listed', '/games/vaz', '/games/vaz', null],
+  ['the old folder stays', '/games/nowhere', '/games/vaz', '"/games/nowhere" is not an existing folder, so the VAZ folder was not changed'],
+  ['no folder at all', '/games/nowhere', null, '"/games/nowhere" is not an existing folder, so the VAZ folder was not changed'],
+] as const)('setting the VAZ folder: %s', (_name, asked, listed, want) => {
+  expect(folder_refused_text(asked, listed)).toBe(want);
 });

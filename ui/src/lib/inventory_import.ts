@@ -29,3 +29,10 @@ export const exaltations_heading = (n: number): string =>
   `${plural(n, 'Exaltation augment')} detected — shown for reference; augments don't feed stats yet:`;
 
 export const miss_slot = (slot: string): string => slot || '—';
+
+/**
+ * `set_vaz_dir` keeps the folder it had when the one asked for is no existing folder, and says
+ * nothing: the listing it answers names another folder. The panel's line then says so.
+ */
+export const folder_refused_text = (asked: string, listed: string | null): string | null =>
+  listed === asked ? null : `"${asked}" is not an existing folder, so the VAZ folder was not changed`;

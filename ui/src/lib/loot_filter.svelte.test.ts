@@ -5,7 +5,7 @@ import type { LfEntry } from './types';
 
 type Answer = (args: Record<string, unknown>) => Promise<unknown>;
 
-function host(answers: Record<string, Answer> = {}) {
+function host(answers: Record<string, Answer> = {}, picked: () => string | null = () => null) {
   const calls: { command: string; args: Record<string, unknown> }[] = [];
   set_bridge({
     invoke: (command, args) => {
@@ -14,7 +14,7 @@ function host(answers: Record<string, Answer> = {}) {
       return answer ? answer(args as Record<string, unknown>) : Promise.resolve(null);
     },
     listen: async () => () => {},
-    openDialog: async () => null,
+    openDialog: async () => picked(),
   });
   return { calls, sent: (command: string) => calls.filter((c) => c.command === command) };
 }
@@ -110,4 +110,16 @@ it('loading takes the names from the file only when it gives them and reads the 
   expect(lf).toMatchObject({ character: 'Bob', city: 'halas', path: '/u/lf_x.ini', catalogCount: 9, busy: false });
   expect(lf.flashText).toBe("Loaded 2 entries from Bob's halas filter.");
   expect(h.sent('lf_catalog_count')).toHaveLength(1);
+});
+
+it('tells of every inventory import, which may have set another game folder, and of no cancelled one', async () => {
+  let chosen: string | null = null;
+  host({ lf_import_inventory: async () => 3, lf_catalog_count: async () => 3 }, () => chosen);
+  const heard = vi.fn();
+  const lf = new LootFilter(heard);
+  await lf.importInventory();
+  expect(heard).not.toHaveBeenCalled();
+  chosen = '/g/Bob_qeynos-Inventory.txt';
+  await lf.importInventory();
+  expect(heard).toHaveBeenCalledOnce();
 });

@@ -2,7 +2,7 @@
 // saving it back, and the two searches that add items. The component only shows this state.
 
 import * as api from './api';
-import { bridge, error_text } from './bridge';
+import { error_text } from './bridge';
 import { FlashTimer } from './flash';
 import { Debouncer, Latest, settle } from './latest';
 import {
@@ -38,6 +38,9 @@ export class LootFilter {
   catalogHits = $state.raw<KnownGameItem[]>([]);
   wikiHits = $state.raw<WikiSearchHit[]>([]);
   searching = $state(false);
+
+  /** `folderMayHaveChanged` hears of every import: it remembers the folder of the dump it read. */
+  constructor(private readonly folderMayHaveChanged: () => void = () => {}) {}
 
   readonly #flash = new FlashTimer((t) => (this.flashText = t), LOOT_FLASH_MS);
   readonly #searches = new Latest();
@@ -90,7 +93,7 @@ export class LootFilter {
   }
 
   async browse(): Promise<void> {
-    const path = await this.#pick('Loot filter', 'ini');
+    const path = await api.pick_loot_filter_file(this.dir);
     if (path) await this.load(path);
   }
 
@@ -125,12 +128,13 @@ export class LootFilter {
   }
 
   async importInventory(): Promise<void> {
-    const path = await this.#pick('Inventory dump', 'txt');
+    const path = await api.pick_inventory_dump(this.dir);
     if (!path) return;
     this.busy = true;
     this.error = null;
     try {
       const n = await api.lf_import_inventory(path);
+      this.folderMayHaveChanged();
       await this.readCount();
       this.flash(`Harvested ${n} item id(s) from that inventory into the picker catalog.`);
     } catch (e) {
@@ -204,14 +208,5 @@ export class LootFilter {
 
   dispose(): void {
     this.#typing.cancel();
-  }
-
-  async #pick(name: string, extension: string): Promise<string | null> {
-    const chosen = await bridge().openDialog({
-      multiple: false,
-      filters: [{ name, extensions: [extension] }],
-      ...(this.dir ? { defaultPath: this.dir } : {}),
-    });
-    return typeof chosen === 'string' && chosen ? chosen : null;
   }
 }

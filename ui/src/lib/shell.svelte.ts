@@ -3,7 +3,6 @@
 // state and forward clicks.
 
 import * as api from './api';
-import { bridge } from './bridge';
 import { AutoResolver, ClassItems } from './auto_resolve';
 import { toggle_class } from './classes';
 import { default_build, FALLBACK_LEVEL_CAP } from './domain';
@@ -77,12 +76,8 @@ export class Shell implements MenuActions {
       (aas) => (this.s.aas = aas),
       this.#fail,
     );
-    bridge()
-      .listen('menu', (event) => handle_menu(event.payload, this))
-      .catch(this.#fail);
-    bridge()
-      .page_menu?.()
-      .then((model) => (this.pageMenu = model ? page_menu(model) : null), this.#fail);
+    api.listen_menu((event) => handle_menu(event.payload, this)).catch(this.#fail);
+    api.page_menu_model().then((model) => (this.pageMenu = model ? page_menu(model) : null), this.#fail);
   }
 
   /** Registers the automatic behaviours; call inside a component or an effect root. */
@@ -188,8 +183,8 @@ export class Shell implements MenuActions {
 
   import_build(): void {
     const run = async () => {
-      const path = await bridge().openDialog({ multiple: false, filters: [{ name: 'VAZ build', extensions: ['json'] }] });
-      if (typeof path !== 'string') return;
+      const path = await api.pick_build_file();
+      if (!path) return;
       const { build, notes } = fit_imported_build(await api.import_build(path));
       this.s.build = build;
       this.fresh = false;

@@ -1,0 +1,14 @@
+// At most one item card shows at a time. A slot's card opens on hover and on focus, and the focus
+// stays on a slot after a pick: the well that opened its card last owns the one card.
+
+let owner = $state.raw<object | null>(null);
+
+export function open_card(well: object): void {
+  owner = well;
+}
+
+export function close_card(well: object): void {
+  if (owner === well) owner = null;
+}
+
+export const card_open = (well: object): boolean => owner === well;
