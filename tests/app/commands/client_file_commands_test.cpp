@@ -216,14 +216,14 @@ TEST_F(ClientFileCommands, DesktopExportsTreatOddTargetsAlike) {
       std::filesystem::remove(path);
       t.plant(path);
       const auto reply = invoke(e.command, e.args);
-      EXPECT_EQ(std::filesystem::symlink_status(path).type(), t.stays) << e.command << t.what;
+      EXPECT_EQ(std::filesystem::symlink_status(path).type(), t.stays) << e.command << " " << t.what;
       if (t.stays == std::filesystem::file_type::symlink) {
         EXPECT_EQ(reply, quoted(path)) << e.command;
         EXPECT_EQ(read_bytes(linked), exported) << e.command;
       } else {
         EXPECT_EQ(reply,
                   fail(vaz::format("{} is not a regular file; nothing was written", path.string())))
-            << e.command << t.what;
+            << e.command << " " << t.what;
       }
     }
     std::filesystem::remove(path);
