@@ -216,7 +216,8 @@ TEST_F(ClientFileCommands, DesktopExportsTreatOddTargetsAlike) {
       std::filesystem::remove(path);
       t.plant(path);
       const auto reply = invoke(e.command, e.args);
-      EXPECT_EQ(std::filesystem::symlink_status(path).type(), t.stays) << e.command << " " << t.what;
+      EXPECT_EQ(std::filesystem::symlink_status(path).type(), t.stays)
+          << e.command << " " << t.what;
       if (t.stays == std::filesystem::file_type::symlink) {
         EXPECT_EQ(reply, quoted(path)) << e.command;
         EXPECT_EQ(read_bytes(linked), exported) << e.command;
