@@ -1,5 +1,6 @@
 // Whatever its shape, a dump costs its readers little beyond its own text: the fields of a line
-// are views into it, and only those the readers use are looked at.
+// are views into it, and only those the readers use are looked at. The cost of a reader that kept
+// every field grows with the dump's size, so a dump of a few MiB shows it as well as one of 16.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,10 +20,10 @@ TEST(InventoryDumpMemory, HostileShapesCostLessThanATenthOfTheirSize) {
     std::string dump;
   };
   std::string empty_lines;
-  while (empty_lines.size() < 14 * kMiB) empty_lines += "\t\n";
+  while (empty_lines.size() < 2 * kMiB) empty_lines += "\t\n";
   const Case cases[] = {
-      {"14 MiB of empty tab lines", std::move(empty_lines)},
-      {"one 15 MiB line of tabs", std::string(15 * kMiB, '\t')},
+      {"2 MiB of empty tab lines", std::move(empty_lines)},
+      {"one 2 MiB line of tabs", std::string(2 * kMiB, '\t')},
   };
   const GameData data;
   for (const auto& c : cases) {
