@@ -1,9 +1,7 @@
 // Exporting the page's build as a shareable file on the Desktop, and importing such a file.
-#include <system_error>
-
 #include "app/commands/build_files.hpp"
+#include "app/commands/desktop_export.hpp"
 #include "app/dispatch/command_groups.hpp"
-#include "app/platform/desktop.hpp"
 #include "app/platform/file_replace.hpp"
 
 namespace vaz {
@@ -12,22 +10,9 @@ namespace {
 
 constexpr std::string_view kStemFallback = "build";
 
-Result<std::filesystem::path> export_build_file(const BuildInput& build) {
-  const auto folder = exports_dir();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return fail(error.message());
-  auto path =
-      folder / (export_file_stem(build.name, kStemFallback) + std::string(kBuildFileSuffix));
-  TRY_VOID(write_file_replacing(path, build_file_text(build)));
-  return path;
-}
-
 Reply export_build_command(Args& args) {
   TRY(build, args.get("build", read_build_input));
-  TRY(path, export_build_file(build));
-  reveal_in_explorer(path);
-  return answer(path.string());
+  return export_to_desktop({build.name, kStemFallback, kBuildFileSuffix}, build_file_text(build));
 }
 
 Reply import_build_command(Args& args) {

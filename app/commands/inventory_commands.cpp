@@ -6,6 +6,7 @@
 #include "app/gamefiles/inventory_dump.hpp"
 #include "app/gamefiles/inventory_import.hpp"
 #include "app/gamefiles/inventory_listing.hpp"
+#include "app/platform/nul_path.hpp"
 
 namespace vaz {
 
@@ -13,6 +14,8 @@ namespace {
 
 Reply set_vaz_dir_command(Args& args) {
   TRY(path, args.text("path"));
+  // Any other path that names no folder is passed over without a word, as the page expects.
+  if (has_nul(path)) return fail(std::string(kPathHasNul));
   remember_game_dir(path);
   return answer(list_inventory_files());
 }

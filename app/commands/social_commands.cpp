@@ -1,12 +1,10 @@
 // The client's social buttons: reading them from a settings file, writing them back into it, and
 // a shareable fragment on the desktop.
-#include <system_error>
-
+#include "app/commands/desktop_export.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/client_write.hpp"
 #include "app/gamefiles/decoding.hpp"
 #include "app/gamefiles/socials.hpp"
-#include "app/platform/desktop.hpp"
 #include "app/platform/file_replace.hpp"
 
 namespace vaz {
@@ -49,16 +47,9 @@ Reply write_socials_command(Args& args) {
 Reply export_socials_desktop_command(Args& args) {
   TRY(label, args.text("label"));
   TRY(socials, args.get("socials", read_social_list));
-  const auto folder = exports_dir();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return fail(error.message());
-  const auto path = folder / (export_file_stem(label, kStemFallback) + std::string(kSuffix));
   std::string text = std::string(kSocialsHeader) + "\n";
   for (const auto& line : write_socials_ini(socials).lines) text += line + "\n";
-  TRY_VOID(write_export_file(path, text));
-  reveal_in_explorer(path);
-  return answer(path.string());
+  return export_to_desktop({label, kStemFallback, kSuffix}, text);
 }
 
 constexpr Command kCommands[] = {

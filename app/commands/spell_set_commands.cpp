@@ -1,13 +1,11 @@
 // Moving the build's spell sets to and from the game client: a desktop fragment, the listing of
 // the characters' settings files, importing from one and writing into one.
-#include <system_error>
-
+#include "app/commands/desktop_export.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/client_write.hpp"
 #include "app/gamefiles/loadout_listing.hpp"
 #include "app/gamefiles/spell_sets.hpp"
-#include "app/platform/desktop.hpp"
 #include "app/platform/file_replace.hpp"
 
 namespace vaz {
@@ -37,26 +35,13 @@ SpellSetLines lines_for(const std::vector<SpellLoadout>& sets, const GameData& d
   return spell_set_lines(sets, map_spells_to_game_ids(load_spells_us(), data.spell_names));
 }
 
-Result<std::filesystem::path> export_spellbook_file(std::string_view build_name,
-                                                    std::string_view text) {
-  const auto folder = exports_dir();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return fail(error.message());
-  auto path = folder / (export_file_stem(build_name, kStemFallback) + std::string(kSuffix));
-  TRY_VOID(write_export_file(path, text));
-  return path;
-}
-
 Reply export_spellbook_command(Args& args) {
   TRY(build_name, args.text("buildName"));
   TRY(sets, args.get("loadouts", read_spell_loadouts));
   TRY(data, snapshot());
   std::string text = std::string(kSpellSetHeader) + "\n";
   for (const auto& line : lines_for(sets, *data).lines) text += line + "\n";
-  TRY(path, export_spellbook_file(build_name, text));
-  reveal_in_explorer(path);
-  return answer(path.string());
+  return export_to_desktop({build_name, kStemFallback, kSuffix}, text);
 }
 
 Reply import_spellbook_command(Args& args) {

@@ -22,10 +22,6 @@ uint64_t epoch_seconds(const struct stat& info) {
   return info.st_mtim.tv_sec < 0 ? 0 : static_cast<uint64_t>(info.st_mtim.tv_sec);
 }
 
-std::string joined_path(const std::filesystem::path& folder, std::string_view name) {
-  return lossy_utf8((folder / std::string(name)).string());
-}
-
 }  // namespace
 
 std::vector<ListedFile> list_game_folder(const std::filesystem::path& folder,
@@ -41,7 +37,9 @@ std::vector<ListedFile> list_game_folder(const std::filesystem::path& folder,
     if (!keep(ascii_lower(name))) continue;
     struct stat info {};
     if (::fstatat(dir_fd, entry->d_name, &info, 0) != 0) continue;
-    files.push_back({joined_path(folder, raw), std::move(name), epoch_seconds(info)});
+    auto stored_path = folder / std::string(raw);
+    files.push_back(
+        {lossy_utf8(stored_path.string()), std::move(name), epoch_seconds(info), stored_path});
   }
   std::stable_sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
     if (a.modified_epoch != b.modified_epoch) return a.modified_epoch > b.modified_epoch;

@@ -14,6 +14,9 @@ struct ListedFile {
   std::string path;             // the folder joined with the name, as text
   std::string name;             // as stored, ill-formed UTF-8 replaced by U+FFFD
   uint64_t modified_epoch = 0;  // whole seconds since 1970; earlier times give 0
+  // The entry as the system names it, for reading it: `path` is for showing and, where the name
+  // is not UTF-8, names no file.
+  std::filesystem::path stored_path;
 };
 
 // Tested on the name with its ASCII letters lower-cased.

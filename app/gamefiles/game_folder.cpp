@@ -4,55 +4,46 @@
 #include <system_error>
 
 #include "app/db/builds_db.hpp"
+#include "app/db/game_dir_setting.hpp"
 #include "app/platform/environment.hpp"
+#include "app/platform/nul_path.hpp"
 
 namespace vaz {
 
 namespace {
 
-constexpr std::string_view kGameDirKey = "vaz_game_dir";
-
+// A path with a NUL would be checked, and used, only up to the NUL: it names no folder.
 bool is_existing_directory(const std::filesystem::path& path) {
   std::error_code ignored;
-  return std::filesystem::is_directory(path, ignored);
+  return !has_nul(path.native()) && std::filesystem::is_directory(path, ignored);
 }
 
 Result<std::optional<std::string>> remembered_game_dir() {
   TRY(db, open_builds_db());
-  TRY(query, db.prepare("SELECT value FROM app_meta WHERE key=?1"));
-  TRY_VOID(query.bind(1, kGameDirKey));
-  TRY(has_row, query.step());
-  if (!has_row) return std::optional<std::string>{};
-  TRY(value, sqlite::read_column<std::string>(query, 0));
-  return std::optional<std::string>{std::move(value)};
+  return read_game_dir_setting(db);
 }
 
 Result<void> store_game_dir(std::string_view path) {
   TRY(db, open_builds_db());
-  TRY(upsert, db.prepare("INSERT INTO app_meta(key,value) VALUES(?1,?2) "
-                         "ON CONFLICT(key) DO UPDATE SET value=excluded.value"));
-  TRY_VOID(upsert.bind(1, kGameDirKey));
-  TRY_VOID(upsert.bind(2, path));
-  TRY_VOID(upsert.step());
-  return {};
+  return store_game_dir_setting(db, path);
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> find_game_dir() {
-  if (auto saved = remembered_game_dir(); saved && *saved && !(*saved)->empty()) {
+  if (auto saved = remembered_game_dir(); saved && *saved) {
     std::filesystem::path folder(**saved);
     if (is_existing_directory(folder)) return folder;
   }
   if (auto variable = env_text("VAZ_GAME_DIR")) {
     std::filesystem::path folder(*variable);
-    if (!variable->empty() && is_existing_directory(folder)) return folder;
+    if (is_existing_directory(folder)) return folder;
   }
   return std::nullopt;
 }
 
 void remember_game_dir(std::string_view path) {
-  if (path.empty() || !is_existing_directory(std::filesystem::path(path))) return;
+  if (!is_existing_directory(std::filesystem::path(path))) return;
   (void)store_game_dir(path);
 }
 

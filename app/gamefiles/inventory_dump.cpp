@@ -1,23 +1,33 @@
 #include "app/gamefiles/inventory_dump.hpp"
 
-#include "app/gamefiles/client_lines.hpp"
 #include "app/gamefiles/decoding.hpp"
 
 namespace vaz {
 
-std::vector<DumpRow> dump_rows(std::string_view text) {
-  std::vector<DumpRow> rows;
-  for (std::string_view line : split_client_lines(text)) {
-    DumpRow fields;
-    while (true) {
-      const auto tab = line.find('\t');
-      fields.push_back(line.substr(0, tab));
-      if (tab == std::string_view::npos) break;
-      line.remove_prefix(tab + 1);
-    }
-    rows.push_back(std::move(fields));
+namespace {
+
+DumpRow row_of(std::string_view line) {
+  DumpRow row;
+  while (true) {
+    const auto tab = line.find('\t');
+    row.fields[row.count++] = line.substr(0, tab);
+    if (tab == std::string_view::npos || row.count == kDumpColumnsRead) break;
+    line.remove_prefix(tab + 1);
   }
-  return rows;
+  return row;
+}
+
+}  // namespace
+
+void for_each_dump_row(std::string_view text, const std::function<void(const DumpRow&)>& each) {
+  while (true) {
+    const auto lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    each(row_of(line));
+    if (lf == std::string_view::npos) break;
+    text.remove_prefix(lf + 1);
+  }
 }
 
 Result<std::string> read_inventory_dump(const std::filesystem::path& path) {

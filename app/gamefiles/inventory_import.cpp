@@ -49,9 +49,9 @@ class DumpImporter {
       : data_(data), index_(item_name_index_of(data, own_index_).pageids_by_key) {}
 
   void read_row(const DumpRow& row) {
-    if (row.size() < 2) return;
-    const auto location = trim_unicode_whitespace(row[0]);
-    const auto name = trim_unicode_whitespace(row[1]);
+    if (row.count < 2) return;
+    const auto location = trim_unicode_whitespace(row.fields[0]);
+    const auto name = trim_unicode_whitespace(row.fields[1]);
     if (ascii_iequals(location, "Location")) return;
     const auto mark = location.rfind(kSocketMark);
     if (mark != std::string_view::npos) {
@@ -119,7 +119,7 @@ class DumpImporter {
 
 InventoryImport import_inventory_text(std::string_view dump, const GameData& data) {
   DumpImporter importer(data);
-  for (const auto& row : dump_rows(dump)) importer.read_row(row);
+  for_each_dump_row(dump, [&](const DumpRow& row) { importer.read_row(row); });
   return importer.take();
 }
 

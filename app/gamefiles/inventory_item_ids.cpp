@@ -22,10 +22,10 @@ bool names_no_item(std::string_view name) {
 }
 
 std::optional<std::pair<int64_t, std::string>> row_item_id(const DumpRow& row) {
-  if (row.size() <= kIdColumn) return std::nullopt;
-  std::string_view name = trim_unicode_whitespace(row[kNameColumn]);
+  if (row.count <= kIdColumn) return std::nullopt;
+  std::string_view name = trim_unicode_whitespace(row.fields[kNameColumn]);
   if (names_no_item(name)) return std::nullopt;
-  const auto id = parse_plain_i64(trim_unicode_whitespace(row[kIdColumn]));
+  const auto id = parse_plain_i64(trim_unicode_whitespace(row.fields[kIdColumn]));
   if (!id || *id < 1) return std::nullopt;
   if (name.ends_with(kExaltationSuffix)) name.remove_suffix(kExaltationSuffix.size());
   return std::pair{*id, split_tier_suffix(name).base_name};
@@ -35,10 +35,10 @@ std::optional<std::pair<int64_t, std::string>> row_item_id(const DumpRow& row) {
 
 std::vector<CatalogRow> dump_item_ids(std::string_view dump_text) {
   std::map<int64_t, std::string> first_name_by_id;
-  for (const DumpRow& row : dump_rows(dump_text)) {
+  for_each_dump_row(dump_text, [&](const DumpRow& row) {
     if (auto item = row_item_id(row))
       first_name_by_id.emplace(item->first, std::move(item->second));
-  }
+  });
   std::vector<CatalogRow> rows;
   rows.reserve(first_name_by_id.size());
   for (auto& [id, name] : first_name_by_id) rows.push_back({std::move(name), id, std::nullopt});

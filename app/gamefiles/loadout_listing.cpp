@@ -22,7 +22,7 @@ void remove_one_suffix(std::string_view& name, std::string_view lower, std::stri
   }
 }
 
-uint64_t sets_in_use(const std::string& path) {
+uint64_t sets_in_use(const std::filesystem::path& path) {
   auto text = read_utf8_file(path);
   return text ? count_sets_in_use(*text) : 0;
 }
@@ -44,7 +44,7 @@ std::vector<LoadoutFile> list_loadout_files() {
   if (!folder) return files;
   for (auto& entry : list_game_folder(*folder, is_loadout_file_name)) {
     auto [duvazezoz, city] = loadout_file_owner(entry.name);
-    const uint64_t sets = sets_in_use(entry.path);
+    const uint64_t sets = sets_in_use(entry.stored_path);
     files.push_back({std::move(entry.path), std::move(entry.name), std::move(duvazezoz),
                      std::move(city), sets, entry.modified_epoch});
   }

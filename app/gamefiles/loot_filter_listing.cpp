@@ -14,7 +14,7 @@ bool is_lf_file_name(std::string_view lowered) {
   return lowered.starts_with("lf_") && lowered.ends_with(".ini") && lowered.size() >= 7;
 }
 
-uint64_t entry_count(const std::string& path) {
+uint64_t entry_count(const std::filesystem::path& path) {
   auto text = read_utf8_file(path);
   return text ? parse_lf_file(*text).size() : 0;
 }
@@ -28,9 +28,8 @@ LfFileList list_lf_files() {
   list.dir = lossy_utf8(folder->string());
   for (auto& entry : list_game_folder(*folder, is_lf_file_name)) {
     auto owner = parse_lf_file_name(entry.name);
-    LfFile file{std::move(entry.path), std::move(entry.name), std::nullopt, std::nullopt, 0,
-                entry.modified_epoch};
-    file.entry_count = entry_count(file.path);
+    LfFile file{std::move(entry.path), std::move(entry.name),          std::nullopt,
+                std::nullopt,          entry_count(entry.stored_path), entry.modified_epoch};
     if (owner) {
       file.duvazezoz = std::move(owner->duvazezoz);
       file.city = std::move(owner->city);

@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include "app/platform/environment.hpp"
 #include "app/platform/folders.hpp"
 #include "app/platform/launcher.hpp"
+#include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
 namespace vaz {
@@ -80,6 +83,41 @@ std::optional<std::filesystem::path> xdg_desktop_dir() {
     if (auto dir = desktop_from_line(line)) found = std::move(dir);
   }
   return found;
+}
+
+// Every character that is no letter or digit becomes "_".
+std::string letters_and_digits(std::string_view text) {
+  std::string stem;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Step step = decode_utf8_step(text, pos);
+    if (is_unicode_alphanumeric(step.code_point)) {
+      stem.append(text.substr(pos, step.length));
+    } else {
+      stem += '_';
+    }
+    pos += step.length;
+  }
+  return stem;
+}
+
+// What stands for the cut tail of a long stem: "_" and the digest's 16 hex digits.
+constexpr std::size_t kCutMarkBytes = 1 + 16;
+
+// Stable across runs and builds, unlike std::hash.
+uint64_t fnv1a_64(std::string_view text) {
+  uint64_t hash = 0xcbf29ce484222325;
+  for (const unsigned char byte : text) {
+    hash ^= byte;
+    hash *= 0x100000001b3;
+  }
+  return hash;
+}
+
+// The first `bytes` bytes of the UTF-8 text, less the part of a character they would cut.
+std::string_view start_of_whole_characters(std::string_view text, std::size_t bytes) {
+  if (bytes >= text.size()) return text;
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return text.substr(0, bytes);
 }
 
 constexpr const char* kFileManagerName = "org.freedesktop.FileManager1";
@@ -164,21 +202,13 @@ std::filesystem::path exports_dir() {
   return desktop_dir() / kExportsFolderName;
 }
 
-std::string export_file_stem(std::string_view text, std::string_view fallback) {
-  if (text.empty()) return std::string(fallback);
-  std::string stem;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const Utf8Step step = decode_utf8_step(text, pos);
-    const bool kept = is_unicode_alphanumeric(step.code_point);
-    if (stem.size() + (kept ? step.length : 1) > kMaxExportStemBytes) break;
-    if (kept) {
-      stem.append(text.substr(pos, step.length));
-    } else {
-      stem += '_';
-    }
-    pos += step.length;
-  }
-  return stem;
+std::string export_file_stem(std::string_view text, std::string_view fallback,
+                             std::string_view suffix) {
+  std::string stem = text.empty() ? std::string(fallback) : letters_and_digits(text);
+  if (stem.size() + suffix.size() <= kMaxFileNameBytes) return stem;
+  const std::size_t kept =
+      kMaxFileNameBytes - std::min(kMaxFileNameBytes, suffix.size() + kCutMarkBytes);
+  return vaz::format("{}_{:016x}", start_of_whole_characters(stem, kept), fnv1a_64(stem));
 }
 
 void reveal_in_explorer(const std::filesystem::path& file) {

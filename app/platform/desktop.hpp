@@ -19,14 +19,16 @@ std::filesystem::path desktop_dir();
 // writes.
 std::filesystem::path exports_dir();
 
-// At most this many bytes of a name become a file name, so that the suffix and the temporary name
-// of the atomic write stay within the file system's limit of 255 bytes.
-inline constexpr std::size_t kMaxExportStemBytes = 150;
+// The longest file name the file system takes, in bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
 
-// Letters and digits of any script stay; every other character becomes one "_". The stem ends
-// before the first character that would take it past kMaxExportStemBytes, so a multi-byte
-// character is never cut. An empty text gives `fallback`.
-std::string export_file_stem(std::string_view text, std::string_view fallback);
+// The stem of the export file named `stem` + `suffix`. Letters and digits of any script stay;
+// every other character becomes one "_"; an empty text gives `fallback`. The stem stays whole
+// whenever it fits beside `suffix` in kMaxFileNameBytes; a longer one is cut at a character
+// boundary and ends in "_" and a digest of the whole stem, so that names which differ only past
+// the cut still export to different files, and one name always to the same file.
+std::string export_file_stem(std::string_view text, std::string_view fallback,
+                             std::string_view suffix);
 
 // Shows the file selected in the desktop's file manager (its ShowItems service on the session
 // bus), else opens the folder that holds it. Never waits for the file manager; failures are

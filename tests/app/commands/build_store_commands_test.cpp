@@ -195,18 +195,25 @@ TEST_F(StoreCommands, ExportThenImportGivesTheBuildBack) {
       Json((folder / "build.vazbuild.json").string()).dump());
 }
 
-TEST_F(StoreCommands, ExportsABuildWithAVeryLongName) {
-  std::string name;
-  for (int i = 0; i < 100; ++i) name += "aé ";  // 300 characters, 400 bytes
-  const Json build = {
-      {"name", name}, {"level", 1}, {"classes", Json::array()}, {"equipment", Json::object()}};
-  const auto exported = invoke("export_build", Json{{"build", build}}.dump());
-  ASSERT_TRUE(exported) << exported.error();
-  const std::filesystem::path file = parse_json(*exported)->get<std::string>();
-  EXPECT_LE(file.stem().stem().string().size(), 150u);
-  const auto imported = invoke("import_build", Json{{"path", file.string()}}.dump());
-  ASSERT_TRUE(imported) << imported.error();
-  EXPECT_EQ((*parse_json(*imported))["name"], name);
+// Long names that differ only near their end export to files of their own.
+TEST_F(StoreCommands, ExportsBuildsWithLongNamesApart) {
+  std::string start;
+  for (int i = 0; i < 50; ++i) start += "aé ";  // 150 characters, 200 bytes
+  const std::string names[] = {start + "1", start + "2"};
+  std::vector<std::string> files;
+  for (const auto& name : names) {
+    const Json build = {
+        {"name", name}, {"level", 1}, {"classes", Json::array()}, {"equipment", Json::object()}};
+    const auto exported = invoke("export_build", Json{{"build", build}}.dump());
+    ASSERT_TRUE(exported) << exported.error();
+    files.push_back(parse_json(*exported)->get<std::string>());
+  }
+  EXPECT_NE(files[0], files[1]);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto imported = invoke("import_build", Json{{"path", files[i]}}.dump());
+    ASSERT_TRUE(imported) << imported.error();
+    EXPECT_EQ((*parse_json(*imported))["name"], names[i]);
+  }
 }
 
 TEST_F(StoreCommands, ImportRefusesWhatIsNoBuildFile) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "app/platform/launcher.hpp"
 #include "engine/support/format.hpp"
@@ -103,6 +106,9 @@ TEST_F(ClientFileCommands, ListsTheCharactersSettingsFiles) {
   write_file(game_ / "Bob_Qeynos_LO1.ini.bak", "");
   std::filesystem::create_directories(game_ / "Dir_City_LO1.ini");
   testing::set_mtime(game_ / "Dir_City_LO1.ini", 1'600'000'000);
+  // Listed under a shown name that is not its own, but its sets are counted from the file itself.
+  write_file(game_ / "Odd\xFF_X_LO1.ini", "[SpellLoadouts]\nSpellLoadout1.inuse=1\n",
+             1'650'000'000);
 
   auto list = invoke("list_loadout_files");
   ASSERT_TRUE(list) << list.error();
@@ -112,11 +118,14 @@ TEST_F(ClientFileCommands, ListsTheCharactersSettingsFiles) {
           R"([{{"path":{},"name":"Al_North_Side_lo1.INI","duvazezoz":"Al","city":"North_Side","set_count":0,"modified_epoch":1700000100}},)"
           R"({{"path":{},"name":"Bob_Qeynos_LO1.ini","duvazezoz":"Bob","city":"Qeynos","set_count":2,"modified_epoch":1700000100}},)"
           R"({{"path":{},"name":"_LO1.ini","duvazezoz":null,"city":null,"set_count":0,"modified_epoch":1700000000}},)"
+          "{{\"path\":{},\"name\":\"Odd\uFFFD_X_LO1.ini\",\"duvazezoz\":\"Odd\uFFFD\",\"city\":"
+          "\"X\","
+          R"("set_count":1,"modified_epoch":1650000000}},)"
           R"({{"path":{},"name":"Dir_City_LO1.ini","duvazezoz":"Dir","city":"City","set_count":0,"modified_epoch":1600000000}},)"
           R"({{"path":{},"name":"Bad_X_LO1.ini","duvazezoz":"Bad","city":"X","set_count":0,"modified_epoch":0}}])",
           quoted(game_ / "Al_North_Side_lo1.INI"), quoted(game_ / "Bob_Qeynos_LO1.ini"),
-          quoted(game_ / "_LO1.ini"), quoted(game_ / "Dir_City_LO1.ini"),
-          quoted(game_ / "Bad_X_LO1.ini")));
+          quoted(game_ / "_LO1.ini"), quoted(game_ / "Odd\uFFFD_X_LO1.ini"),
+          quoted(game_ / "Dir_City_LO1.ini"), quoted(game_ / "Bad_X_LO1.ini")));
   ScopedEnv no_game("VAZ_GAME_DIR", std::nullopt);
   EXPECT_EQ(invoke("list_loadout_files"), "[]");
 }
@@ -169,6 +178,59 @@ TEST_F(ClientFileCommands, SpellbookOnTheDesktop) {
             "[SpellLoadouts]\n");
 }
 
+// Every desktop export treats what it finds at its path alike: a link is written through (the
+// file it points to gets the export, the link stays); a folder or a FIFO is refused, untouched.
+TEST_F(ClientFileCommands, DesktopExportsTreatOddTargetsAlike) {
+  struct Export {
+    std::string_view command, args, file_name;
+  };
+  const Export exports[] = {
+      {"export_build", R"({"build":{"name":"Odd","level":1,"classes":[],"equipment":{}}})",
+       "Odd.vazbuild.json"},
+      {"export_spellbook", R"({"buildName":"Odd","loadouts":[]})", "Odd_spellbook.ini"},
+      {"export_socials_desktop", R"({"label":"Odd","socials":[]})", "Odd_macros.ini"},
+  };
+  const auto linked = dir_ / "linked.txt";
+  struct Target {
+    std::string_view what;
+    std::function<void(const std::filesystem::path&)> plant;
+    std::filesystem::file_type stays;
+  };
+  const Target targets[] = {
+      {"link",
+       [&](const auto& path) {
+         write_file(linked, "old");
+         std::filesystem::create_symlink(linked, path);
+       },
+       std::filesystem::file_type::symlink},
+      {"folder", [](const auto& path) { std::filesystem::create_directory(path); },
+       std::filesystem::file_type::directory},
+      {"fifo", [](const auto& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       std::filesystem::file_type::fifo},
+  };
+  for (const auto& e : exports) {
+    const auto path = dir_ / "Desk" / "VAZVedovad Exports" / e.file_name;
+    ASSERT_EQ(invoke(e.command, e.args), quoted(path)) << e.command;
+    const std::string exported = read_bytes(path);
+    for (const auto& t : targets) {
+      std::filesystem::remove(path);
+      t.plant(path);
+      const auto reply = invoke(e.command, e.args);
+      EXPECT_EQ(std::filesystem::symlink_status(path).type(), t.stays)
+          << e.command << " " << t.what;
+      if (t.stays == std::filesystem::file_type::symlink) {
+        EXPECT_EQ(reply, quoted(path)) << e.command;
+        EXPECT_EQ(read_bytes(linked), exported) << e.command;
+      } else {
+        EXPECT_EQ(reply,
+                  fail(vaz::format("{} is not a regular file; nothing was written", path.string())))
+            << e.command << " " << t.what;
+      }
+    }
+    std::filesystem::remove(path);
+  }
+}
+
 TEST_F(ClientFileCommands, ImportRemembersTheDumpsFolder) {
   const auto elsewhere = dir_ / "Other";
   std::filesystem::create_directories(elsewhere);
@@ -195,6 +257,11 @@ TEST_F(ClientFileCommands, ImportRemembersTheDumpsFolder) {
   EXPECT_EQ(invoke("list_inventory_files"), listed);
   // A file is not a folder: nothing is stored and the answer lists the folder found before.
   EXPECT_EQ(invoke("set_vaz_dir", vaz::format(R"({{"path":{}}})", quoted(dump))), listed);
+  // A NUL would cut the path short at an existing folder: refused with the reason, nothing stored.
+  const std::string cut_short = game_.string() + std::string(1, '\0') + "/etc";
+  EXPECT_EQ(invoke("set_vaz_dir", vaz::format(R"({{"path":{}}})", to_json(cut_short))),
+            fail("the path contains a NUL character"));
+  EXPECT_EQ(invoke("list_inventory_files"), listed);
   EXPECT_EQ(invoke("set_vaz_dir", vaz::format(R"({{"path":{}}})", quoted(game_))),
             vaz::format(R"({{"dir":{},"files":[]}})", quoted(game_)));
   EXPECT_FALSE(

@@ -70,6 +70,7 @@ TEST_F(LootFilterFiles, ListsTheFilterFilesNewestFirst) {
   write_file(userdata_ / "lf_Bob.ini", filter);
   write_file(userdata_ / "Lf_Bob_X.ini", "1^1^0^A\n");
   write_file(userdata_ / "LF_Bob_X.Ini", "1^1^0^\xff\n", 1'699'000'000);  // not UTF-8: no count
+  write_file(userdata_ / "LF_Odd\xFF_Y.ini", filter, 1'699'500'000);  // counted from its own name
   write_file(userdata_ / "LF_Bob_Y.ini.bak", filter);
   write_file(game_ / "LF_Bob_Z.ini", filter);
   const std::string dir = userdata_.string();
@@ -83,6 +84,9 @@ TEST_F(LootFilterFiles, ListsTheFilterFilesNewestFirst) {
           R"("entry_count":1,"modified_epoch":1700000000}},)"
           R"({{"path":"{0}/lf_Bob.ini","name":"lf_Bob.ini","duvazezoz":null,"city":null,)"
           R"("entry_count":2,"modified_epoch":1700000000}},)"
+          "{{\"path\":\"{0}/"
+          "LF_Odd\uFFFD_Y.ini\",\"name\":\"LF_Odd\uFFFD_Y.ini\",\"duvazezoz\":\"Odd\uFFFD\","
+          R"("city":"Y","entry_count":2,"modified_epoch":1699500000}},)"
           R"({{"path":"{0}/LF_Bob_X.Ini","name":"LF_Bob_X.Ini","duvazezoz":"Bob","city":"X.Ini",)"
           R"("entry_count":0,"modified_epoch":1699000000}}]}})",
           dir));

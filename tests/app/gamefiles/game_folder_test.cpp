@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "app/db/builds_db.hpp"
+#include "app/db/game_dir_setting.hpp"
 #include "tests/app/db/db_fixture.hpp"
 
 namespace vaz {
@@ -29,6 +31,9 @@ TEST(GameFolder, RememberedThenEnvironmentThenNone) {
     // A file or a missing folder is not stored, so the environment still answers.
     remember_game_dir((dir / "a-file").string());
     remember_game_dir((dir / "missing").string());
+    // Nor a path that only its part before a NUL makes a folder.
+    const std::string cut_short = (dir / "saved").string() + std::string(1, '\0') + "/etc";
+    remember_game_dir(cut_short);
     EXPECT_EQ(find_game_dir(), dir / "env");
     // The remembered folder wins over the environment, exactly as it was given.
     remember_game_dir((dir / "saved").string() + "/");
@@ -39,6 +44,10 @@ TEST(GameFolder, RememberedThenEnvironmentThenNone) {
     EXPECT_EQ(find_game_dir(), dir / "env");
     std::filesystem::create_directories(dir / "saved");
     EXPECT_EQ(find_game_dir()->string(), (dir / "saved").string() + "/");
+    // Such a path stored by an earlier version of the planner names no folder either.
+    auto db = open_builds_db();
+    ASSERT_TRUE(db && store_game_dir_setting(*db, cut_short));
+    EXPECT_EQ(find_game_dir(), dir / "env");
   }
   // An unusable store falls through to the environment without a trace.
   ScopedEnv broken("VAZ_BUILDS_DB", (dir / "missing" / "deeper" / "builds.db").string());

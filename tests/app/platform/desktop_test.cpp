@@ -64,13 +64,39 @@ TEST(Desktop, ExportFileStem) {
        "a_b"},
       {" ", "_"},
   };
-  for (const auto& c : cases) EXPECT_EQ(export_file_stem(c.text, "build"), c.want) << c.text;
-  // Long names stop before the character that would pass 150 bytes, never inside one.
-  EXPECT_EQ(export_file_stem(std::string(200, 'a'), "build"), std::string(150, 'a'));
-  std::string two_byte;
-  for (int i = 0; i < 100; ++i) two_byte += "é";
-  EXPECT_EQ(export_file_stem("a" + two_byte, "build").size(), 149u);
-  EXPECT_EQ(export_file_stem(std::string(149, 'a') + " b", "build"), std::string(149, 'a') + "_");
+  for (const auto& c : cases) {
+    EXPECT_EQ(export_file_stem(c.text, "build", ".vazbuild.json"), c.want) << c.text;
+  }
+}
+
+// Names that fit beside the suffix in 255 bytes stay whole; a longer one keeps its whole
+// characters up to where "_" and the 16 hex digits of its digest still fit, and the digest tells
+// apart names that differ only past the cut.
+TEST(Desktop, ExportFileStemFitsTheFileSystemsNameLimit) {
+  std::string two_byte = "a";
+  for (int i = 0; i < 200; ++i) two_byte += "é";
+  std::string three_byte;
+  for (int i = 0; i < 100; ++i) three_byte += "名";
+  struct Case {
+    std::string text;
+    std::string_view suffix;
+    std::string want;
+  };
+  const Case cases[] = {
+      {std::string(241, 'a'), ".vazbuild.json", std::string(241, 'a')},
+      {std::string(244, 'a'), "_macros.ini", std::string(244, 'a')},
+      {std::string(242, 'a'), ".vazbuild.json", std::string(224, 'a') + "_880de17885697167"},
+      {two_byte, ".vazbuild.json", two_byte.substr(0, 223) + "_a30d12692712f50c"},
+      {three_byte, "_macros.ini", three_byte.substr(0, 225) + "_9c6614252cd95ed5"},
+  };
+  for (const auto& c : cases) {
+    const auto stem = export_file_stem(c.text, "build", c.suffix);
+    EXPECT_EQ(stem, c.want) << c.text.size() << " bytes before " << c.suffix;
+    EXPECT_LE(stem.size() + c.suffix.size(), kMaxFileNameBytes);
+  }
+  const std::string long_name(300, 'x');
+  EXPECT_NE(export_file_stem(long_name + "1", "build", "_spellbook.ini"),
+            export_file_stem(long_name + "2", "build", "_spellbook.ini"));
 }
 
 TEST(Desktop, RevealWithoutAFileManagerOpensTheFolder) {
