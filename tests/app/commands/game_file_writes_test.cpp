@@ -390,8 +390,10 @@ TEST_F(GameFileWrites, AFullDiskLeavesThePreviousBackupWhole) {
 }
 
 TEST_F(GameFileWrites, ContentPastTheReadLimitIsRefused) {
+  // Long lines, as few as the file can have: the size matters, not the count of lines.
   std::string settings = "[Keys]\n";
-  while (settings.size() < kMaxReadFileBytes - 10) settings += "K=a setting\n";
+  while (settings.size() < kMaxReadFileBytes - 10)
+    settings += "K=" + std::string(1 << 16, 'a') + "\n";
   settings.resize(kMaxReadFileBytes - 10, ' ');
   for (const auto& w : kWriters) {
     fresh_folders();

@@ -26,13 +26,15 @@ using testing::invoke;
 using testing::ScopedEnv;
 
 constexpr int kVersions = 6;
+// Every writer is a new process, and every write syncs megabytes, which costs far more under the
+// address sanitizer.
 #ifdef __SANITIZE_ADDRESS__
-constexpr int kKills = 100;
+constexpr int kKills = 60;
 #else
 constexpr int kKills = 300;
 #endif
 constexpr size_t kWritesPerWriter = 6;
-constexpr size_t kKeyLines = 30'000;  // about 3 MB of other settings around the socials
+constexpr size_t kKeyLines = 2'000;  // about 2 MB of other settings around the socials
 
 // The file and its backup, each a version's number, or none for a backup not made yet.
 struct Held {
@@ -101,7 +103,7 @@ class KilledGameFileWrites : public testing::CommandHome {
 TEST_F(KilledGameFileWrites, LeaveWholeVersionsAndNoTemporaryFiles) {
   std::string settings = "[Keys]\r\n";
   for (size_t i = 0; i < kKeyLines; ++i) {
-    settings += vaz::format("Key{}=the setting of a key, as the client keeps it {}\r\n", i, i);
+    settings += vaz::format("Key{}={}\r\n", i, std::string(1000, static_cast<char>('a' + i % 26)));
   }
   testing::write_file(file_, settings + "[Socials]\r\n");
   for (int v = 0; v < kVersions; ++v) {
