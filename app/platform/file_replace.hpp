@@ -43,7 +43,8 @@ Result<FileToReplace> file_to_replace(const std::filesystem::path& target, size_
                                       Replacing rule = Replacing::users_file);
 
 // Writes `content` to a temporary file beside the checked file, with its permission bits, syncs
-// it and renames it over the file, so that the file is always the old one or the new one, whole.
+// it, renames it over the file and syncs the folder, so that the file is always the old one or the
+// new one, whole, and a reported write survives a power cut.
 Result<void> replace_file(const FileToReplace& file, std::string_view content);
 
 // The refusal of a write before anything was touched.

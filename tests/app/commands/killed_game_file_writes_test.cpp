@@ -143,9 +143,10 @@ TEST_F(KilledGameFileWrites, LeaveWholeVersionsAndNoTemporaryFiles) {
         << "after kill " << kill << " with " << *finished << " writes finished: " << describe(*seen)
         << "; expected " << describe(before) << " or what the next write makes";
     const auto left = others();
-    ASSERT_TRUE(
-        std::includes(leftovers_allowed.begin(), leftovers_allowed.end(), left.begin(), left.end()))
-        << "after kill " << kill << " a file of another name was left: " << *left.begin();
+    for (const auto& name : left) {
+      ASSERT_TRUE(leftovers_allowed.contains(name))
+          << "after kill " << kill << " " << name << " was left, which no later write removes";
+    }
     if (!left.empty()) ++kills_leaving_a_temporary_file;
 
     const int next = (seen->file + 1) % kVersions;
