@@ -1,67 +1,43 @@
 #include "app/gamefiles/client_write.hpp"
 
-#include <system_error>
-
 #include "app/platform/file_replace.hpp"
 #include "engine/support/format.hpp"
+#include "engine/support/text.hpp"
 
 namespace vaz {
 
 namespace {
 
 constexpr std::string_view kBackupExtension = "ini.bak";
+// A name so long that its backup's would not fit is cut, so that the file can still be written.
+constexpr size_t kBackupStemRoom = kMaxFileNameBytes - 1 - kBackupExtension.size();
 
-// The file that a write replaces (a link's target), or the refusal when it is no regular file.
-// `exists` tells whether there is anything to back up.
-struct WriteTarget {
-  std::filesystem::path path;
-  bool exists = false;
-};
-
-Result<WriteTarget> regular_write_target(const std::filesystem::path& target) {
-  std::error_code error;
-  const auto status = std::filesystem::status(target, error);
-  if (status.type() == std::filesystem::file_type::not_found) return WriteTarget{target, false};
-  if (error) return fail(error.message());
-  if (status.type() != std::filesystem::file_type::regular) {
-    return fail(vaz::format("{} is not a regular file; nothing was written", target.string()));
-  }
-  auto resolved = std::filesystem::is_symlink(target, error)
-                      ? std::filesystem::canonical(target, error)
-                      : target;
-  if (error) return fail(error.message());
-  return WriteTarget{std::move(resolved), true};
-}
-
-Result<std::filesystem::path> copy_to_backup(const std::filesystem::path& file) {
-  auto backup = backup_path_of(file);
-  std::error_code error;
-  std::filesystem::copy_file(file, backup, std::filesystem::copy_options::overwrite_existing,
-                             error);
-  if (error) return fail(error.message());
+// Writes the file's bytes as they are as its backup, beside the path the write was given and named
+// after it, with the file's permission bits so that the backup is no more readable than the file.
+// The backup is written like any file, so a failure leaves the previous backup whole, and whatever
+// link is at the backup's path is replaced rather than written through.
+Result<std::filesystem::path> backup_game_file(const std::filesystem::path& given,
+                                               const FileToReplace& file) {
+  TRY(bytes, read_file_bytes(file.path));
+  auto backup = backup_path_of(given);
+  TRY(slot, file_to_replace(backup, bytes.size(), Replacing::own_copy));
+  slot.mode = file.mode;
+  TRY_VOID(replace_file(slot, bytes));
   return backup;
 }
 
 }  // namespace
 
 std::filesystem::path backup_path_of(const std::filesystem::path& file) {
-  std::string name = file.filename().string();
+  const std::string name = file.filename().string();
   const auto dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) {
-    name += '.';
-  } else {
-    name.erase(dot + 1);
-  }
-  name += kBackupExtension;
+  const std::string_view stem = dot == std::string::npos || dot == 0
+                                    ? std::string_view(name)
+                                    : std::string_view(name).substr(0, dot);
   auto backup = file;
-  backup.replace_filename(name);
+  backup.replace_filename(
+      vaz::format("{}.{}", utf8_prefix(stem, kBackupStemRoom), kBackupExtension));
   return backup;
-}
-
-std::optional<std::filesystem::path> backup_game_file(const std::filesystem::path& file) {
-  auto backup = copy_to_backup(file);
-  if (!backup) return std::nullopt;
-  return *backup;
 }
 
 std::string one_line(std::string_view text) {
@@ -74,23 +50,23 @@ std::string one_line(std::string_view text) {
 
 Result<std::optional<std::filesystem::path>> write_client_file(const std::filesystem::path& target,
                                                                std::string_view text) {
-  TRY(file, regular_write_target(target));
+  auto file = file_to_replace(target, text.size());
+  if (!file) return nothing_written(file.error());
   std::optional<std::filesystem::path> backup;
-  if (file.exists) {
-    auto copied = copy_to_backup(file.path);
-    if (!copied) {
+  if (file->mode) {
+    auto made = backup_game_file(target, *file);
+    if (!made) {
       return fail(vaz::format("could not back up {} ({}); nothing was written", target.string(),
-                              copied.error()));
+                              made.error()));
     }
-    backup = *copied;
+    backup = std::move(*made);
   }
-  TRY_VOID(write_file_replacing(file.path, text));
+  TRY_VOID(replace_file(*file, text));
   return backup;
 }
 
 Result<void> write_export_file(const std::filesystem::path& target, std::string_view text) {
-  TRY(file, regular_write_target(target));
-  return write_file_replacing(file.path, text);
+  return write_file_replacing(target, text);
 }
 
 }  // namespace vaz

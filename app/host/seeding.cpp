@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "app/host/program_folders.hpp"
-#include "app/platform/file_replace.hpp"
 #include "app/platform/folders.hpp"
+#include "app/platform/temporary_file.hpp"
 #include "engine/support/expected.hpp"
 #include "engine/support/format.hpp"
 
@@ -36,7 +36,6 @@ class Fd {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -60,39 +59,27 @@ Result<std::uintmax_t> copy_bytes(int from, int to, const fs::path& source, cons
   }
 }
 
-// Moves the finished copy into place without ever replacing what is there.
-Result<void> place(const fs::path& temp, const fs::path& target) {
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-    return {};
-  }
-  if (errno != EINVAL && errno != ENOSYS) return fail(system_error("cannot create", target));
-  // A file system without the no-replace rename: a hard link is just as exclusive.
-  if (::link(temp.c_str(), target.c_str()) != 0) return fail(system_error("cannot create", target));
-  ::unlink(temp.c_str());
-  return {};
-}
-
 // Writes a temporary file beside the target, then renames it into place, so an interrupted copy
-// leaves at most a stray temporary file and never a partial wiki.db that would be kept forever.
+// never leaves a partial wiki.db that would be kept forever (its temporary file goes with the next
+// copy).
 Result<std::uintmax_t> copy_atomically(const fs::path& source, const fs::path& target) {
   Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) return fail(system_error("cannot open", source));
   // Created with the final mode of a new file, so the process umask is never touched while other
   // threads may be creating files.
-  auto created = create_temporary_beside(target);
+  auto created = TemporaryFile::beside(target);
   if (!created) {
     return fail(
         format("cannot create a file in {}: {}", target.parent_path().string(), created.error()));
   }
-  Fd out(created->first);
-  const fs::path temp = created->second;
-  auto copied = copy_bytes(in.get(), out.get(), source, temp);
-  if (copied && ::fsync(out.get()) != 0) copied = fail(system_error("cannot write", temp));
-  if (::close(out.release()) != 0 && copied) copied = fail(system_error("cannot write", temp));
-  if (copied) {
-    if (auto placed = place(temp, target); !placed) copied = fail(placed.error());
+  TRY(copied, copy_bytes(in.get(), created->fd(), source, created->path()));
+  if (auto finished = created->finish(); !finished) {
+    return fail(format("cannot write {}: {}", created->path().string(), finished.error()));
   }
-  if (!copied) ::unlink(temp.c_str());
+  // Never replaces what is there.
+  if (auto placed = created->place_as_new_target(); !placed) {
+    return fail(format("cannot create {}: {}", target.string(), placed.error()));
+  }
   return copied;
 }
 

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <system_error>
 
+#include "app/platform/temporary_file.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
@@ -16,41 +16,25 @@ namespace vaz {
 
 namespace {
 
+constexpr std::string_view kNulInPath = "the path contains a NUL character";
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+
 std::unexpected<std::string> system_error(int code) {
   return fail(std::generic_category().message(code));
 }
 
-}  // namespace
-
-Result<std::pair<int, std::filesystem::path>> create_temporary_beside(
-    const std::filesystem::path& target) {
-  std::random_device random;
-  constexpr int kAttempts = 16;
-  int last_error = EEXIST;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    auto name = target;
-    name.replace_filename(vaz::format(".{}.{:08x}.tmp", target.filename().string(), random()));
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return std::pair{fd, name};
-    last_error = errno;
-    if (last_error != EEXIST) break;
-  }
-  return system_error(last_error);
+// The system would see the path cut short at its NUL, and so another file.
+bool has_nul(const std::filesystem::path& path) {
+  return path.native().find('\0') != std::string::npos;
 }
 
-namespace {
-
-Result<void> write_all(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return system_error(errno);
-    }
-    content.remove_prefix(static_cast<size_t>(written));
-  }
-  if (::fsync(fd) != 0) return system_error(errno);
-  return {};
+// The file a link at `target` names, which a write replaces so that the link stays.
+Result<std::filesystem::path> linked_file(const std::filesystem::path& target) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(target, error)) return target;
+  auto file = std::filesystem::canonical(target, error);
+  if (error) return fail(error.message());
+  return file;
 }
 
 std::unexpected<std::string> too_large() {
@@ -78,19 +62,53 @@ Result<std::string> read_regular_file(int fd) {
 
 }  // namespace
 
+Result<FileToReplace> file_to_replace(const std::filesystem::path& target, size_t size,
+                                      Replacing rule) {
+  if (has_nul(target)) return fail(std::string(kNulInPath));
+  if (size > kMaxReadFileBytes) {
+    return fail(
+        vaz::format("{} would be larger than {} MiB", target.string(), kMaxReadFileBytes >> 20));
+  }
+  struct stat info {};
+  const bool follow = rule == Replacing::users_file;
+  if ((follow ? ::stat(target.c_str(), &info) : ::lstat(target.c_str(), &info)) != 0) {
+    if (errno == ENOENT) return FileToReplace{target, std::nullopt};
+    return system_error(errno);
+  }
+  if (!follow && S_ISLNK(info.st_mode)) return FileToReplace{target, std::nullopt};
+  if (!S_ISREG(info.st_mode)) {
+    return fail(vaz::format("{} is not a regular file", target.string()));
+  }
+  const mode_t mode = info.st_mode & kPermissionBits;
+  if (!follow) return FileToReplace{target, mode};
+  TRY(file, linked_file(target));
+  // The rename would replace a file the user may not write; what the user may not write stays.
+  if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fail(vaz::format("could not write {} ({})", target.string(),
+                            std::generic_category().message(errno)));
+  }
+  return FileToReplace{std::move(file), mode};
+}
+
+Result<void> replace_file(const FileToReplace& file, std::string_view content) {
+  TRY(temporary, TemporaryFile::beside(file.path, file.mode));
+  TRY_VOID(temporary.write(content));
+  TRY_VOID(temporary.finish());
+  return temporary.rename_over_target();
+}
+
+std::unexpected<std::string> nothing_written(std::string_view cause) {
+  return fail(vaz::format("{}; nothing was written", cause));
+}
+
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content) {
-  TRY(created, create_temporary_beside(target));
-  auto [fd, temporary] = std::move(created);
-  auto written = write_all(fd, content);
-  if (::close(fd) != 0 && written) written = system_error(errno);
-  if (written && ::rename(temporary.c_str(), target.c_str()) != 0) written = system_error(errno);
-  if (!written) ::unlink(temporary.c_str());
-  return written;
+  auto file = file_to_replace(target, content.size());
+  if (!file) return nothing_written(file.error());
+  return replace_file(*file, content);
 }
 
 Result<std::string> read_file_bytes(const std::filesystem::path& path) {
-  if (path.native().find('\0') != std::string::npos)
-    return fail("the path contains a NUL character");
+  if (has_nul(path)) return fail(std::string(kNulInPath));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return system_error(errno);
   auto bytes = read_regular_file(fd);

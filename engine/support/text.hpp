@@ -92,6 +92,9 @@ bool is_unicode_alphanumeric(char32_t code_point);
 
 // A view into `text` without its leading and trailing Unicode white space.
 std::string_view trim_unicode_whitespace(std::string_view text);
+// The longest start of `text` of at most `max_bytes` bytes that ends between two characters (an
+// ill-formed sequence counts as one character).
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
 // The non-empty pieces of `text` between runs of Unicode white space, as views into `text`.
 std::vector<std::string_view> split_unicode_whitespace(std::string_view text);
 

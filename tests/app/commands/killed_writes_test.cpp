@@ -4,24 +4,17 @@
 // exported file must each be as they were before the interrupted command or as that command left
 // them, whole: never a build of one save's classes and another's gear, never a part of a file.
 //
-// The writer is a fork of this test process that runs the commands through the dispatcher. The
-// test knows the commands it gave the writer and the writer reports each one it finished, so after
-// a kill exactly two outcomes are allowed: all finished commands, with or without the next one.
+// The test knows the commands it gave the writer and the writer reports each one it finished, so
+// after a kill exactly two outcomes are allowed: all finished commands, with or without the next
+// one.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <map>
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -32,6 +25,7 @@
 #include "engine/model/build_input.hpp"
 #include "engine/support/format.hpp"
 #include "tests/app/commands/command_fixture.hpp"
+#include "tests/app/commands/killed_writer.hpp"
 
 namespace vaz {
 namespace {
@@ -55,7 +49,6 @@ constexpr int kKills = 100;
 constexpr int kKills = 300;
 #endif
 constexpr size_t kCommandsPerWriter = 8;
-constexpr auto kStall = std::chrono::seconds(60);  // a writer that finishes no step in this long
 constexpr std::string_view kExportName = "export";
 constexpr std::string_view kSetsName = "sets";
 constexpr std::array<std::string_view, 5> kBuildNames = {"alpha", "beta", "gamma", "delta", "eps"};
@@ -203,51 +196,6 @@ Result<void> run(const Step& step) {
   return {};
 }
 
-// The writer: runs the steps in order and reports each one it finished on `report`, or its
-// failure. It is killed before it ends, or ends when it has run every step.
-[[noreturn]] void write_until_killed(const std::vector<Step>& steps, int report) {
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const auto done = run(steps[i]);
-    const std::string line =
-        done ? vaz::format("{}\n", i) : vaz::format("failed {}: {}\n", i, done.error());
-    if (::write(report, line.data(), line.size()) < 0 || !done) ::_exit(2);
-  }
-  ::_exit(0);
-}
-
-// What the writer reported so far: the number of steps it finished, or its failure.
-class WriterReports {
- public:
-  explicit WriterReports(int fd) : fd_(fd) {}
-  ~WriterReports() { ::close(fd_); }
-  WriterReports(const WriterReports&) = delete;
-  WriterReports& operator=(const WriterReports&) = delete;
-
-  // Takes in what arrives within `wait`; false once the writer has closed its end.
-  bool take(std::chrono::milliseconds wait) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return true;
-    char buffer[4096];
-    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    text_.append(buffer, static_cast<size_t>(got));
-    return true;
-  }
-  size_t finished() const {
-    return static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n'));
-  }
-  std::optional<std::string> failure() const {
-    const auto at = text_.find("failed");
-    if (at == std::string::npos) return std::nullopt;
-    return text_.substr(at);
-  }
-
- private:
-  int fd_;
-  std::string text_;
-};
-
 Result<void> check_store_file(const std::filesystem::path& path) {
   TRY(db, Connection::open(path.string(), SQLITE_OPEN_READWRITE));
   TRY(integrity, db.prepare("PRAGMA integrity_check"));
@@ -335,43 +283,18 @@ TEST_F(KilledWrites, LeaveTheOldOrTheNewVersionWhole) {
   std::filesystem::remove(exports.sets_file);
 
   std::mt19937 random(20261216);
+  testing::RandomKiller killer(random);
   State state;
   int interrupted_steps_that_took_effect = 0;
-  std::chrono::steady_clock::duration step_time = std::chrono::milliseconds(20);
   for (int kill = 0; kill < kKills; ++kill) {
     const auto steps = plan(state, random);
     std::vector<State> states{state};
     for (const auto& step : steps) states.push_back(after(states.back(), step));
 
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-      ::close(report[0]);
-      write_until_killed(steps, report[1]);
-    }
-    ::close(report[1]);
-    WriterReports reports(report[0]);
-    // A few steps finish first, then the kill comes at a random moment within about one step.
-    const size_t let_finish = random() % 3;
-    while (reports.finished() < let_finish && !reports.failure()) {
-      ASSERT_LT(std::chrono::steady_clock::now() - started, kStall) << "the writer stalled";
-      ASSERT_TRUE(reports.take(std::chrono::milliseconds(100))) << "the writer ended early";
-    }
-    if (let_finish > 0) {
-      step_time = (step_time + (std::chrono::steady_clock::now() - started) / let_finish) / 2;
-    }
-    std::this_thread::sleep_for(step_time * (random() % 1500) / 1000);
-    ::kill(writer, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    while (reports.take(std::chrono::milliseconds(1000))) {
-    }
-    ASSERT_FALSE(reports.failure()) << *reports.failure();
-    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
-    const size_t finished = reports.finished();
+    const auto reported =
+        killer.run_until_killed(steps.size(), [&](size_t i) { return run(steps[i]); });
+    ASSERT_TRUE(reported) << "kill " << kill << ": " << reported.error();
+    const size_t finished = *reported;
 
     const auto seen = observed_state(store, exports);
     ASSERT_TRUE(seen) << "after kill " << kill << ": " << seen.error();

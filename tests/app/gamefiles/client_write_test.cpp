@@ -15,7 +15,7 @@ using testing::write_file;
 
 TEST(ClientWrite, BackupPath) {
   struct Case {
-    std::string_view file, want;
+    std::string file, want;
   };
   const Case cases[] = {
       {"/g/Bob_Qeynos_LO1.ini", "/g/Bob_Qeynos_LO1.ini.bak"},
@@ -24,6 +24,9 @@ TEST(ClientWrite, BackupPath) {
       {"/g/noext", "/g/noext.ini.bak"},
       {"/g/.hidden", "/g/.hidden.ini.bak"},
       {"/g/trailing.", "/g/trailing.ini.bak"},
+      // Cut to the longest name a folder holds, between two characters.
+      {"/g/" + std::string(250, 'a') + ".ini", "/g/" + std::string(247, 'a') + ".ini.bak"},
+      {"/g/" + std::string(246, 'a') + "\u00E9.ini", "/g/" + std::string(246, 'a') + ".ini.bak"},
   };
   for (const auto& c : cases) EXPECT_EQ(backup_path_of(c.file).string(), c.want) << c.file;
 }
@@ -80,7 +83,9 @@ TEST(ClientWrite, FollowsALink) {
   ASSERT_TRUE(write_client_file(dir / "link.ini", "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
   EXPECT_EQ(read_bytes(real), "new");
-  EXPECT_EQ(read_bytes(dir / "real.ini.bak"), "old");
+  // The backup goes beside the path given, named after it.
+  EXPECT_EQ(read_bytes(dir / "link.ini.bak"), "old");
+  EXPECT_FALSE(std::filesystem::exists(dir / "real.ini.bak"));
 }
 
 TEST(ClientWrite, OneLine) {

@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "app/platform/temporary_file.hpp"
+#include "engine/support/text.hpp"
 #include "tests/app/db/db_fixture.hpp"
 
 namespace vaz {
@@ -33,6 +35,29 @@ TEST(ReadUtf8File, ReadsOnlyRegularFilesUpToTheLimit) {
   const std::string with_nul = (dir / "limit").string() + std::string("\0.txt", 5);
   EXPECT_EQ(read_utf8_file(with_nul),
             Result<std::string>(fail("the path contains a NUL character")));
+}
+
+// A temporary name fits wherever its target's name fits, is cut between two characters, and
+// differs for targets whose names differ only past the cut.
+TEST(TemporaryFile, NamesFitWhereTheTargetsFit) {
+  const std::string long_name(255, 'a');
+  const std::string names[] = {
+      "Bob.ini",
+      std::string(240, 'a'),
+      long_name,
+      std::string(240, 'a') + "\u00E9\u00E9" + std::string(11, 'b'),
+      std::string(240, 'a') + "\xFF\xFE" + std::string(13, 'b'),
+  };
+  for (const auto& name : names) {
+    const auto temporary = temporary_name_for(name);
+    EXPECT_LE(temporary.size(), kMaxFileNameBytes) << name;
+    EXPECT_TRUE(temporary.starts_with(".") && temporary.ends_with(".tmp")) << temporary;
+    EXPECT_EQ(is_valid_utf8(temporary), is_valid_utf8(name)) << temporary;
+  }
+  EXPECT_EQ(temporary_name_for("Bob.ini").substr(0, 9), ".Bob.ini.");
+  std::string other = long_name;
+  other.back() = 'b';
+  EXPECT_NE(temporary_name_for(long_name), temporary_name_for(other));
 }
 
 }  // namespace

@@ -116,6 +116,24 @@ TEST(TextWhitespace, TrimAndSplitOnUnicodeWhitespace) {
   EXPECT_TRUE(split_unicode_whitespace(" \u3000\t").empty());
 }
 
+TEST(TextUtf8, PrefixEndsBetweenCharacters) {
+  struct Case {
+    std::string_view text;
+    size_t max_bytes;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 2, "ab"},
+      {"a\u00E9", 2, "a"},
+      {"a\u4E2D", 3, "a"},
+      {"a\U0001F600b", 5, "a\U0001F600"},
+      {"a\xFF\xFF", 2, "a\xFF"},  // ill-formed bytes are one character each
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_prefix(c.text, c.max_bytes), c.want) << c.text;
+}
+
 TEST(TextAlphanumeric, LettersAndDigitsOfAnyScript) {
   for (char32_t c : {U'a', U'Z', U'5', U'é', U'ж', U'中', U'\u0663', U'\u216B', U'ß'}) {
     EXPECT_TRUE(is_unicode_alphanumeric(c)) << static_cast<uint32_t>(c);

@@ -1,0 +1,438 @@
+// The writers of the game client's files and of the desktop exports, driven through the dispatcher
+// against what a user's folders can hold: links, folders and pipes where a file or its backup
+// goes, private and read-only files, a full disk, content past the read limit, the longest names
+// and the temporary files of killed writes.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/gamefiles/client_write.hpp"
+#include "app/platform/desktop.hpp"
+#include "app/platform/file_replace.hpp"
+#include "app/platform/temporary_file.hpp"
+#include "engine/model/build_input.hpp"
+#include "engine/support/format.hpp"
+#include "engine/support/text.hpp"
+#include "tests/app/commands/command_fixture.hpp"
+#include "tests/app/gamefiles/client_files_fixture.hpp"
+
+namespace vaz {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::invoke;
+using testing::read_bytes;
+using testing::ScopedEnv;
+using testing::write_file;
+using Names = std::set<std::string>;
+
+constexpr std::string_view kOld = "[Socials]\nPage1Button1Name=old\n";
+constexpr std::string_view kOlder = "older\n";
+constexpr std::string_view kVictim = "a file outside the game folder\n";
+constexpr uid_t kUnprivileged = 65534;  // nobody
+
+std::string json_text(std::string_view text) {
+  return to_json(std::string(text));
+}
+
+// A command that writes a game file of Bob's, named after his city; `label` is a name in the
+// content it writes.
+struct Writer {
+  std::string_view command;
+  bool in_userdata;  // the loot filter's file, named by the command
+  bool reads_first;  // the file must exist and is read before it is rewritten
+  std::string (*name)(std::string_view city);
+  std::string (*args)(const fs::path& file, std::string_view city, std::string_view label);
+};
+
+std::string settings_name(std::string_view city) {
+  return vaz::format("Bob_{}_LO1.ini", city);
+}
+
+const Writer kWriters[] = {
+    {"write_socials", false, true, settings_name,
+     [](const fs::path& file, std::string_view, std::string_view label) {
+       return vaz::format(
+           R"({{"path":{},"socials":[{{"page":1,"button":1,"name":{},"color":0,"lines":[]}}]}})",
+           json_text(file.string()), json_text(label));
+     }},
+    {"export_spellbook_to_game", false, true, settings_name,
+     [](const fs::path& file, std::string_view, std::string_view label) {
+       return vaz::format(R"({{"path":{},"loadouts":[{{"name":{},"slots":[]}}]}})",
+                          json_text(file.string()), json_text(label));
+     }},
+    {"lf_write", true, false,
+     [](std::string_view city) { return vaz::format("LF_Bob_{}.ini", city); },
+     [](const fs::path&, std::string_view city, std::string_view label) {
+       return vaz::format(
+           R"({{"duvazezoz":"Bob","city":{},"entries":[{{"item_id":1,"filter_id":1,"icon_id":0,"name":{}}}]}})",
+           json_text(city), json_text(label));
+     }},
+};
+
+std::string shown(const Result<std::string>& reply) {
+  return reply ? *reply : "error: " + reply.error();
+}
+
+mode_t mode_of(const fs::path& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info.st_mode & 0777;
+}
+
+Names entries(const fs::path& folder) {
+  Names names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename() != "userdata") names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Runs `body` in a forked child and answers the text it returned, so that what the child changes
+// about its process (its user, its mounts, its limits) ends with it.
+std::string in_child(const std::function<std::string()>& body) {
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    const std::string answer = body();
+    std::string_view text = answer;
+    while (!text.empty()) {
+      const ssize_t put = ::write(out[1], text.data(), text.size());
+      if (put <= 0) break;
+      text.remove_prefix(static_cast<size_t>(put));
+    }
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += " (the child ended abnormally)";
+  return text;
+}
+
+class GameFileWrites : public testing::ExportHome {
+ protected:
+  GameFileWrites() : ExportHome("") {}
+  void SetUp() override {
+    fresh_folders();
+    ExportHome::SetUp();
+  }
+
+  // An empty game folder for the next case.
+  void fresh_folders() {
+    fs::remove_all(game_);
+    fs::remove_all(elsewhere_);
+    fs::create_directories(game_ / "userdata");
+    fs::create_directories(elsewhere_);
+    write_file(victim_, kVictim);
+  }
+  fs::path folder_of(const Writer& w) const { return w.in_userdata ? game_ / "userdata" : game_; }
+  fs::path file_of(const Writer& w, std::string_view city = "Town") const {
+    return folder_of(w) / w.name(city);
+  }
+  Result<std::string> write(const Writer& w, std::string_view city = "Town",
+                            std::string_view label = "new") const {
+    return invoke(w.command, w.args(file_of(w, city), city, label));
+  }
+  // The file and its backup, as the writer found them.
+  void lay_out(const Writer& w, std::string_view file = kOld,
+               std::optional<std::string_view> backup = std::nullopt) const {
+    write_file(file_of(w), file);
+    if (backup) write_file(backup_path_of(file_of(w)), *backup);
+  }
+  Names file_and_backup(const Writer& w, std::string_view city = "Town") const {
+    return {file_of(w, city).filename().string(),
+            backup_path_of(file_of(w, city)).filename().string()};
+  }
+
+  fs::path game_ = dir_ / "VAZ";
+  fs::path elsewhere_ = dir_ / "elsewhere";
+  fs::path victim_ = dir_ / "victim.txt";
+  ScopedEnv game_env_{"VAZ_GAME_DIR", game_.string()};
+};
+
+TEST_F(GameFileWrites, ALinkedFileIsWrittenThroughAndBackedUpBesideTheLink) {
+  for (const auto& w : kWriters) {
+    fresh_folders();
+    const auto real = write_file(elsewhere_ / "real.ini", kOld);
+    fs::create_symlink(real, file_of(w));
+    const auto answer = write(w);
+    ASSERT_TRUE(answer) << w.command << ": " << answer.error();
+    EXPECT_TRUE(fs::is_symlink(file_of(w))) << w.command;
+    EXPECT_NE(read_bytes(real).find("new"), std::string::npos) << w.command;
+    const auto backup = backup_path_of(file_of(w));
+    EXPECT_EQ(read_bytes(backup), kOld) << w.command;
+    if (w.reads_first) {
+      EXPECT_NE(answer->find(json_text(backup.string())), std::string::npos) << *answer;
+    }
+    EXPECT_EQ(entries(elsewhere_), Names{"real.ini"}) << w.command;
+  }
+}
+
+TEST_F(GameFileWrites, ALinkAtTheBackupIsReplacedNeverWrittenThrough) {
+  for (const auto& w : kWriters) {
+    fresh_folders();
+    lay_out(w);
+    const auto backup = backup_path_of(file_of(w));
+    fs::create_symlink(victim_, backup);
+    const auto answer = write(w);
+    ASSERT_TRUE(answer) << w.command << ": " << answer.error();
+    EXPECT_EQ(read_bytes(victim_), kVictim) << w.command;
+    EXPECT_FALSE(fs::is_symlink(backup)) << w.command;
+    EXPECT_EQ(read_bytes(backup), kOld) << w.command;
+    EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << w.command;
+  }
+}
+
+TEST_F(GameFileWrites, WhatIsNoRegularFileIsRefusedUntouched) {
+  struct Case {
+    bool at_backup;
+    bool fifo;
+  };
+  const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const auto& w : kWriters) {
+    for (const auto& c : cases) {
+      fresh_folders();
+      if (c.at_backup) lay_out(w);
+      const auto file = file_of(w);
+      const auto odd = c.at_backup ? backup_path_of(file) : file;
+      if (c.fifo) {
+        ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+      } else {
+        fs::create_directory(odd);
+      }
+      const std::string why =
+          !c.at_backup && w.reads_first ? "the path does not name a regular file"
+          : c.at_backup
+              ? vaz::format(
+                    "could not back up {} ({} is not a regular file); nothing "
+                    "was written",
+                    file.string(), odd.string())
+              : vaz::format("{} is not a regular file; nothing was written", file.string());
+      EXPECT_EQ(shown(write(w)), "error: " + why) << w.command;
+      EXPECT_TRUE(c.fifo ? fs::is_fifo(odd) : fs::is_directory(odd)) << w.command;
+      if (c.at_backup) {
+        EXPECT_EQ(read_bytes(file), kOld) << w.command;
+      }
+      EXPECT_EQ(entries(folder_of(w)).size(), c.at_backup ? 2u : 1u) << w.command;
+    }
+  }
+}
+
+TEST_F(GameFileWrites, FilesAndBackupsKeepTheFilesPermissions) {
+  for (const auto& w : kWriters) {
+    for (const mode_t mode : {0600, 0640}) {
+      fresh_folders();
+      lay_out(w, kOld, kOlder);
+      ::chmod(file_of(w).c_str(), mode);
+      const auto answer = write(w);
+      ASSERT_TRUE(answer) << w.command << ": " << answer.error();
+      EXPECT_EQ(mode_of(file_of(w)), mode) << w.command;
+      EXPECT_EQ(mode_of(backup_path_of(file_of(w))), mode) << w.command;
+    }
+  }
+  // A new file (only the loot filter's writer makes one) gets the mode of a plain create.
+  fresh_folders();
+  const Writer& loot_filter = kWriters[2];
+  const mode_t umask = ::umask(022);
+  EXPECT_TRUE(write(loot_filter));
+  ::umask(umask);
+  EXPECT_EQ(mode_of(file_of(loot_filter)), 0644);
+}
+
+TEST_F(GameFileWrites, ExportsKeepTheirPermissionsAndLinks) {
+  BuildInput build;
+  build.name = "B";
+  const struct {
+    std::string_view command;
+    std::string args;
+    std::string_view name;
+  } exports[] = {
+      {"export_spellbook", R"({"buildName":"B","loadouts":[]})", "B_spellbook.ini"},
+      {"export_socials_desktop", R"({"label":"B","socials":[]})", "B_macros.ini"},
+      {"export_build", "{\"build\":" + to_json(build) + "}", "B.vazbuild.json"},
+  };
+  for (const auto& e : exports) {
+    ASSERT_TRUE(invoke(e.command, e.args)) << e.command;
+    const auto file = exports_dir() / e.name;
+    const std::string text = read_bytes(file);
+    ::chmod(file.c_str(), 0600);
+    EXPECT_TRUE(invoke(e.command, e.args)) << e.command;
+    EXPECT_EQ(mode_of(file), 0600) << e.command;
+    // A link is written through and stays.
+    const auto real = write_file(elsewhere_ / e.name, "old");
+    fs::remove(file);
+    fs::create_symlink(real, file);
+    EXPECT_EQ(invoke(e.command, e.args), json_text(file.string())) << e.command;
+    EXPECT_TRUE(fs::is_symlink(file)) << e.command;
+    EXPECT_EQ(read_bytes(real), text) << e.command;
+  }
+}
+
+// Drops to an unprivileged user where the test runs as root; answers why it could not.
+std::optional<std::string> become_unprivileged() {
+  if (::geteuid() != 0) return std::nullopt;
+  if (::setgroups(0, nullptr) == 0 && ::setgid(kUnprivileged) == 0 &&
+      ::setuid(kUnprivileged) == 0) {
+    return std::nullopt;
+  }
+  return std::string(std::strerror(errno));
+}
+
+TEST_F(GameFileWrites, AFileTheUserMayNotWriteIsRefusedUntouched) {
+  constexpr std::string_view kCannotDrop = "cannot drop to an unprivileged user: ";
+  // The folders are open to the user, so only the file's own mode keeps it from being replaced.
+  ::chmod(dir_.path().c_str(), 0755);
+  for (const auto& w : kWriters) {
+    fresh_folders();
+    ::chmod(game_.c_str(), 0777);
+    ::chmod((game_ / "userdata").c_str(), 0777);
+    lay_out(w, kOld, kOlder);
+    const auto file = file_of(w);
+    const auto backup = backup_path_of(file);
+    ::chmod(file.c_str(), 0444);
+    ::chmod(backup.c_str(), 0444);
+    const std::string answers = in_child([&] {
+      if (auto why = become_unprivileged()) return std::string(kCannotDrop) + *why;
+      return shown(write(w)) + "\n" + shown(write(w));
+    });
+    if (answers.starts_with(kCannotDrop)) GTEST_SKIP() << answers;
+    const std::string refused = vaz::format(
+        "error: could not write {} (Permission denied); nothing was written", file.string());
+    EXPECT_EQ(answers, refused + "\n" + refused) << w.command;
+    EXPECT_EQ(read_bytes(file), kOld) << w.command;
+    EXPECT_EQ(read_bytes(backup), kOlder) << w.command;
+    EXPECT_EQ(mode_of(file), 0444) << w.command;
+    EXPECT_EQ(mode_of(backup), 0444) << w.command;
+    EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << w.command;
+  }
+}
+
+// Makes `folder` a small file system of its own where this process may mount one, in a mount
+// namespace of its own that ends with it; answers the system's text for a full one.
+std::optional<std::string> small_file_system_at(const fs::path& folder) {
+  if (::unshare(CLONE_NEWNS) != 0) return std::nullopt;
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return std::nullopt;
+  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) return std::nullopt;
+  return std::strerror(ENOSPC);
+}
+
+// Writes into `folder` until it is full.
+void fill(const fs::path& folder) {
+  const std::string block(4096, 'f');
+  std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+         std::fflush(filler) == 0) {
+  }
+  std::fclose(filler);
+}
+
+// Where no file system can be mounted: no file of this process may grow past a limit, which
+// fails a write the way a full disk does, with the system's own text.
+std::string limit_file_sizes() {
+  constexpr rlim_t kLimit = 200 << 10;
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = kLimit;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  return std::strerror(EFBIG);
+}
+
+TEST_F(GameFileWrites, AFullDiskLeavesThePreviousBackupWhole) {
+  std::string file = std::string(kOld);
+  while (file.size() < (600 << 10)) file += "; a comment the client keeps\n";
+  const std::string backup(100 << 10, 'o');
+  for (const auto& w : kWriters) {
+    fresh_folders();
+    const std::string seen = in_child([&] {
+      const auto disk = small_file_system_at(folder_of(w));
+      lay_out(w, file, backup);
+      if (disk) fill(folder_of(w));
+      const std::string fault = disk ? *disk : limit_file_sizes();
+      const auto answer = write(w);
+      Names others = entries(folder_of(w));
+      for (const auto& name : file_and_backup(w)) others.erase(name);
+      return vaz::format("{}\n{}\nfile {}, backup {}, also {}", fault, shown(answer),
+                         read_bytes(file_of(w)) == file,
+                         read_bytes(backup_path_of(file_of(w))) == backup, join_texts(others, " "));
+    });
+    const std::string fault = seen.substr(0, seen.find('\n'));
+    const bool full_disk = fault == std::strerror(ENOSPC);
+    if (!full_disk) std::cout << "no file system could be mounted: file sizes were limited\n";
+    EXPECT_EQ(seen, vaz::format("{}\nerror: could not back up {} ({}); nothing was written\n"
+                                "file true, backup true, also {}",
+                                fault, file_of(w).string(), fault, full_disk ? "filler" : ""))
+        << w.command;
+  }
+}
+
+TEST_F(GameFileWrites, ContentPastTheReadLimitIsRefused) {
+  // Long lines, as few as the file can have: the size matters, not the count of lines.
+  std::string settings = "[Keys]\n";
+  while (settings.size() < kMaxReadFileBytes - 10)
+    settings += "K=" + std::string(1 << 16, 'a') + "\n";
+  settings.resize(kMaxReadFileBytes - 10, ' ');
+  for (const auto& w : kWriters) {
+    fresh_folders();
+    // The settings file is near the limit, so its socials or spell sets take it past; the loot
+    // filter's entries alone are past it.
+    const std::string_view file = w.reads_first ? std::string_view(settings) : kOld;
+    lay_out(w, file);
+    const std::string label = w.reads_first ? "new" : std::string(kMaxReadFileBytes, 'a');
+    EXPECT_EQ(shown(write(w, "Town", label)),
+              vaz::format("error: {} would be larger than 16 MiB; nothing was written",
+                          file_of(w).string()))
+        << w.command;
+    EXPECT_TRUE(read_bytes(file_of(w)) == file) << w.command;
+    EXPECT_EQ(entries(folder_of(w)), Names{file_of(w).filename().string()}) << w.command;
+  }
+}
+
+TEST_F(GameFileWrites, LongNamesAndLeftoversOfKilledWrites) {
+  for (const auto& w : kWriters) {
+    for (const size_t name_bytes : {240, 255}) {
+      fresh_folders();
+      const std::string city(name_bytes - w.name("").size(), 'a');
+      const auto file = file_of(w, city);
+      write_file(file, kOld);
+      // What writes of the file and of its backup that were killed left behind, one of them a
+      // link to a file elsewhere.
+      const auto folder = folder_of(w);
+      write_file(folder / temporary_name_for(file.filename().string()), "cut");
+      fs::create_symlink(victim_,
+                         folder / temporary_name_for(backup_path_of(file).filename().string()));
+      const auto answer = write(w, city);
+      ASSERT_TRUE(answer) << w.command << " " << name_bytes << ": " << answer.error();
+      EXPECT_EQ(entries(folder), file_and_backup(w, city)) << w.command << " " << name_bytes;
+      EXPECT_NE(read_bytes(file).find("new"), std::string::npos) << w.command;
+      EXPECT_EQ(read_bytes(backup_path_of(file)), kOld) << w.command;
+      EXPECT_EQ(read_bytes(victim_), kVictim) << w.command;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vaz
