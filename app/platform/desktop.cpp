@@ -11,6 +11,7 @@
 #include "app/platform/environment.hpp"
 #include "app/platform/folders.hpp"
 #include "app/platform/launcher.hpp"
+#include "engine/support/digest.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
@@ -103,23 +104,6 @@ std::string letters_and_digits(std::string_view text) {
 // What stands for the cut tail of a long stem: "_" and the digest's 16 hex digits.
 constexpr std::size_t kCutMarkBytes = 1 + 16;
 
-// Stable across runs and builds, unlike std::hash.
-uint64_t fnv1a_64(std::string_view text) {
-  uint64_t hash = 0xcbf29ce484222325;
-  for (const unsigned char byte : text) {
-    hash ^= byte;
-    hash *= 0x100000001b3;
-  }
-  return hash;
-}
-
-// The first `bytes` bytes of the UTF-8 text, less the part of a character they would cut.
-std::string_view start_of_whole_characters(std::string_view text, std::size_t bytes) {
-  if (bytes >= text.size()) return text;
-  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
-  return text.substr(0, bytes);
-}
-
 constexpr const char* kFileManagerName = "org.freedesktop.FileManager1";
 
 bool bus_knows_name(GDBusConnection* bus, const char* method, const char* name) {
@@ -208,7 +192,7 @@ std::string export_file_stem(std::string_view text, std::string_view fallback,
   if (stem.size() + suffix.size() <= kMaxFileNameBytes) return stem;
   const std::size_t kept =
       kMaxFileNameBytes - std::min(kMaxFileNameBytes, suffix.size() + kCutMarkBytes);
-  return vaz::format("{}_{:016x}", start_of_whole_characters(stem, kept), fnv1a_64(stem));
+  return vaz::format("{}_{:016x}", utf8_prefix(stem, kept), fnv1a_64(stem));
 }
 
 void reveal_in_explorer(const std::filesystem::path& file) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/platform/file_replace.hpp"
+
 namespace vaz {
 
 inline constexpr std::string_view kExportsFolderName = "VAZVedovad Exports";
@@ -18,9 +20,6 @@ std::filesystem::path desktop_dir();
 // desktop_dir() / "VAZVedovad Exports". Not created here: each export creates it right before it
 // writes.
 std::filesystem::path exports_dir();
-
-// The longest file name the file system takes, in bytes.
-inline constexpr std::size_t kMaxFileNameBytes = 255;
 
 // The stem of the export file named `stem` + `suffix`. Letters and digits of any script stay;
 // every other character becomes one "_"; an empty text gives `fallback`. The stem stays whole

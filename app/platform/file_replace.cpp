@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "app/platform/nul_path.hpp"
 #include "app/platform/temporary_file.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
@@ -16,16 +17,10 @@ namespace vaz {
 
 namespace {
 
-constexpr std::string_view kNulInPath = "the path contains a NUL character";
 constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
 std::unexpected<std::string> system_error(int code) {
   return fail(std::generic_category().message(code));
-}
-
-// The system would see the path cut short at its NUL, and so another file.
-bool has_nul(const std::filesystem::path& path) {
-  return path.native().find('\0') != std::string::npos;
 }
 
 // The file a link at `target` names, which a write replaces so that the link stays.
@@ -64,7 +59,7 @@ Result<std::string> read_regular_file(int fd) {
 
 Result<FileToReplace> file_to_replace(const std::filesystem::path& target, size_t size,
                                       Replacing rule) {
-  if (has_nul(target)) return fail(std::string(kNulInPath));
+  if (has_nul(target.native())) return fail(std::string(kPathHasNul));
   if (size > kMaxReadFileBytes) {
     return fail(
         vaz::format("{} would be larger than {} MiB", target.string(), kMaxReadFileBytes >> 20));
@@ -108,7 +103,7 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
 }
 
 Result<std::string> read_file_bytes(const std::filesystem::path& path) {
-  if (has_nul(path)) return fail(std::string(kNulInPath));
+  if (has_nul(path.native())) return fail(std::string(kPathHasNul));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return system_error(errno);
   auto bytes = read_regular_file(fd);

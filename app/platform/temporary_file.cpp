@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/platform/file_replace.hpp"
+#include "engine/support/digest.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
@@ -32,14 +33,9 @@ std::unexpected<std::string> system_error(int code) {
   return fail(std::generic_category().message(code));
 }
 
-// FNV-1a: names whose cut parts agree still get temporary names of their own.
-constexpr uint32_t name_digest(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  for (const char c : name) {
-    hash ^= static_cast<uint8_t>(c);
-    hash *= 16777619u;
-  }
-  return hash;
+// Names whose cut parts agree still get temporary names of their own.
+uint32_t name_digest(std::string_view name) {
+  return static_cast<uint32_t>(fnv1a_64(name));
 }
 
 // The lock keeps two copies of the program from making the same temporary file at once. A folder
