@@ -100,7 +100,9 @@ std::string other_cpus(const std::string& server_cpus) {
   sched_getaffinity(0, sizeof server, &server);
   std::string out;
   for (long cpu = 0; cpu < count; ++cpu) {
-    if (!CPU_ISSET(cpu, &server)) out += (out.empty() ? "" : ",") + std::to_string(cpu);
+    if (CPU_ISSET(cpu, &server)) continue;
+    if (!out.empty()) out += ',';
+    out += std::to_string(cpu);
   }
   return out.empty() ? server_cpus : out;
 }

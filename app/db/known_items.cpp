@@ -85,7 +85,10 @@ Result<std::vector<KnownGameItem>> search_known_game_items(const Connection& db,
   TRY(st, db.prepare("SELECT game_item_id, name, icon_id, pageid FROM known_game_item "
                      "WHERE name_key LIKE ?1 ORDER BY name LIMIT ?2"));
   // Wildcards typed in the query are left as they are: they widen the search on purpose.
-  TRY_VOID(st.bind(1, "%" + normalize_name_key(query) + "%"));
+  std::string pattern = "%";
+  pattern += normalize_name_key(query);
+  pattern += '%';
+  TRY_VOID(st.bind(1, pattern));
   TRY_VOID(st.bind(2, sat_cast<int64_t>(limit)));
   std::vector<KnownGameItem> found;
   while (true) {

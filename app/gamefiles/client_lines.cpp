@@ -13,16 +13,18 @@ std::string_view trim_leading_whitespace(std::string_view text) {
   return text.substr(trimmed.empty() ? text.size() : trimmed.data() - text.data());
 }
 
+// Parses the whole of `number`: its first `sign` bytes are a "-" (from_chars takes that sign, not a
+// "+"), the rest digits only.
 template <class T>
-std::optional<T> parse_digits(std::string_view digits, bool negative) {
+std::optional<T> parse_number(std::string_view number, std::size_t sign) {
+  const std::string_view digits = number.substr(sign);
   if (digits.empty()) return std::nullopt;
   for (char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
   }
-  std::string text = negative ? "-" + std::string(digits) : std::string(digits);
   T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
   return value;
 }
 
@@ -56,16 +58,12 @@ std::string join_client_lines(std::span<const std::string> pieces, std::string_v
 
 std::optional<uint32_t> parse_plain_u32(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
-  return parse_digits<uint32_t>(text, false);
+  return parse_number<uint32_t>(text, 0);
 }
 
 std::optional<int64_t> parse_plain_i64(std::string_view text) {
-  bool negative = false;
-  if (text.starts_with('+') || text.starts_with('-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  return parse_digits<int64_t>(text, negative);
+  if (text.starts_with('+')) return parse_number<int64_t>(text.substr(1), 0);
+  return parse_number<int64_t>(text, text.starts_with('-') ? 1 : 0);
 }
 
 std::optional<IniSection> find_ini_section(std::span<const std::string_view> pieces,

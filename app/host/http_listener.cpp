@@ -70,14 +70,16 @@ struct HttpListener::State {
     }
   }
 
+  static gboolean socket_ready(GSocket*, GIOCondition, gpointer data) {
+    return static_cast<State*>(data)->accept_waiting();
+  }
+
   void start_accepting() {
     if (accepting) return;
     accepting = g_socket_create_source(socket, G_IO_IN, nullptr);
-    g_source_set_callback(accepting,
-                          reinterpret_cast<GSourceFunc>(+[](GSocket*, GIOCondition, gpointer data) {
-                            return static_cast<State*>(data)->accept_waiting();
-                          }),
-                          this, nullptr);
+    // A socket source calls its callback as a GSocketSourceFunc; GLib's G_SOURCE_FUNC casts it
+    // through the generic function type, as GLib documents for such sources.
+    g_source_set_callback(accepting, G_SOURCE_FUNC(socket_ready), this, nullptr);
     g_source_attach(accepting, nullptr);
   }
 

@@ -23,12 +23,12 @@ namespace vaz {
 
 // One source of a buff line: a spell, an item's click, proc or worn effect, or a consumable.
 struct BuffLineMember {
-  std::optional<int64_t> spell_id;
-  std::optional<std::string> member_name_raw;
-  std::string source_kind;  // SPELL, CLICK, PROC, WORN or CONSUMABLE in the data
-  std::optional<double> value_base;
-  std::optional<double> value_max_instrument;
-  std::optional<std::string> source_items;
+  std::optional<int64_t> spell_id{};
+  std::optional<std::string> member_name_raw{};
+  std::string source_kind{};  // SPELL, CLICK, PROC, WORN or CONSUMABLE in the data
+  std::optional<double> value_base{};
+  std::optional<double> value_max_instrument{};
+  std::optional<std::string> source_items{};
   bool is_group = false;
   bool is_self_only = false;
 
@@ -38,12 +38,12 @@ struct BuffLineMember {
 // Buffs of one line do not stack with each other; members in ascending member-row id.
 struct BuffLine {
   int64_t id = 0;
-  std::string name;
-  std::string category;
-  std::optional<std::string> statistic;
-  std::optional<int64_t> effect_slot;
-  std::optional<int64_t> bard_layer;
-  std::vector<BuffLineMember> members;
+  std::string name{};
+  std::string category{};
+  std::optional<std::string> statistic{};
+  std::optional<int64_t> effect_slot{};
+  std::optional<int64_t> bard_layer{};
+  std::vector<BuffLineMember> members{};
 
   bool operator==(const BuffLine&) const = default;
 };

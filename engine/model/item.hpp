@@ -17,29 +17,29 @@ namespace vaz {
 
 struct Item {
   int64_t pageid = 0;
-  std::string name;
-  std::optional<int64_t> icon_id;
-  OptionalText slot;  // the slot text as game data stores it on the item row
-  TextList slots;     // slot names, in row order
-  TextList classes;   // class codes or "ALL", as stored
-  TextList races;     // race names or codes and the markers NONE/except/ALL
-  TextList deities;
-  std::optional<int64_t> ac;
-  std::optional<int64_t> dmg;
-  std::optional<int64_t> atk_delay;
-  OptionalText weapon_skill;
-  std::optional<int64_t> haste_pct;
-  std::optional<int64_t> required_level;
-  std::optional<int64_t> recommended_level;
-  StatMap stats;  // stat text as stored ("STR", "SV FIRE") to value
-  OptionalText worn_effect;
-  OptionalText focus_effect;
-  OptionalText click_effect;
-  OptionalText era;
-  OptionalText flags;  // never the empty text
-  std::optional<double> weight;
-  OptionalText size;
-  OptionalText merchant_value;  // never the empty text
+  std::string name{};
+  std::optional<int64_t> icon_id{};
+  OptionalText slot{};  // the slot text as game data stores it on the item row
+  TextList slots{};     // slot names, in row order
+  TextList classes{};   // class codes or "ALL", as stored
+  TextList races{};     // race names or codes and the markers NONE/except/ALL
+  TextList deities{};
+  std::optional<int64_t> ac{};
+  std::optional<int64_t> dmg{};
+  std::optional<int64_t> atk_delay{};
+  OptionalText weapon_skill{};
+  std::optional<int64_t> haste_pct{};
+  std::optional<int64_t> required_level{};
+  std::optional<int64_t> recommended_level{};
+  StatMap stats{};  // stat text as stored ("STR", "SV FIRE") to value
+  OptionalText worn_effect{};
+  OptionalText focus_effect{};
+  OptionalText click_effect{};
+  OptionalText era{};
+  OptionalText flags{};  // never the empty text
+  std::optional<double> weight{};
+  OptionalText size{};
+  OptionalText merchant_value{};  // never the empty text
 
   bool operator==(const Item&) const = default;
 };

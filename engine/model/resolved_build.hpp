@@ -36,15 +36,15 @@ std::string_view buff_status_name(BuffStatus status);
 // own: a plan refers to the game data it was resolved from and must not outlive it. A plan can be
 // moved but not copied, since a copy's records would still point into the original.
 struct BuffCandidate {
-  std::string name;
+  std::string name{};
   BuffStatus status = BuffStatus::UNKNOWN;
-  std::string why;
-  std::optional<double> value;
+  std::string why{};
+  std::optional<double> value{};
   bool self_only = false;
   bool group = false;
-  std::string source_kind;
-  std::optional<int64_t> spell_id;
-  std::string source_tag;
+  std::string source_kind{};
+  std::optional<int64_t> spell_id{};
+  std::string source_tag{};
   const std::string* duration = nullptr;  // the game data's text, when the spell has one
 };
 
@@ -82,7 +82,7 @@ struct BuffLineChoice {
 struct ActiveBuff {
   const BuffCandidate* buff = nullptr;  // the chosen buff of its first line
   bool manual = false;
-  std::vector<std::string_view> lines;
+  std::vector<std::string_view> lines{};
   double total_value = 0;
 };
 

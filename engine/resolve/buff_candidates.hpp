@@ -16,7 +16,7 @@
 namespace vaz {
 
 struct CandidateInputs {
-  std::span<const std::string> active_classes;  // upper-cased class codes
+  std::span<const std::string> active_classes{};  // upper-cased class codes
   uint32_t level = 0;
   bool pet_mode = false;  // only PET_SEED lines in pet mode, every other line otherwise
   bool bard_in_group = false;

@@ -1,14 +1,33 @@
 #pragma once
-// Errors are values: every fallible step answers std::expected<T, std::string> whose error is the
-// exact text the user will see.
+// Errors are values: every fallible step answers a Result, a std::expected<T, std::string> whose
+// error is the exact text the user will see.
 #include <expected>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace vaz {
 
+// A class rather than an alias of std::expected only so that it can be [[nodiscard]]: a failure
+// left unread does not compile. It adds nothing else.
 template <class T>
-using Result = std::expected<T, std::string>;
+class [[nodiscard]] Result : public std::expected<T, std::string> {
+ public:
+  using Expected = std::expected<T, std::string>;
+  using Expected::Expected;
+
+  // std::expected's comparisons, made on the std::expected inside: taken as they are, they would
+  // compare a Result on the other side as a value.
+  template <class U>
+  friend constexpr bool operator==(const Result& a, const U& b) {
+    const Expected& mine = a;
+    if constexpr (std::is_base_of_v<Expected, U>) {
+      return mine == static_cast<const Expected&>(b);
+    } else {
+      return mine == b;
+    }
+  }
+};
 
 inline std::unexpected<std::string> fail(std::string text) {
   return std::unexpected(std::move(text));

@@ -95,7 +95,7 @@ struct Asset {
 void gather(const fs::path& root, std::map<std::string, Asset>& assets) {
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
-    const std::string path = "/" + fs::relative(entry.path(), root).generic_string();
+    const std::string path = (fs::path("/") / fs::relative(entry.path(), root)).generic_string();
     if (assets.contains(path)) throw std::runtime_error("two inputs give the asset " + path);
     assets[path] = {std::string(mime_of(entry.path())), read_file(entry.path())};
   }

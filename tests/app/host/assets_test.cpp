@@ -31,7 +31,8 @@ TEST(Assets, EveryBuiltFileIsServedWithItsBytes) {
   for (const auto& folder : embedded_folders()) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
-      const std::string path = "/" + fs::relative(entry.path(), folder).generic_string();
+      const std::string path =
+          (fs::path("/") / fs::relative(entry.path(), folder)).generic_string();
       const auto asset = find_asset(path);
       ASSERT_TRUE(asset) << path;
       EXPECT_EQ(asset->bytes, file_bytes(entry.path())) << path;

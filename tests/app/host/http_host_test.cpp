@@ -254,7 +254,9 @@ TEST_F(HttpHostTest, DropsAnEventReaderThatGoesAwayOrStopsReading) {
       gone.send(open_events);
       ASSERT_NE(gone.receive(": events", 10s).find("200 OK"), std::string::npos);
     }
-    if (i == 1) EXPECT_EQ(test::descriptors_down_to(pid, before_gone, 10s), before_gone);
+    if (i == 1) {
+      EXPECT_EQ(test::descriptors_down_to(pid, before_gone, 10s), before_gone);
+    }
   }
   const size_t before = test::steady_descriptors(pid);
   // A small receive window, so that the events back up in the host rather than in this process.

@@ -59,7 +59,9 @@ TEST(MenuModel, IdsAreUniqueAndEveryShortcutIsOneGtkKnows) {
   std::set<std::string_view> ids, shortcuts;
   for (const auto& submenu : app_menu()) {
     for (const auto& e : submenu.entries) {
-      if (e.kind == MenuEntryKind::Item) EXPECT_TRUE(ids.insert(e.id).second) << e.id;
+      if (e.kind == MenuEntryKind::Item) {
+        EXPECT_TRUE(ids.insert(e.id).second) << e.id;
+      }
       if (e.accelerator.empty()) continue;
       EXPECT_TRUE(shortcuts.insert(e.accelerator).second) << "shared shortcut " << e.accelerator;
       const auto gtk = gtk_accelerator(e.accelerator);

@@ -129,8 +129,12 @@ TEST_F(Seeding, StaysSilentAndTouchesNothing) {
                             : std::nullopt;
     EXPECT_EQ(seed_wiki_db(resources()), std::nullopt) << c.what;
     EXPECT_EQ(fs::exists(folder()), c.folder_exists_after) << c.what;
-    if (before) EXPECT_EQ(read_all(target()), *before) << c.what;
-    if (c.what.find("link") != std::string::npos) EXPECT_TRUE(fs::is_symlink(target())) << c.what;
+    if (before) {
+      EXPECT_EQ(read_all(target()), *before) << c.what;
+    }
+    if (c.what.find("link") != std::string::npos) {
+      EXPECT_TRUE(fs::is_symlink(target())) << c.what;
+    }
     ::setenv("LOCALAPPDATA", (root_ / "local").c_str(), 1);
   }
   EXPECT_EQ(seed_wiki_db(std::nullopt), std::nullopt) << "no resource folder";

@@ -33,11 +33,11 @@ struct Setup {
   uint32_t level = 10;
   bool strict = false;
   bool bard = false;
-  std::map<uint32_t, int64_t> spellbook;
-  std::map<std::string, int64_t> equipment;
-  std::map<int64_t, uint32_t> tiers;
-  std::vector<int64_t> external;
-  std::vector<std::string> other;
+  std::map<uint32_t, int64_t> spellbook{};
+  std::map<std::string, int64_t> equipment{};
+  std::map<int64_t, uint32_t> tiers{};
+  std::vector<int64_t> external{};
+  std::vector<std::string> other{};
 };
 
 BuildInput build_of(const Setup& s) {

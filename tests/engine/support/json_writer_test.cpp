@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/support/format.hpp"
 #include "engine/support/json_read.hpp"
 
 namespace vaz {
@@ -139,7 +140,7 @@ TEST(JsonWriter, IllFormedUtf8BecomesReplacementCharacters) {
   for (const auto& [text, want] : cases) {
     JsonWriter w;
     w.begin_object().key(text).text(text).end_object();
-    EXPECT_EQ(w.str(), "{" + std::string(want) + ":" + std::string(want) + "}") << text;
+    EXPECT_EQ(w.str(), format("{{{}:{}}}", want, want)) << text;
     EXPECT_TRUE(Json::accept(w.str())) << text;
   }
 }
@@ -164,7 +165,7 @@ TEST(JsonWriter, EveryByteThatNeedsALookIsFoundAtEveryPosition) {
       const std::string text =
           std::string(pos, 'a') + std::string(special) + std::string(19 - pos, 'z');
       const std::string want =
-          "\"" + std::string(pos, 'a') + std::string(written) + std::string(19 - pos, 'z') + "\"";
+          format("\"{}{}{}\"", std::string(pos, 'a'), written, std::string(19 - pos, 'z'));
       JsonWriter w;
       w.text(text);
       EXPECT_EQ(w.str(), want) << pos << " " << written;
