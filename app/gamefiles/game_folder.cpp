@@ -44,6 +44,8 @@ std::optional<std::filesystem::path> find_game_dir() {
 
 void remember_game_dir(std::string_view path) {
   if (!is_existing_directory(std::filesystem::path(path))) return;
+  // Remembering is a convenience of the commands that call it: when builds.db cannot take the
+  // row, the folder found stays what it was and the command goes on.
   (void)store_game_dir(path);
 }
 
