@@ -3,7 +3,6 @@
 #include <gio/gio.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <sstream>
