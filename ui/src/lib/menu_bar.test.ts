@@ -1,6 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import type { MenuModelSubmenu } from './bridge';
-import { accelerator_matches, accelerator_text, find_accelerator, page_menu, type KeyPress } from './menu_bar';
+import {
+  accelerator_matches,
+  accelerator_text,
+  find_accelerator,
+  menu_bar_key,
+  page_menu,
+  type BarSpot,
+  type KeyPress,
+} from './menu_bar';
 
 const press = (key: string, mods: Partial<KeyPress> = {}): KeyPress => ({
   key,
@@ -78,5 +86,42 @@ describe('shortcuts', () => {
     expect(find_accelerator(menu, press('5', { ctrlKey: true }))).toBe('tab_spellbook');
     expect(find_accelerator(menu, press('F5'))).toBe('reload');
     expect(find_accelerator(menu, press('m', { ctrlKey: true }))).toBeNull();
+  });
+});
+
+describe('keys of the menu bar', () => {
+  // Three menus of 3, 1 and 2 items.
+  const counts = [3, 1, 2];
+  const title = (menu: number, open = false): BarSpot => ({ menu, open, item: null });
+  const item = (menu: number, at: number): BarSpot => ({ menu, open: true, item: at });
+
+  it.each<[string, string, BarSpot, BarSpot | null]>([
+    ['ArrowRight moves along the closed bar', 'ArrowRight', title(0), title(1)],
+    ['ArrowLeft wraps to the last title', 'ArrowLeft', title(0), title(2)],
+    ['ArrowRight wraps to the first title', 'ArrowRight', title(2), title(0)],
+    ['Home and End reach the ends of the bar', 'End', title(1), title(2)],
+    ['Home on the bar', 'Home', title(2), title(0)],
+    ['ArrowDown opens a menu on its first item', 'ArrowDown', title(1), item(1, 0)],
+    ['Enter opens a menu on its first item', 'Enter', title(2), item(2, 0)],
+    ['Space opens a menu on its first item', ' ', title(0), item(0, 0)],
+    ['ArrowUp opens a menu on its last item', 'ArrowUp', title(0), item(0, 2)],
+    ['ArrowDown wraps inside a menu', 'ArrowDown', item(0, 2), item(0, 0)],
+    ['ArrowUp wraps inside a menu', 'ArrowUp', item(0, 0), item(0, 2)],
+    ['Home goes to the first item', 'Home', item(0, 2), item(0, 0)],
+    ['End goes to the last item', 'End', item(0, 0), item(0, 2)],
+    ['ArrowRight opens the next menu', 'ArrowRight', item(0, 1), item(1, 0)],
+    ['ArrowLeft opens the previous menu, wrapping', 'ArrowLeft', item(0, 2), item(2, 0)],
+    ['ArrowRight from the last menu wraps to the first', 'ArrowRight', item(2, 1), item(0, 0)],
+    ['on a title with its menu open, ArrowRight opens the next', 'ArrowRight', title(1, true), item(2, 0)],
+    ['a letter does nothing', 'x', item(0, 0), null],
+    ['Escape is left to the open menu, which closes itself', 'Escape', item(1, 0), null],
+  ])('%s', (_, key, at, want) => {
+    expect(menu_bar_key(press(key), at, counts)).toEqual(want);
+  });
+
+  it('leaves arrows with a modifier to the page', () => {
+    for (const mods of [{ ctrlKey: true }, { altKey: true }, { shiftKey: true }, { metaKey: true }]) {
+      expect(menu_bar_key(press('ArrowRight', mods), title(0), counts)).toBeNull();
+    }
   });
 });

@@ -82,3 +82,57 @@ export function find_accelerator(menu: readonly PageSubmenu[], e: KeyPress): str
   }
   return null;
 }
+
+/** Where the keyboard is in the drawn menu bar: on a menu's title, or on an item of the open menu. */
+export interface BarSpot {
+  /** The menu whose title or item has the focus. */
+  menu: number;
+  open: boolean;
+  /** The focused item of the open menu, counting items only; null on the title. */
+  item: number | null;
+}
+
+const wrap = (at: number, count: number) => (count === 0 ? null : (at + count) % count);
+
+// Moving to a neighbouring menu keeps the bar as it was: closed, or with that menu open on its
+// first item.
+function along_bar(at: BarSpot, menu: number, counts: readonly number[]): BarSpot {
+  if (!at.open) return { menu, open: false, item: null };
+  return { menu, open: true, item: wrap(0, counts[menu] ?? 0) };
+}
+
+/**
+ * Where a key sends the focus in the drawn menu bar, as a desktop menu bar does: Left and Right
+ * go along the bar (wrapping, opening the neighbour when a menu is open), Home and End reach its
+ * ends or the ends of the open menu, Down, Up, Enter and Space open a title's menu, and Up and
+ * Down move through the open menu. Null leaves the key alone; Escape is the open layer's.
+ * `counts` holds each menu's number of items.
+ */
+export function menu_bar_key(e: KeyPress, at: BarSpot, counts: readonly number[]): BarSpot | null {
+  if (e.ctrlKey || e.altKey || e.shiftKey || e.metaKey) return null;
+  const menus = counts.length;
+  const items = counts[at.menu] ?? 0;
+  const on_title = at.item === null;
+  switch (e.key) {
+    case 'ArrowRight':
+    case 'ArrowLeft':
+      return along_bar(at, wrap(at.menu + (e.key === 'ArrowRight' ? 1 : -1), menus) ?? 0, counts);
+    case 'Home':
+    case 'End': {
+      const first = e.key === 'Home';
+      if (on_title) return along_bar(at, first ? 0 : menus - 1, counts);
+      return { ...at, item: first ? 0 : items - 1 };
+    }
+    case 'ArrowDown':
+    case 'ArrowUp': {
+      const down = e.key === 'ArrowDown';
+      if (on_title) return { menu: at.menu, open: true, item: wrap(down ? 0 : -1, items) };
+      return { ...at, item: wrap(at.item! + (down ? 1 : -1), items) };
+    }
+    case 'Enter':
+    case ' ':
+      return on_title ? { menu: at.menu, open: true, item: wrap(0, items) } : null;
+    default:
+      return null;
+  }
+}
