@@ -104,12 +104,71 @@ describe('start-up', () => {
   });
 
   it('a good resolve clears any other error', async () => {
-    host({ get_static: async () => Promise.reject('cannot open wiki db: unable to open'), resolve_build: async () => ({}) });
+    host({ list_aas: async () => Promise.reject('cannot open wiki db: unable to open'), resolve_build: async () => ({}) });
     const shell = started();
     await settle();
     expect(shell.s.error).toBe('cannot open wiki db: unable to open');
     await settle(200);
     expect(shell.s.error).toBeNull();
+  });
+});
+
+describe('a failed get_static at start', () => {
+  const resolve_again = async (shell: Shell) => {
+    shell.s.resolveNonce++;
+    flushSync();
+    await settle(200);
+  };
+
+  it('stays said and is asked again after each good resolve until it answers, then fills the build in', async () => {
+    const failures: (string | null)[] = ['database is locked', 'database is locked', null];
+    const h = host({
+      get_static: async () => {
+        const failure = failures.shift();
+        return failure ? Promise.reject(failure) : STATIC;
+      },
+      resolve_build: async () => ({}),
+    });
+    const shell = started();
+    await settle(200);
+    expect(h.count('get_static')).toBe(2);
+    expect(shell.s.error).toBe('database is locked');
+    expect(shell.s.staticData).toBeNull();
+
+    await resolve_again(shell);
+    expect(h.count('get_static')).toBe(3);
+    expect(shell.s.staticData).toBe(STATIC);
+    expect(shell.s.error).toBeNull();
+    expect(shell.s.build.enabled_eras).toEqual(['Classic']);
+
+    await resolve_again(shell);
+    expect(h.count('get_static')).toBe(3);
+  });
+
+  it('asks one at a time, and comes back after another error is cleared', async () => {
+    const later = deferred<StaticData>();
+    let first = true;
+    const h = host({
+      get_static: () => {
+        if (!first) return later.promise;
+        first = false;
+        return Promise.reject('database is locked');
+      },
+      resolve_build: async () => ({}),
+    });
+    const shell = started();
+    await settle(200);
+    await resolve_again(shell);
+    expect(h.count('get_static')).toBe(2);
+
+    shell.s.fail('could not save');
+    await resolve_again(shell);
+    expect(shell.s.error).toBe('database is locked');
+
+    later.resolve(STATIC);
+    await settle();
+    expect(shell.s.error).toBeNull();
+    expect(shell.s.staticData).toBe(STATIC);
   });
 });
 

@@ -4,6 +4,7 @@
 
 import * as api from './api';
 import { AutoResolver, ClassItems } from './auto_resolve';
+import { error_text } from './bridge';
 import { toggle_class } from './classes';
 import { default_build, FALLBACK_LEVEL_CAP } from './domain';
 import { FlashTimer } from './flash';
@@ -46,12 +47,21 @@ export class Shell implements MenuActions {
   readonly #items: ClassItems;
   /** The empty-database message describes a lasting condition, so a good resolve keeps it. */
   #empty_wiki: string | null = null;
+  /**
+   * Why the static data could not be had (the database busy at start, say): said until it comes,
+   * and asked again after each good resolve, since the class, race and era rows wait for it.
+   */
+  #static_failure: string | null = null;
+  #static_in_flight = false;
 
   constructor(private readonly env: ShellEnv) {
     const s = this.s;
     this.#resolver = new AutoResolver((b) => api.resolve_build(b), {
-      set_result: (r) => (s.result = r),
-      set_error: (t) => (s.error = t ?? (s.error === this.#empty_wiki ? s.error : null)),
+      set_result: (r) => {
+        s.result = r;
+        if (this.#static_failure !== null) this.#ask_static();
+      },
+      set_error: (t) => (s.error = t ?? this.#lasting_error()),
       set_resolving: (on) => (s.resolving = on),
     });
     this.#items = new ClassItems(
@@ -67,10 +77,7 @@ export class Shell implements MenuActions {
 
   /** Start-up calls, sent together; answers apply in whatever order they come. */
   start(): void {
-    api.get_static().then(
-      (st) => this.#static_arrived(st),
-      this.#fail,
-    );
+    this.#ask_static();
     void this.refresh_build_list();
     api.list_aas().then(
       (aas) => (this.s.aas = aas),
@@ -100,7 +107,31 @@ export class Shell implements MenuActions {
     $effect(() => () => this.#resolver.dispose());
   }
 
+  #ask_static(): void {
+    if (this.#static_in_flight) return;
+    this.#static_in_flight = true;
+    api.get_static().then(
+      (st) => {
+        this.#static_in_flight = false;
+        this.#static_arrived(st);
+      },
+      (e: unknown) => {
+        this.#static_in_flight = false;
+        this.#static_failure = error_text(e);
+        this.s.error = this.#static_failure;
+      },
+    );
+  }
+
+  /** What a good resolve leaves in the error line: the conditions it does not end. */
+  #lasting_error(): string | null {
+    if (this.#static_failure !== null) return this.#static_failure;
+    return this.s.error === this.#empty_wiki ? this.s.error : null;
+  }
+
   #static_arrived(st: StaticData): void {
+    if (this.#static_failure !== null && this.s.error === this.#static_failure) this.s.error = null;
+    this.#static_failure = null;
     this.s.staticData = st;
     if (this.fresh) this.s.build = this.#default_build();
     if (st.item_count === 0) {
