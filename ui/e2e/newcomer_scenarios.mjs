@@ -85,7 +85,8 @@ export const newcomer_scenarios = [
       await flash.waitFor();
       const text = await flash.textContent();
       assert.match(text, /^exported to .*Caster_Two.*\.vazbuild\.json$/);
-      assert.equal(await flash.getAttribute('title'), text, 'the whole message is at hand');
+      const box = await flash.boundingBox();
+      assert.ok(box.x >= 0 && box.x + box.width <= 1024, `the whole message is in the window (${JSON.stringify(box)})`);
       assert.deepEqual(await rows(), before, 'the header rows keep their places');
       assert.deepEqual(problems, []);
       await page.close();
