@@ -14,6 +14,7 @@ import { reference_scenarios } from './reference_scenarios.mjs';
 import { loot_filter_scenarios } from './loot_filter_scenarios.mjs';
 import { spell_manager_scenarios } from './spell_manager_scenarios.mjs';
 import { newcomer_scenarios } from './newcomer_scenarios.mjs';
+import { header_scenarios } from './header_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -26,6 +27,7 @@ const scenarios = [
   ...loot_filter_scenarios,
   ...spell_manager_scenarios,
   ...newcomer_scenarios,
+  ...header_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;

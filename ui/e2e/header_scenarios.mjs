@@ -1,0 +1,208 @@
+// End-to-end scenarios of the page's frame at the window's own size (1280x820): the header's
+// messages shown whole, its error line taking no room from the panes, a start-up failure of the
+// static data that stays said until the data comes, and the drawn menu bar under the keyboard.
+
+import assert from 'node:assert/strict';
+import { menu, open_planner, settled, wait_for } from './harness.mjs';
+
+const WINDOW = { width: 1280, height: 820 };
+
+const boxes = (locator) => locator.evaluateAll((els) => els.map((e) => JSON.stringify(e.getBoundingClientRect())));
+
+/**
+ * How the element holding `text` shows it: its box, and every place on the way up where the text
+ * is cut (a box narrower than what it holds, an ellipsis, or a box that hides its overflow and
+ * does not reach around the text).
+ */
+function shown(page, selector) {
+  return page.locator(selector).evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    const cuts = [];
+    for (let at = el; at && at !== document.body; at = at.parentElement) {
+      const css = getComputedStyle(at);
+      const name = `${at.tagName.toLowerCase()}.${[...at.classList].join('.')}`;
+      if (at.scrollWidth > at.clientWidth) cuts.push(`${name}: ${at.scrollWidth} wide in ${at.clientWidth}`);
+      if (css.textOverflow === 'ellipsis' && css.overflow !== 'visible') cuts.push(`${name}: ellipsis`);
+      if (at !== el && css.overflow !== 'visible') {
+        const p = at.getBoundingClientRect();
+        if (r.left < p.left || r.right > p.right || r.top < p.top || r.bottom > p.bottom) cuts.push(`${name}: hides part of it`);
+      }
+    }
+    return { text: el.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, cuts };
+  });
+}
+
+/** The text of every live region of the header, where a screen reader hears the messages. */
+const live_texts = (page) =>
+  page.locator('.header [role="status"], .header [aria-live]').evaluateAll((els) => els.map((e) => e.textContent));
+
+function assert_whole(seen, want, what) {
+  assert.equal(seen.text, want, `${what}: the whole message`);
+  assert.ok(seen.width > 0, `${what}: drawn`);
+  assert.ok(seen.left >= 0 && seen.right <= WINDOW.width, `${what}: inside the window across (${seen.left}..${seen.right})`);
+  assert.ok(seen.top >= 0 && seen.bottom <= WINDOW.height, `${what}: inside the window down (${seen.top}..${seen.bottom})`);
+  assert.deepEqual(seen.cuts, [], `${what}: not cut`);
+}
+
+const flash_is = (page, test, what) =>
+  wait_for(async () => test((await page.locator('.header .flash').allTextContents()).join('')), { what });
+
+export const header_scenarios = [
+  {
+    name: 'header: messages: an export path and the menu hints show whole at 1280x820, the rows stay put',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await page.setViewportSize(WINDOW);
+      await settled(page, commands);
+      await page.getByPlaceholder('build name').fill('Caster_Two of the Northern Reach');
+      const rows = page.locator('.header .row');
+      const before = await boxes(rows);
+
+      await page.getByRole('button', { name: 'Export', exact: true }).click();
+      await flash_is(page, (t) => t.startsWith('exported to '), 'the export message');
+      const exported = await page.locator('.header .flash').textContent();
+      assert.match(exported, /^exported to \/.*Caster_Two.*\.vazbuild\.json$/);
+      assert_whole(await shown(page, '.header .flash'), exported, 'the export message');
+      assert.deepEqual(await boxes(rows), before, 'the header rows keep their places under the message');
+      assert.ok((await live_texts(page)).includes(exported), 'a live region holds the whole message');
+
+      const hints = [
+        ['verification', 'hover the † markers — every unverified number carries its confidence note'],
+        ['wiki', 'data source: wiki.vaz.example (community wiki)'],
+        ['open_build', 'pick a saved build in the header dropdown, then File > Open'],
+        ['export_spellbook', 'use the Import / Export buttons on the Spell Manager toolbar'],
+      ];
+      for (const [id, text] of hints) {
+        await menu(program, id);
+        await flash_is(page, (t) => t === text, `the flash "${text}"`);
+        assert_whole(await shown(page, '.header .flash'), text, id);
+        assert.deepEqual(await boxes(rows), before, `the header rows keep their places under "${id}"`);
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'header: error line: the tab bar and the panes stay where they are while an error shows',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await page.setViewportSize(WINDOW);
+      await settled(page, commands);
+      const below = page.locator('.tabbar, .panes');
+      const before = await boxes(below);
+
+      await page.route('**/invoke/resolve_build', (route) =>
+        route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify('database is locked') }),
+      );
+      await page.locator('.header input[type="range"]').fill('40');
+      const line = page.locator('.error-line');
+      await line.waitFor();
+      assert.match(await line.textContent(), /^database is locked — is db\/vaz\.db present and synced\?$/);
+      assert.deepEqual(await boxes(below), before, 'nothing below the header moved when the error showed');
+
+      await page.unroute('**/invoke/resolve_build');
+      await page.locator('.header input[type="range"]').fill('41');
+      await line.waitFor({ state: 'detached' });
+      assert.deepEqual(await boxes(below), before, 'nor when it went');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'header: a failed start-up get_static stays said and is asked again once a command succeeds',
+    async run({ context, program }) {
+      let asked = 0;
+      let release_second;
+      const second_held = new Promise((r) => (release_second = r));
+      let resolved = 0;
+      const { page, commands, problems } = await open_planner(context, program, {
+        before: (p) => {
+          p.on('response', (r) => (resolved += r.url().includes('/invoke/resolve_build') ? 1 : 0));
+          return p.route('**/invoke/get_static', async (route) => {
+            asked++;
+            if (asked === 1) {
+              return route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify('database is locked') });
+            }
+            const response = await route.fetch();
+            await second_held;
+            return route.fulfill({ response });
+          });
+        },
+      });
+      await page.setViewportSize(WINDOW);
+      const line = page.locator('.error-line');
+      // The first resolve succeeds; the failure stays said and the static data is asked again.
+      await wait_for(() => resolved >= 1, { what: 'the first resolve answered', timeout: 8000 });
+      await page.locator('.calculating').waitFor({ state: 'detached' });
+      assert.match((await line.allTextContents()).join(''), /^database is locked — is /, 'the failure is still said');
+      await wait_for(() => commands.count('get_static') === 2, { what: 'get_static asked again' });
+      assert.equal(await page.locator('.class-btn').count(), 0);
+
+      release_second();
+      await wait_for(async () => (await page.locator('.class-btn').count()) > 0, { what: 'the classes row' });
+      assert.ok((await page.locator('.row.controls select option').count()) > 1, 'the races are listed');
+      assert.ok((await page.locator('.row.eras .chip').count()) > 0, 'the eras are listed');
+      await line.waitFor({ state: 'detached' });
+      await wait_for(
+        async () => (commands.of('resolve_build').at(-1)?.args.build.enabled_eras.length ?? 0) > 0,
+        { what: 'the default build of the static data resolved' },
+      );
+      assert.equal(commands.count('get_static'), 2, 'asked no more once it answered');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'header: menu bar keys: F10 reaches the bar, arrows move between menus, Home/End, Escape returns focus',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await page.setViewportSize(WINDOW);
+      await settled(page, commands);
+      const bar = page.getByRole('menubar', { name: 'menu bar' });
+      const focused = () =>
+        page.evaluate(() => {
+          const el = document.activeElement;
+          const open = document.querySelector('.menu-bar .menu-drop')?.getAttribute('aria-label') ?? null;
+          return { open, on: el?.closest('.menu-bar') ? el.querySelector('span')?.textContent ?? el.textContent : null };
+        });
+      const step = async (key, want) => {
+        await page.keyboard.press(key);
+        await wait_for(async () => JSON.stringify(await focused()) === JSON.stringify(want), {
+          what: `${key} to reach ${JSON.stringify(want)} (at ${JSON.stringify(await focused())})`,
+          timeout: 2000,
+        });
+      };
+
+      await page.locator('.pane[data-tab="Overview"]').click({ position: { x: 5, y: 5 } });
+      await step('F10', { open: null, on: 'File' });
+      await step('ArrowRight', { open: null, on: 'Edit' });
+      await step('ArrowLeft', { open: null, on: 'File' });
+      await step('ArrowLeft', { open: null, on: 'Help' });
+      await step('Home', { open: null, on: 'File' });
+      await step('End', { open: null, on: 'Help' });
+      await step('ArrowLeft', { open: null, on: 'View' });
+      await step('ArrowDown', { open: 'View', on: 'Overview' });
+      await step('End', { open: 'View', on: 'Reload' });
+      await step('Home', { open: 'View', on: 'Overview' });
+      await step('ArrowRight', { open: 'Help', on: 'Data & Verification Notes' });
+      await step('ArrowRight', { open: 'File', on: 'New Build' });
+      await step('ArrowLeft', { open: 'Help', on: 'Data & Verification Notes' });
+      await step('ArrowLeft', { open: 'View', on: 'Overview' });
+      await step('Escape', { open: null, on: 'View' });
+      await step('ArrowUp', { open: 'View', on: 'Reload' });
+      await step('Escape', { open: null, on: 'View' });
+      // Enter on a title opens its menu; Enter on an item chooses it.
+      await step('ArrowLeft', { open: null, on: 'Edit' });
+      await step('Enter', { open: 'Edit', on: 'Choose For Me (random build)' });
+      await step('ArrowRight', { open: 'View', on: 'Overview' });
+      await step('ArrowDown', { open: 'View', on: 'Equipment' });
+      await page.keyboard.press('Enter');
+      await wait_for(async () => (await page.locator('.pane[data-tab="Equipment"]').getAttribute('hidden')) === null, {
+        what: 'the Equipment tab',
+      });
+      assert.equal(await bar.locator('.menu-drop').count(), 0, 'choosing closes the menu');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+];
