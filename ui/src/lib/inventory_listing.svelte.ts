@@ -7,16 +7,15 @@ import type { InventoryFileList } from './types';
 
 export class InventoryListing {
   listing = $state.raw<InventoryFileList | null>(null);
-  // The revision this listing raised itself: it already shows that folder.
-  #raised = -1;
 
   /** Create while a component is created: once listed, a folder set elsewhere is listed too. */
   constructor(
     private readonly folder: () => GameFolder,
     private readonly fail: (e: unknown) => void,
   ) {
+    // A change this listing reported itself already shows here.
     relist_on_game_folder(folder, () => {
-      if (this.listing !== null && this.folder().revision !== this.#raised) void this.scan();
+      if (this.listing !== null && !this.folder().is(this.listing.dir)) void this.scan();
     });
   }
 
@@ -28,13 +27,9 @@ export class InventoryListing {
     }
   }
 
-  /** Takes a fresh listing; a folder other than the one listed before is a change for every tab. */
+  /** Takes a fresh listing (a scan's, or set_vaz_dir's answer): it names the game folder. */
   take(fresh: InventoryFileList): void {
-    const before = this.listing === null ? undefined : this.listing.dir;
-    const folder = this.folder();
-    const revision = folder.revision;
     this.listing = fresh;
-    folder.listed(fresh.dir, before);
-    if (folder.revision !== revision) this.#raised = folder.revision;
+    this.folder().listed(fresh.dir);
   }
 }
