@@ -98,6 +98,66 @@ export const clientfiles_scenarios = [
     },
   },
   {
+    name: 'macros: the load message and the error line move nothing below them',
+    async run({ context }) {
+      const file = '[Socials]\r\nPage1Button1Name=Old\r\nPage1Button1Color=2\r\nPage1Button1Line1=/sit\r\n';
+      await on_game_host(
+        context,
+        (game) => writeFileSync(join(game, 'Bob_Qeynos_LO1.ini'), file),
+        async ({ page, game }) => {
+          await page.getByRole('tab', { name: 'Macros', exact: true }).click();
+          const tab = pane(page, 'Macros');
+          const select = tab.locator('select.open-character');
+          await wait_for(async () => (await select.locator('option').count()) === 2, { what: 'the listed character file' });
+          const tip = tab.locator('.macros-tab > .tab-hint');
+          const top = async () => (await tip.boundingBox()).y;
+          const before = await top();
+
+          await select.selectOption({ label: 'Bob · Qeynos' });
+          await tab.locator('.macros-flash', { hasText: 'Loaded 1 macro from Bob.' }).waitFor();
+          assert.equal(await top(), before, 'the tip stays put while the load message shows');
+
+          await tab.getByRole('button', { name: 'Browse…' }).click();
+          await answer_prompt(page, join(game, 'Nobody_Home_LO1.ini'));
+          await tab.locator('.macros-error').waitFor();
+          assert.ok(await tab.locator('.macros-error').isVisible());
+          assert.equal(await top(), before, 'the tip stays put while the error shows');
+        },
+      );
+    },
+  },
+  {
+    name: 'macros: the loaded character file stays named after the load message is gone',
+    async run({ context }) {
+      const file = '[Socials]\r\nPage1Button1Name=Old\r\nPage1Button1Color=2\r\nPage1Button1Line1=/sit\r\n';
+      const elsewhere = temp_dir('vaz-elsewhere-');
+      writeFileSync(join(elsewhere, 'Al_Halas_LO1.ini'), file);
+      await on_game_host(
+        context,
+        (game) => writeFileSync(join(game, 'Bob_Qeynos_LO1.ini'), file),
+        async ({ page }) => {
+          await page.getByRole('tab', { name: 'Macros', exact: true }).click();
+          const tab = pane(page, 'Macros');
+          const select = tab.locator('select.open-character');
+          const shown = () => select.evaluate((s) => s.selectedOptions[0]?.textContent?.trim() ?? null);
+          await wait_for(async () => (await select.locator('option').count()) === 2, { what: 'the listed character file' });
+          await select.selectOption({ label: 'Bob · Qeynos' });
+          const message = tab.locator('.macros-flash', { hasText: 'Loaded 1 macro from Bob.' });
+          await message.waitFor();
+          assert.equal(await shown(), 'Bob · Qeynos');
+          await message.waitFor({ state: 'detached', timeout: 10000 });
+          assert.equal(await shown(), 'Bob · Qeynos', 'the file Write to game writes into is still named');
+
+          // A file chosen outside the game folder is named by its file name.
+          await tab.getByRole('button', { name: 'Browse…' }).click();
+          await answer_prompt(page, join(elsewhere, 'Al_Halas_LO1.ini'));
+          await tab.locator('.macros-flash', { hasText: 'Loaded 1 macro from the file.' }).waitFor();
+          assert.equal(await shown(), 'Al_Halas_LO1.ini');
+        },
+      );
+    },
+  },
+  {
     name: 'spell sets: import, write into a game file with two clicks and read back',
     async run({ context }) {
       const source =

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
+import { answer_prompt, open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 
@@ -78,6 +78,48 @@ export const loot_filter_scenarios = [
         tab = await open_loot_filter(page, commands);
         await tab.locator('.lf-group[data-code="3"] .lf-row[data-item-id="5002"]', { hasText: 'Rusty Blade' }).waitFor();
         await tab.locator('.lf-group[data-code="1"] .lf-row[data-item-id="5001"]', { hasText: 'Alpha Cap' }).waitFor();
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
+    },
+  },
+  {
+    name: 'loot filter: an inventory import from another folder makes each tab list the new game folder once, one from the same folder none',
+    async run({ context }) {
+      const { game } = game_folder_with_filter();
+      const other = temp_dir('vaz-game-');
+      const dump = join(other, 'Al_Halas-Inventory.txt');
+      writeFileSync(dump, 'Location\tName\tID\tCount\r\nPrimary\tRusty Blade\t5002\t1\r\n');
+      writeFileSync(join(other, 'Al_Halas_LO1.ini'), '[Socials]\r\n');
+      const program = await start_program({ VAZ_GAME_DIR: game });
+      try {
+        const { page, commands, problems } = await open_planner(context, program);
+        const tab = await open_loot_filter(page, commands);
+        await page.getByRole('tab', { name: 'Equipment', exact: true }).click();
+        await pane(page, 'Equipment').getByRole('button', { name: '📥 Import from game' }).click();
+        await pane(page, 'Equipment').locator('.vaz-folder').waitFor();
+        await page.getByRole('tab', { name: 'Loot Filter', exact: true }).click();
+        const lists = () => ['lf_list_files', 'list_loadout_files', 'list_inventory_files'].map((c) => commands.count(c));
+        const import_dump = async () => {
+          const before = commands.count('lf_catalog_count');
+          await tab.getByRole('button', { name: 'Import inventory…' }).click();
+          await answer_prompt(page, dump);
+          await wait_for(() => commands.count('lf_catalog_count') > before, { what: 'the catalog count after the import' });
+          await sleep(300);
+        };
+
+        const [lf, loadouts, dumps] = lists();
+        await import_dump();
+        // The Loot Filter, Macros and the inventory panel each list once; one more dump listing
+        // tells where the game folder is after the import.
+        assert.deepEqual(lists(), [lf + 1, loadouts + 1, dumps + 2]);
+        const macros = pane(page, 'Macros').locator('select.open-character option', { hasText: 'Al · Halas' });
+        await macros.waitFor({ state: 'attached' });
+
+        await import_dump();
+        assert.deepEqual(lists(), [lf + 1, loadouts + 1, dumps + 3], 'the same folder again lists nothing');
         assert.deepEqual(problems, []);
         await page.close();
       } finally {

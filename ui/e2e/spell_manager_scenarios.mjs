@@ -160,7 +160,7 @@ export const spell_manager_scenarios = [
       const { page, commands } = await start(context, program);
       const tab = await spell_manager(page, ['CLR', 'PAL']);
       const chip = (code) => tab.locator('.class-chip', { hasText: new RegExp(`^${code}$`) });
-      const chosen = async (code) => (await chip(code).getAttribute('class')).split(' ').includes('selected');
+      const chosen = async (code) => (await chip(code).getAttribute('aria-pressed')) === 'true';
       assert.deepEqual([await chosen('CLR'), await chosen('PAL')], [true, true]);
       await chip('PAL').click();
       assert.equal(await chosen('PAL'), false);
@@ -174,6 +174,69 @@ export const spell_manager_scenarios = [
       await class_button(page, 'WAR').click();
       await wait_for(async () => (await chip('WAR').count()) === 1, { what: 'the WAR chip' });
       assert.deepEqual([await chosen('CLR'), await chosen('PAL'), await chosen('WAR')], [true, true, true]);
+      await page.close();
+    },
+  },
+  {
+    name: 'spell manager: the Add all class chips show and announce whether each class is in',
+    async run({ context, program }) {
+      const { page } = await start(context, program);
+      const tab = await spell_manager(page, ['CLR', 'PAL']);
+      const chip = (code) => tab.locator('.class-chip', { hasText: new RegExp(`^${code}$`) });
+      const look = (code) =>
+        chip(code).evaluate((b) => {
+          const c = getComputedStyle(b);
+          return [c.backgroundColor, c.borderColor, c.color].join(' ');
+        });
+      assert.deepEqual([await chip('CLR').getAttribute('aria-pressed'), await chip('PAL').getAttribute('aria-pressed')], ['true', 'true']);
+      const on = await look('PAL');
+      await chip('PAL').click();
+      await page.mouse.move(0, 0);
+      assert.equal(await chip('PAL').getAttribute('aria-pressed'), 'false');
+      assert.notEqual(await look('PAL'), on, 'a class left out looks different from one that is in');
+      assert.equal(await look('CLR'), on);
+      await chip('PAL').click();
+      await page.mouse.move(0, 0);
+      assert.equal(await chip('PAL').getAttribute('aria-pressed'), 'true');
+      assert.equal(await look('PAL'), on);
+      await page.close();
+    },
+  },
+  {
+    name: 'spell manager: a message line moves nothing below it',
+    async run({ context, program }) {
+      const { page } = await start(context, program);
+      const tab = await spell_manager(page, ['CLR']);
+      const below = tab.locator('.tier-bar');
+      const top = async () => (await below.boundingBox()).y;
+      const before = await top();
+      await tab.getByRole('button', { name: 'Add all spells' }).click();
+      const message = tab.locator('.sm-flash');
+      await message.getByText(/^scribed \d+ spells/).waitFor();
+      assert.ok(await message.isVisible());
+      assert.equal(await top(), before, 'the content under the toolbar stays where it was while the message shows');
+      await page.close();
+    },
+  },
+  {
+    name: 'spell manager: a hovered book square takes the one spell card from a focused gem',
+    async run({ context, program }) {
+      const { page } = await start(context, program);
+      const tab = await spell_manager(page, ['CLR']);
+      await scribe(tab, 0, 'valor', VALOR);
+      await scribe(tab, 1, 'smite', SMITE);
+      await tab.getByRole('button', { name: '+ Add spell set' }).click();
+      await memorize(tab, 1, SMITE);
+      await gem(tab, 1).focus();
+      const cards = page.getByRole('tooltip');
+      await wait_for(async () => (await cards.count()) === 1, { what: 'the focused gem card' });
+      assert.match(await cards.innerText(), /^Smite/);
+
+      await square(tab, 0).hover();
+      await wait_for(async () => (await cards.filter({ hasText: VALOR }).count()) === 1, { what: 'the square card' });
+      assert.equal(await cards.count(), 1, 'one spell card at a time');
+      await page.mouse.move(0, 0);
+      await wait_for(async () => (await cards.count()) === 0, { what: 'the square card to close' });
       await page.close();
     },
   },

@@ -112,14 +112,8 @@ it('loading takes the names from the file only when it gives them and reads the 
   expect(h.sent('lf_catalog_count')).toHaveLength(1);
 });
 
-it('tells of every inventory import, which may have set another game folder, and of no cancelled one', async () => {
-  let chosen: string | null = null;
-  host({ lf_import_inventory: async () => 3, lf_catalog_count: async () => 3 }, () => chosen);
-  const heard = vi.fn();
-  const lf = new LootFilter(heard);
-  await lf.importInventory();
-  expect(heard).not.toHaveBeenCalled();
-  chosen = '/g/Bob_qeynos-Inventory.txt';
-  await lf.importInventory();
-  expect(heard).toHaveBeenCalledOnce();
+it('asks for nothing when the inventory dialog is cancelled', async () => {
+  const h = host({}, () => null);
+  await new LootFilter().importInventory();
+  expect(h.calls).toEqual([]);
 });

@@ -4,6 +4,7 @@
 import * as api from './api';
 import { error_text } from './bridge';
 import { FlashTimer } from './flash';
+import { GameFolder } from './game_folder.svelte';
 import { Debouncer, Latest, settle } from './latest';
 import {
   add_known,
@@ -39,8 +40,8 @@ export class LootFilter {
   wikiHits = $state.raw<WikiSearchHit[]>([]);
   searching = $state(false);
 
-  /** `folderMayHaveChanged` hears of every import: it remembers the folder of the dump it read. */
-  constructor(private readonly folderMayHaveChanged: () => void = () => {}) {}
+  /** An import remembers the folder of the dump it read as the game folder. */
+  constructor(private readonly folder: () => GameFolder = () => new GameFolder()) {}
 
   readonly #flash = new FlashTimer((t) => (this.flashText = t), LOOT_FLASH_MS);
   readonly #searches = new Latest();
@@ -133,8 +134,7 @@ export class LootFilter {
     this.busy = true;
     this.error = null;
     try {
-      const n = await api.lf_import_inventory(path);
-      this.folderMayHaveChanged();
+      const n = await this.folder().changing(() => api.lf_import_inventory(path));
       await this.readCount();
       this.flash(`Harvested ${n} item id(s) from that inventory into the picker catalog.`);
     } catch (e) {

@@ -1,5 +1,6 @@
-// At most one item card shows at a time. A slot's card opens on hover and on focus, and the focus
-// stays on a slot after a pick: the well that opened its card last owns the one card.
+// At most one card shows at a time, of an item or of a spell. A slot's card opens on hover and on
+// focus, and the focus stays on a slot after a pick: the well that opened its card last owns the
+// one card.
 
 let owner = $state.raw<object | null>(null);
 
