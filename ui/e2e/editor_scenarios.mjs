@@ -236,6 +236,50 @@ export const editor_scenarios = [
     },
   },
   {
+    name: 'buffs: a pin a combination buff displaces stays listed once, marked pinned, and one click unpins it',
+    async run({ context, program }) {
+      const { page, commands, problems } = await start(context, program, ['MAG', 'CLR', 'ENC']);
+      const level = page.locator('.header .field.level input[type="range"]');
+      await level.focus();
+      await page.keyboard.press('End');
+      await resolved_with(page, commands, (b) => b.level === 60, 'level 60');
+      await show_tab(page, 'Buffs');
+      const tab = pane(page, 'Buffs');
+      await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
+      const members = tab.locator('.member');
+      const listed = () =>
+        members.evaluateAll((buttons) =>
+          buttons.map((b) => ({
+            line: b.querySelector('.member-line').textContent,
+            name: b.querySelector('.member-name').textContent,
+            pinned: b.classList.contains('pinned'),
+          })),
+        );
+      const valor = tab.locator('.member', { has: page.locator('.member-line', { hasText: /^Vitality$/ }) }).filter({
+        has: page.locator('.member-name', { hasText: /^Valor$/ }),
+      });
+      await wait_for(async () => (await valor.count()) === 1, { what: 'Vitality Valor among the members' });
+      await valor.click();
+      await resolved_with(page, commands, (b) => b.manual_buffs.length === 1, 'Valor pinned');
+      assert.match(await tab.locator('.pinned-note').textContent(), /✓ 1 pinned/);
+      const after = await listed();
+      const keys = after.map((m) => `${m.line} ${m.name}`);
+      assert.deepEqual(keys.filter((k, i) => keys.indexOf(k) !== i), [], 'each member is listed once');
+      const vitality = after.filter((m) => m.line === 'Vitality');
+      assert.deepEqual(
+        vitality.filter((m) => m.pinned).map((m) => m.name),
+        ['Valor'],
+        `the pinned member is shown in its line: ${JSON.stringify(vitality)}`,
+      );
+      await valor.click();
+      await resolved_with(page, commands, (b) => b.manual_buffs.length === 0, 'the pin removed');
+      await wait_for(async () => (await tab.locator('.pinned-note').count()) === 0, { what: 'the pinned note gone' });
+      assert.equal(await tab.locator('.member.pinned').count(), 0);
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
     name: 'AA: ranks stop at the maximum and "over budget" appears',
     async run({ context, program }) {
       const { page, commands } = await start(context, program, ['WAR']);
