@@ -2,9 +2,9 @@
 // widgets, run against the real browser host on the sample world.
 
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { SCREENSHOTS, menu, open_planner, settled, sleep, wait_for } from './harness.mjs';
+import { SCREENSHOTS, answer_prompt, menu, open_planner, settled, sleep, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const last = (list) => list[list.length - 1];
@@ -275,6 +275,32 @@ export const editor_scenarios = [
       await resolved_with(page, commands, (b) => b.manual_buffs.length === 0, 'the pin removed');
       await wait_for(async () => (await tab.locator('.pinned-note').count()) === 0, { what: 'the pinned note gone' });
       assert.equal(await tab.locator('.member.pinned').count(), 0);
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'classes: a build file with lower-case class codes lights its classes and leaves the row usable',
+    async run({ context, program }) {
+      const { page, commands, problems } = await start(context, program, []);
+      const path = join(temp_dir('vaz-import-'), 'shared.vazbuild.json');
+      writeFileSync(path, JSON.stringify({ name: 'Shared', level: 40, classes: ['war', 'clr', 'mag'], equipment: {} }));
+      await menu(program, 'import_build');
+      await answer_prompt(page, path);
+      await wait_for(async () => (await page.locator('.class-count').textContent()) === '3/3 classes', { what: 'three classes' });
+      const button = (code) => page.locator('.class-btn', { hasText: new RegExp(`^${code}$`) });
+      for (const code of ['WAR', 'CLR', 'MAG']) {
+        assert.equal(await button(code).getAttribute('aria-pressed'), 'true', `${code} is on`);
+        assert.equal(await button(code).isDisabled(), false, `${code} can be turned off`);
+      }
+      assert.equal(await button('ENC').isDisabled(), true, 'a fourth class waits for a free place');
+      await button('MAG').click();
+      await resolved_with(page, commands, (b) => b.name === 'Shared' && b.classes.length === 2, 'MAG turned off');
+      assert.deepEqual(last_build(commands).classes, ['WAR', 'CLR']);
+      assert.equal(await page.locator('.class-count').textContent(), '2/3 classes');
+      await button('ENC').click();
+      await resolved_with(page, commands, (b) => b.classes.includes('ENC'), 'ENC picked');
+      assert.deepEqual(last_build(commands).classes, ['WAR', 'CLR', 'ENC']);
       assert.deepEqual(problems, []);
       await page.close();
     },
