@@ -306,6 +306,38 @@ export const editor_scenarios = [
     },
   },
   {
+    name: "item window: hovering a socket picker's first candidate leaves the list where it is",
+    async run({ context, program }) {
+      const { page, problems } = await start(context, program, ['WAR']);
+      assert.deepEqual(page.viewportSize(), { width: 1280, height: 820 });
+      await show_tab(page, 'Equipment');
+      await equip(page, 'NECK');
+      await well(page, 'Equipment', 'NECK').locator('.slot-face').click();
+      const ed = editor(page);
+      await ed.waitFor();
+      await ed.locator('.socket-row[data-socket="WORN"] .socket-empty').click();
+      const first = ed.locator('.augment-row').first();
+      await first.waitFor();
+      await sleep(100);
+      const before = await first.boundingBox();
+      const x = before.x + before.width / 2;
+      const y = before.y + before.height / 2;
+      await page.mouse.move(x, y);
+      await ed.locator('.augment-card').waitFor();
+      await wait_for(async () => !(await ed.locator('.augment-card .explainer', { hasText: 'loading effect details…' }).count()), {
+        what: 'the effect details',
+      });
+      await sleep(100);
+      const after = await first.boundingBox();
+      assert.deepEqual(after, before, `the first candidate stays under the pointer (top ${before.y} before the card, ${after.y} with it)`);
+      const under = await page.evaluate(([px, py]) => document.elementFromPoint(px, py)?.closest('.augment-row')?.querySelector('.picker-name')?.textContent, [x, y]);
+      assert.equal(under, await first.locator('.picker-name').textContent(), 'the pointer still rests on the first candidate');
+      assert.equal(await ed.locator('.augment-card .item-title').textContent(), under, 'the card shows the candidate under the pointer');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
     name: 'AA: ranks stop at the maximum and "over budget" appears',
     async run({ context, program }) {
       const { page, commands } = await start(context, program, ['WAR']);
