@@ -68,10 +68,8 @@ struct BuffLineChoice {
   bool chosen_manually = false;  // written with the MANUAL tag and the manual-pick why
   uint64_t n_usable = 0;
   uint64_t n_members = 0;
-  // The candidates the build can use, best first. The alternatives the answer shows are the
-  // ones whose spell is not that of `first_pick_spell`, the line's own pick before stacking.
+  // The candidates the build can use, best first.
   std::vector<BuffCandidate> usable;
-  std::optional<int64_t> first_pick_spell;
   LineRejection rejected_reason = LineRejection::NONE;
   // what the rejection texts name: the buff pushed out and the combination that pushed it
   const BuffCandidate* pushed_out = nullptr;
@@ -104,11 +102,14 @@ struct BuffPlan {
   uint64_t buff_slot_cap = 0;
 };
 
-// The usable candidates the line offers besides its own pick, in the usable list's order.
+// The usable candidates the line offers besides the buff it ends up with, in the usable list's
+// order. Read after stacking, so that a buff a combination took the line from, or the cap took off
+// it, is offered again, and the buff the line now holds is not offered twice.
 template <class Visit>
 void for_each_alternative(const BuffLineChoice& line, Visit visit) {
+  const std::optional<int64_t>* held = line.chosen ? &line.chosen->spell_id : nullptr;
   for (const auto& c : line.usable) {
-    if (!line.first_pick_spell || c.spell_id != line.first_pick_spell) visit(c);
+    if (!held || !held->has_value() || c.spell_id != *held) visit(c);
   }
 }
 

@@ -401,7 +401,6 @@ void fill_line_record(BuffLineChoice& choice, const MemberContext& ctx, const Re
   } else if (!choice.usable.empty()) {
     choice.chosen = &choice.usable.front();
   }
-  if (choice.chosen) choice.first_pick_spell = choice.chosen->spell_id;
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // widgets, run against the real browser host on the sample world.
 
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { SCREENSHOTS, menu, open_planner, settled, sleep, wait_for } from './harness.mjs';
+import { SCREENSHOTS, answer_prompt, menu, open_planner, settled, sleep, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const last = (list) => list[list.length - 1];
@@ -232,6 +232,108 @@ export const editor_scenarios = [
       await button.click();
       await button.click();
       assert.equal(commands.count('list_other_buffs'), 2, 'a loaded list is kept');
+      await page.close();
+    },
+  },
+  {
+    name: 'buffs: a pin a combination buff displaces stays listed once, marked pinned, and one click unpins it',
+    async run({ context, program }) {
+      const { page, commands, problems } = await start(context, program, ['MAG', 'CLR', 'ENC']);
+      const level = page.locator('.header .field.level input[type="range"]');
+      await level.focus();
+      await page.keyboard.press('End');
+      await resolved_with(page, commands, (b) => b.level === 60, 'level 60');
+      await show_tab(page, 'Buffs');
+      const tab = pane(page, 'Buffs');
+      await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
+      const members = tab.locator('.member');
+      const listed = () =>
+        members.evaluateAll((buttons) =>
+          buttons.map((b) => ({
+            line: b.querySelector('.member-line').textContent,
+            name: b.querySelector('.member-name').textContent,
+            pinned: b.classList.contains('pinned'),
+          })),
+        );
+      const valor = tab.locator('.member', { has: page.locator('.member-line', { hasText: /^Vitality$/ }) }).filter({
+        has: page.locator('.member-name', { hasText: /^Valor$/ }),
+      });
+      await wait_for(async () => (await valor.count()) === 1, { what: 'Vitality Valor among the members' });
+      await valor.click();
+      await resolved_with(page, commands, (b) => b.manual_buffs.length === 1, 'Valor pinned');
+      assert.match(await tab.locator('.pinned-note').textContent(), /✓ 1 pinned/);
+      const after = await listed();
+      const keys = after.map((m) => `${m.line} ${m.name}`);
+      assert.deepEqual(keys.filter((k, i) => keys.indexOf(k) !== i), [], 'each member is listed once');
+      const vitality = after.filter((m) => m.line === 'Vitality');
+      assert.deepEqual(
+        vitality.filter((m) => m.pinned).map((m) => m.name),
+        ['Valor'],
+        `the pinned member is shown in its line: ${JSON.stringify(vitality)}`,
+      );
+      await valor.click();
+      await resolved_with(page, commands, (b) => b.manual_buffs.length === 0, 'the pin removed');
+      await wait_for(async () => (await tab.locator('.pinned-note').count()) === 0, { what: 'the pinned note gone' });
+      assert.equal(await tab.locator('.member.pinned').count(), 0);
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'classes: a build file with lower-case class codes lights its classes and leaves the row usable',
+    async run({ context, program }) {
+      const { page, commands, problems } = await start(context, program, []);
+      const path = join(temp_dir('vaz-import-'), 'shared.vazbuild.json');
+      writeFileSync(path, JSON.stringify({ name: 'Shared', level: 40, classes: ['war', 'clr', 'mag'], equipment: {} }));
+      await menu(program, 'import_build');
+      await answer_prompt(page, path);
+      await wait_for(async () => (await page.locator('.class-count').textContent()) === '3/3 classes', { what: 'three classes' });
+      const button = (code) => page.locator('.class-btn', { hasText: new RegExp(`^${code}$`) });
+      for (const code of ['WAR', 'CLR', 'MAG']) {
+        assert.equal(await button(code).getAttribute('aria-pressed'), 'true', `${code} is on`);
+        assert.equal(await button(code).isDisabled(), false, `${code} can be turned off`);
+      }
+      assert.equal(await button('ENC').isDisabled(), true, 'a fourth class waits for a free place');
+      await button('MAG').click();
+      await resolved_with(page, commands, (b) => b.name === 'Shared' && b.classes.length === 2, 'MAG turned off');
+      assert.deepEqual(last_build(commands).classes, ['WAR', 'CLR']);
+      assert.equal(await page.locator('.class-count').textContent(), '2/3 classes');
+      await button('ENC').click();
+      await resolved_with(page, commands, (b) => b.classes.includes('ENC'), 'ENC picked');
+      assert.deepEqual(last_build(commands).classes, ['WAR', 'CLR', 'ENC']);
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: "item window: hovering a socket picker's first candidate leaves the list where it is",
+    async run({ context, program }) {
+      const { page, problems } = await start(context, program, ['WAR']);
+      assert.deepEqual(page.viewportSize(), { width: 1280, height: 820 });
+      await show_tab(page, 'Equipment');
+      await equip(page, 'NECK');
+      await well(page, 'Equipment', 'NECK').locator('.slot-face').click();
+      const ed = editor(page);
+      await ed.waitFor();
+      await ed.locator('.socket-row[data-socket="WORN"] .socket-empty').click();
+      const first = ed.locator('.augment-row').first();
+      await first.waitFor();
+      await sleep(100);
+      const before = await first.boundingBox();
+      const x = before.x + before.width / 2;
+      const y = before.y + before.height / 2;
+      await page.mouse.move(x, y);
+      await ed.locator('.augment-card').waitFor();
+      await wait_for(async () => !(await ed.locator('.augment-card .explainer', { hasText: 'loading effect details…' }).count()), {
+        what: 'the effect details',
+      });
+      await sleep(100);
+      const after = await first.boundingBox();
+      assert.deepEqual(after, before, `the first candidate stays under the pointer (top ${before.y} before the card, ${after.y} with it)`);
+      const under = await page.evaluate(([px, py]) => document.elementFromPoint(px, py)?.closest('.augment-row')?.querySelector('.picker-name')?.textContent, [x, y]);
+      assert.equal(under, await first.locator('.picker-name').textContent(), 'the pointer still rests on the first candidate');
+      assert.equal(await ed.locator('.augment-card .item-title').textContent(), under, 'the card shows the candidate under the pointer');
+      assert.deepEqual(problems, []);
       await page.close();
     },
   },

@@ -231,6 +231,57 @@ TEST(BuffStacking, CapAndCombinations) {
   }
 }
 
+// What a line offers after stacking, as "line: chosen | alternatives": the page lists the chosen
+// buff and the alternatives together as the line's members to pin.
+std::vector<std::string> offered(const BuffPlan& plan) {
+  std::vector<std::string> out;
+  for (const auto& l : plan.lines) {
+    std::vector<std::string> alternatives;
+    for_each_alternative(l, [&](const BuffCandidate& c) { alternatives.push_back(c.name); });
+    out.push_back(vaz::format("{}: {} | {}", l.line, l.chosen ? l.chosen->name : "-",
+                              fmt::join(alternatives, ", ")));
+  }
+  return out;
+}
+
+TEST(BuffStacking, AlternativesAreTheUsableBuffsBesideTheFinalChoice) {
+  struct Case {
+    std::string_view label;
+    std::vector<LineSetup> lines;
+    SpellLines spell_lines;
+    uint64_t cap;
+    std::vector<std::string> want;
+  };
+  const std::vector<Case> cases = {
+      {"a dropped combination is offered beside the buff that took its line back",
+       {line("STR", {cand("Might", 25.0, 7), cand("Str", 30.0, 1)}),
+        line("STA", {cand("Might", -25.0, 7), cand("Sta", 30.0, 2)})},
+       {{7, {"STR", "STA"}}},
+       30,
+       {"STR: Str | Might", "STA: Sta | Might"}},
+      {"an accepted combination is offered once, beside the buff it pushed out",
+       {line("STR", {cand("Might", 25.0, 7), cand("Str", 20.0, 1)}),
+        line("STA", {cand("Sta", 26.0, 2), cand("Might", 25.0, 7)})},
+       {{7, {"STR", "STA"}}},
+       30,
+       {"STR: Might | Str", "STA: Might | Sta"}},
+      {"a buff the cap took off its line is offered again",
+       {line("L1", {cand("A", 10.0, 1)}), line("L2", {cand("B", 5.0, 2), cand("C", 4.0, 3)})},
+       {},
+       1,
+       {"L1: A | ", "L2: - | B, C"}},
+      {"an item without a spell id stays among its own alternatives",
+       {line("L1", {cand("Charm", 10.0), cand("Spell", 5.0, 4)})},
+       {},
+       30,
+       {"L1: Charm | Charm, Spell"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(offered(stack_buffs(lines_of(c.lines), c.spell_lines, c.cap, true)), c.want)
+        << c.label;
+  }
+}
+
 TEST(BuffStacking, ActiveBuffTakesItsDetailsFromItsFirstLine) {
   BuffCandidate first = cand("Haste", 20.0);
   first.status = BuffStatus::GROUP_BARD;

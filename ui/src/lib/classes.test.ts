@@ -1,5 +1,5 @@
 import { expect, it } from 'vitest';
-import { class_button_disabled, toggle_class } from './classes';
+import { canonical_classes, class_button_disabled, toggle_class } from './classes';
 
 it.each([
   [[], 'WAR', ['WAR']],
@@ -15,3 +15,11 @@ it('disables only unpicked buttons once three are picked', () => {
   expect(class_button_disabled(three, 'CLR')).toBe(false);
   expect(class_button_disabled(['WAR', 'CLR'], 'ENC')).toBe(false);
 });
+
+it.each([
+  [['war', 'clr', 'mag'], ['WAR', 'CLR', 'MAG']],
+  [['Enc', 'WIZ'], ['ENC', 'WIZ']],
+  [['war', 'WAR', 'clr'], ['WAR', 'CLR']],
+  [['dök'], ['DöK']],
+  [[], []],
+])('canonical_classes(%j) = %j', (codes, want) => expect(canonical_classes(codes)).toEqual(want));

@@ -26,6 +26,8 @@ describe('an imported build file', () => {
     ['a level of 0', { level: 0 }, { level: 1 }, 'level 0 set to 1'],
     ['four classes', { classes: ['WAR', 'CLR', 'ENC', 'MAG'] }, { classes: ['WAR', 'CLR', 'ENC'] }, 'classes kept: WAR CLR ENC'],
     ['a class twice', { classes: ['WAR', 'WAR'] }, { classes: ['WAR'] }, 'classes kept: WAR'],
+    ['lower-case class codes', { classes: ['war', 'Clr', 'mag'] }, { classes: ['WAR', 'CLR', 'MAG'] }, ''],
+    ['a class twice in two cases', { classes: ['enc', 'ENC', 'wiz'] }, { classes: ['ENC', 'WIZ'] }, 'classes kept: ENC WIZ'],
     ['too much Mnemonic Retention', { aa_mnemonic_retention: 40 }, { aa_mnemonic_retention: 6 }, ''],
     ['more AA points than the field takes', { aa_points_available: 4_000_000_000 }, { aa_points_available: 9999 }, 'AA points set to 9999'],
     [

@@ -3,6 +3,7 @@
 // page's own controls can produce, so every number shown is one the controls can also change.
 
 import { MAX_MNEMONIC_RETENTION, parse_points } from './aa';
+import { canonical_classes } from './classes';
 import { MAX_CLASSES, MAX_LEVEL, MIN_LEVEL, PAPERDOLL_GROUPS, PET_PREFIX } from './domain';
 import type { BuildInput } from './types';
 
@@ -34,7 +35,7 @@ export function fit_imported_build(b: BuildInput): FittedBuild {
   const level = clamp(Math.floor(b.level), MIN_LEVEL, MAX_LEVEL);
   if (level !== b.level) notes.push(`level ${b.level} set to ${level}`);
 
-  const classes = [...new Set(b.classes)].slice(0, MAX_CLASSES);
+  const classes = canonical_classes(b.classes).slice(0, MAX_CLASSES);
   if (classes.length !== b.classes.length) notes.push(`classes kept: ${classes.join(' ')}`);
 
   const dropped = new Set<string>();

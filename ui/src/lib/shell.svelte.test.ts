@@ -252,6 +252,16 @@ describe('menu', () => {
     expect(shell.flashText).toBe('pick a saved build in the header dropdown, then File > Open');
   });
 
+  it('Open takes a saved build with lower-case class codes as the class buttons carry them', async () => {
+    const h = host({ load_build: async () => ({ ...shell_build(), name: 'Shared', classes: ['war', 'clr', 'mag'] }) });
+    const shell = started();
+    shell.selectedBuildId = 3;
+    h.menu[0]!({ payload: 'open_build' });
+    await settle();
+    expect(shell.s.build.name).toBe('Shared');
+    expect(shell.s.build.classes).toEqual(['WAR', 'CLR', 'MAG']);
+  });
+
   it('a failing action puts its text into the error line', async () => {
     const h = host({ open_data_folder: async () => Promise.reject('no data folder') });
     const shell = started();

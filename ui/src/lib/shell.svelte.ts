@@ -5,7 +5,7 @@
 import * as api from './api';
 import { AutoResolver, ClassItems } from './auto_resolve';
 import { error_text } from './bridge';
-import { toggle_class } from './classes';
+import { canonical_classes, toggle_class } from './classes';
 import { default_build, FALLBACK_LEVEL_CAP } from './domain';
 import { FlashTimer } from './flash';
 import { fit_imported_build, imported_flash } from './imported_build';
@@ -194,7 +194,7 @@ export class Shell implements MenuActions {
       return;
     }
     api.load_build(id).then((b) => {
-      this.s.build = b;
+      this.s.build = { ...b, classes: canonical_classes(b.classes) };
       this.fresh = false;
       this.flash('loaded');
     }, this.#fail);
