@@ -1,6 +1,7 @@
 #include "app/gamefiles/client_write.hpp"
 
 #include "app/platform/file_replace.hpp"
+#include "engine/support/digest.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
@@ -11,6 +12,8 @@ namespace {
 constexpr std::string_view kBackupExtension = "ini.bak";
 // A name so long that its backup's would not fit is cut, so that the file can still be written.
 constexpr size_t kBackupStemRoom = kMaxFileNameBytes - 1 - kBackupExtension.size();
+// A cut stem ends in "_" and 16 hexadecimal digits of the whole name's digest.
+constexpr size_t kCutMarkBytes = 1 + 16;
 
 // Writes the file's bytes as they are as its backup, beside the path the write was given and named
 // after it, with the file's permission bits so that the backup is no more readable than the file.
@@ -35,8 +38,13 @@ std::filesystem::path backup_path_of(const std::filesystem::path& file) {
                                     ? std::string_view(name)
                                     : std::string_view(name).substr(0, dot);
   auto backup = file;
-  backup.replace_filename(
-      vaz::format("{}.{}", utf8_prefix(stem, kBackupStemRoom), kBackupExtension));
+  if (stem.size() <= kBackupStemRoom) {
+    backup.replace_filename(vaz::format("{}.{}", stem, kBackupExtension));
+  } else {
+    backup.replace_filename(vaz::format("{}_{:016x}.{}",
+                                        utf8_prefix(stem, kBackupStemRoom - kCutMarkBytes),
+                                        fnv1a_64(name), kBackupExtension));
+  }
   return backup;
 }
 

@@ -13,7 +13,8 @@ namespace vaz {
 // The backup's path: the file name's extension replaced by "ini.bak" (Bob.INI → Bob.ini.bak); a
 // name without one, or whose only "." comes first, gets ".ini.bak" appended. A name whose backup's
 // name would not fit a folder entry (255 bytes) has the part before ".ini.bak" cut short at a
-// character boundary.
+// character boundary and ending in "_" and a digest of the whole name, so that the backup is never
+// the file itself and two such files never share one.
 std::filesystem::path backup_path_of(const std::filesystem::path& file);
 
 // A name or line as it may go into a client file: CR, LF and NUL each become a blank, so text from
