@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/platform/file_replace.hpp"
+#include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 #include "tests/app/db/db_fixture.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
@@ -81,6 +82,28 @@ TEST(ClientWrite, BacksUpThenReplacesWhole) {
   EXPECT_EQ(read_bytes(dir / "LF_A_B.ini"), "x\n");
   // Nothing but the file and its backup is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+}
+
+// The text is built from the file as the caller read it, so only that version is replaced: one
+// changed after the read stays as it is, and so does its backup.
+TEST(ClientWrite, ReplacesOnlyTheVersionItWasBuiltFrom) {
+  TempDir dir;
+  const auto target = write_file(dir / "Bob.ini", "old");
+  write_file(dir / "Bob.ini.bak", "older");
+  const auto read = read_utf8_file_version(target);
+  ASSERT_TRUE(read) << read.error();
+  write_file(target, "changed meanwhile");
+  EXPECT_EQ(write_client_file(target, read->text + " and new", read->identity),
+            Result<std::optional<std::filesystem::path>>(fail(vaz::format(
+                "{} changed while it was being written; nothing was written", target.string()))));
+  EXPECT_EQ(read_bytes(target), "changed meanwhile");
+  EXPECT_EQ(read_bytes(dir / "Bob.ini.bak"), "older");
+  // Read again, the file as it is now is replaced.
+  const auto again = read_utf8_file_version(target);
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_TRUE(write_client_file(target, again->text + " and new", again->identity));
+  EXPECT_EQ(read_bytes(target), "changed meanwhile and new");
+  EXPECT_EQ(read_bytes(dir / "Bob.ini.bak"), "changed meanwhile");
 }
 
 TEST(ClientWrite, FailedBackupWritesNothing) {
