@@ -18,7 +18,7 @@ struct DesktopExport {
 // Creates the exports folder with any missing parents, writes `text` to the file named by
 // export_file_stem and the suffix there, shows it in the file manager and answers its path. A link
 // at that path is written through; anything else that is not a regular file is refused with
-// nothing written.
+// nothing written. A failure names the folder or the file.
 Reply export_to_desktop(const DesktopExport& file, std::string_view text);
 
 }  // namespace vaz

@@ -37,9 +37,10 @@ Reply read_socials_command(Args& args) {
 Reply write_socials_command(Args& args) {
   TRY(path, args.text("path"));
   TRY(socials, args.get("socials", read_social_list));
-  TRY(text, read_utf8_file(path));
+  TRY(file, read_utf8_file_version(path));
   const auto section = write_socials_ini(socials);
-  TRY(backup, write_client_file(path, rewrite_socials_section(text, section.lines)));
+  TRY(backup,
+      write_client_file(path, rewrite_socials_section(file.text, section.lines), file.identity));
   return answer(SocialsWriteResult{
       path, backup ? std::optional<std::string>(backup->string()) : std::nullopt, section.count});
 }

@@ -60,9 +60,11 @@ Reply export_spellbook_to_game_command(Args& args) {
   TRY(path, args.text("path"));
   TRY(sets, args.get("loadouts", read_spell_loadouts));
   TRY(data, snapshot());
-  TRY(text, read_utf8_file(path));
+  TRY(file, read_utf8_file_version(path));
   const auto block = lines_for(sets, *data);
-  TRY(backup, write_client_file(path, rewrite_spell_set_section(text, block.lines, sets.size())));
+  TRY(backup,
+      write_client_file(path, rewrite_spell_set_section(file.text, block.lines, sets.size()),
+                        file.identity));
   return answer(SpellSetWriteResult{
       path, backup ? std::optional<std::string>(backup->string()) : std::nullopt, sets.size(),
       block.unresolved});

@@ -1,6 +1,7 @@
 #include "app/gamefiles/client_write.hpp"
 
 #include "app/platform/file_replace.hpp"
+#include "engine/support/digest.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
@@ -11,18 +12,32 @@ namespace {
 constexpr std::string_view kBackupExtension = "ini.bak";
 // A name so long that its backup's would not fit is cut, so that the file can still be written.
 constexpr size_t kBackupStemRoom = kMaxFileNameBytes - 1 - kBackupExtension.size();
+// A cut stem ends in "_" and 16 hexadecimal digits of the whole name's digest.
+constexpr size_t kCutMarkBytes = 1 + 16;
+
+// The refusal of a write whose backup failed.
+std::unexpected<std::string> backup_failed(const std::filesystem::path& given,
+                                           const ReplaceFailure& failure) {
+  if (failure.kind == ReplaceFailure::Kind::refused) return nothing_written(failure.text);
+  return fail(
+      vaz::format("could not back up {} ({}); nothing was written", given.string(), failure.text));
+}
 
 // Writes the file's bytes as they are as its backup, beside the path the write was given and named
 // after it, with the file's permission bits so that the backup is no more readable than the file.
 // The backup is written like any file, so a failure leaves the previous backup whole, and whatever
-// link is at the backup's path is replaced rather than written through.
+// link is at the backup's path is replaced rather than written through. Only the version of the
+// file the write is to replace is backed up.
 Result<std::filesystem::path> backup_game_file(const std::filesystem::path& given,
                                                const FileToReplace& file) {
-  TRY(bytes, read_file_bytes(file.path));
+  auto read = read_file_version(file.path);
+  if (!read) return backup_failed(given, {ReplaceFailure::Kind::not_written, read.error()});
+  if (read->identity != file.found) return changed_meanwhile(given);
   auto backup = backup_path_of(given);
-  TRY(slot, file_to_replace(backup, bytes.size(), Replacing::own_copy));
-  slot.mode = file.mode;
-  TRY_VOID(replace_file(slot, bytes));
+  auto slot = file_to_replace(backup, read->text.size(), Replacing::own_copy);
+  if (!slot) return backup_failed(given, {ReplaceFailure::Kind::not_written, slot.error()});
+  slot->mode = file.mode;
+  if (auto made = replace_file(*slot, read->text); !made) return backup_failed(given, made.error());
   return backup;
 }
 
@@ -35,8 +50,13 @@ std::filesystem::path backup_path_of(const std::filesystem::path& file) {
                                     ? std::string_view(name)
                                     : std::string_view(name).substr(0, dot);
   auto backup = file;
-  backup.replace_filename(
-      vaz::format("{}.{}", utf8_prefix(stem, kBackupStemRoom), kBackupExtension));
+  if (stem.size() <= kBackupStemRoom) {
+    backup.replace_filename(vaz::format("{}.{}", stem, kBackupExtension));
+  } else {
+    backup.replace_filename(vaz::format("{}_{:016x}.{}",
+                                        utf8_prefix(stem, kBackupStemRoom - kCutMarkBytes),
+                                        fnv1a_64(name), kBackupExtension));
+  }
   return backup;
 }
 
@@ -48,20 +68,20 @@ std::string one_line(std::string_view text) {
   return line;
 }
 
-Result<std::optional<std::filesystem::path>> write_client_file(const std::filesystem::path& target,
-                                                               std::string_view text) {
+Result<std::optional<std::filesystem::path>> write_client_file(
+    const std::filesystem::path& target, std::string_view text,
+    const std::optional<FileIdentity>& as_read) {
   auto file = file_to_replace(target, text.size());
   if (!file) return nothing_written(file.error());
+  if (as_read && file->found != as_read) return changed_meanwhile(target);
   std::optional<std::filesystem::path> backup;
   if (file->mode) {
-    auto made = backup_game_file(target, *file);
-    if (!made) {
-      return fail(vaz::format("could not back up {} ({}); nothing was written", target.string(),
-                              made.error()));
-    }
-    backup = std::move(*made);
+    TRY(made, backup_game_file(target, *file));
+    backup = std::move(made);
   }
-  TRY_VOID(replace_file(*file, text));
+  if (auto replaced = replace_file(*file, text); !replaced) {
+    return write_failed(target, replaced.error(), backup);
+  }
   return backup;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/platform/file_replace.hpp"
 #include "engine/support/expected.hpp"
 
 namespace vaz {
@@ -13,7 +14,8 @@ namespace vaz {
 // The backup's path: the file name's extension replaced by "ini.bak" (Bob.INI → Bob.ini.bak); a
 // name without one, or whose only "." comes first, gets ".ini.bak" appended. A name whose backup's
 // name would not fit a folder entry (255 bytes) has the part before ".ini.bak" cut short at a
-// character boundary.
+// character boundary and ending in "_" and a digest of the whole name, so that the backup is never
+// the file itself and two such files never share one.
 std::filesystem::path backup_path_of(const std::filesystem::path& file);
 
 // A name or line as it may go into a client file: CR, LF and NUL each become a blank, so text from
@@ -28,9 +30,14 @@ std::string one_line(std::string_view text);
 // - the text goes to a temporary file beside the file, synced, then renamed over it, so the file
 //   is always the old one or the new one, whole, and keeps its permission bits. A link is followed:
 //   the file it points to is replaced and the link stays.
+// Only the file the text was built from is replaced: `as_read`, the version the caller read, else
+// what the path held when the write began; a file changed, removed or put there meanwhile stays as
+// it is and the write is refused. Every failure names the file, and one after the backup was made
+// says that the backup holds the file as it was.
 // Answers the backup's path, or none when there was no file to back up.
-Result<std::optional<std::filesystem::path>> write_client_file(const std::filesystem::path& target,
-                                                               std::string_view text);
+Result<std::optional<std::filesystem::path>> write_client_file(
+    const std::filesystem::path& target, std::string_view text,
+    const std::optional<FileIdentity>& as_read = std::nullopt);
 
 // The same write for a file of ours (desktop exports), without a backup.
 Result<void> write_export_file(const std::filesystem::path& target, std::string_view text);

@@ -19,8 +19,29 @@ namespace {
 
 constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 
+std::string system_text(int code) {
+  return std::generic_category().message(code);
+}
+
 std::unexpected<std::string> system_error(int code) {
-  return fail(std::generic_category().message(code));
+  return fail(system_text(code));
+}
+
+FileIdentity identity_of(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+// What is at `path` now (a link itself, not the file it names); none when nothing is.
+std::optional<FileIdentity> found_at(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return identity_of(info);
+}
+
+// A refusal of `target` for the system's reason `cause`.
+std::unexpected<std::string> could_not_write(const std::filesystem::path& target,
+                                             std::string_view cause) {
+  return fail(vaz::format("could not write {} ({})", target.string(), cause));
 }
 
 // The file a link at `target` names, which a write replaces so that the link stays.
@@ -28,7 +49,7 @@ Result<std::filesystem::path> linked_file(const std::filesystem::path& target) {
   std::error_code error;
   if (!std::filesystem::is_symlink(target, error)) return target;
   auto file = std::filesystem::canonical(target, error);
-  if (error) return fail(error.message());
+  if (error) return could_not_write(target, error.message());
   return file;
 }
 
@@ -37,22 +58,46 @@ std::unexpected<std::string> too_large() {
 }
 
 // Reads an open file to its end, refusing anything but a regular file and stopping past the size
-// limit, also for a file that grows while it is read.
-Result<std::string> read_regular_file(int fd) {
+// limit, also for a file that grows while it is read. The identity is the version's before the
+// first byte is read, so that a change while it is read shows as one.
+Result<FileText> read_regular_file(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return system_error(errno);
   if (!S_ISREG(info.st_mode)) return fail("the path does not name a regular file");
   if (static_cast<uintmax_t>(info.st_size) > kMaxReadFileBytes) return too_large();
-  std::string bytes;
+  FileText file{{}, identity_of(info)};
   char buffer[1 << 16];
   while (true) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return system_error(errno);
-    if (got == 0) return bytes;
-    if (bytes.size() + static_cast<size_t>(got) > kMaxReadFileBytes) return too_large();
-    bytes.append(buffer, static_cast<size_t>(got));
+    if (got == 0) return file;
+    if (file.text.size() + static_cast<size_t>(got) > kMaxReadFileBytes) return too_large();
+    file.text.append(buffer, static_cast<size_t>(got));
   }
+}
+
+std::unexpected<ReplaceFailure> failure(ReplaceFailure::Kind kind, std::string text = {}) {
+  return std::unexpected(ReplaceFailure{kind, std::move(text)});
+}
+
+// Puts the finished temporary file in place of what the check found, and only of that.
+std::expected<void, ReplaceFailure> put_in_place(TemporaryFile& temporary,
+                                                 const FileToReplace& file) {
+  using enum ReplaceFailure::Kind;
+  Result<void> placed;
+  if (file.rule == Replacing::own_copy) {
+    placed = temporary.rename_over_target();
+  } else if (!file.found) {
+    placed = temporary.place_as_new_target();
+    // The no-replace rename fails so when something now stands at the path.
+    if (!placed && !temporary.placed() && found_at(file.path)) return failure(changed);
+  } else {
+    if (found_at(file.path) != file.found) return failure(changed);
+    placed = temporary.rename_over_target();
+  }
+  if (placed) return {};
+  return failure(temporary.placed() ? not_synced : not_written, placed.error());
 }
 
 }  // namespace
@@ -67,54 +112,105 @@ Result<FileToReplace> file_to_replace(const std::filesystem::path& target, size_
   struct stat info {};
   const bool follow = rule == Replacing::users_file;
   if ((follow ? ::stat(target.c_str(), &info) : ::lstat(target.c_str(), &info)) != 0) {
-    if (errno == ENOENT) return FileToReplace{target, std::nullopt};
-    return system_error(errno);
+    if (errno != ENOENT) return could_not_write(target, system_text(errno));
+    // A link that names no file is replaced by the file, as before the link was followed.
+    return FileToReplace{target, std::nullopt, follow ? found_at(target) : std::nullopt, rule};
   }
-  if (!follow && S_ISLNK(info.st_mode)) return FileToReplace{target, std::nullopt};
+  if (!follow && S_ISLNK(info.st_mode)) return FileToReplace{target, std::nullopt, {}, rule};
   if (!S_ISREG(info.st_mode)) {
     return fail(vaz::format("{} is not a regular file", target.string()));
   }
   const mode_t mode = info.st_mode & kPermissionBits;
-  if (!follow) return FileToReplace{target, mode};
+  if (!follow) return FileToReplace{target, mode, {}, rule};
   TRY(file, linked_file(target));
   // The rename would replace a file the user may not write; what the user may not write stays.
   if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
-    return fail(vaz::format("could not write {} ({})", target.string(),
-                            std::generic_category().message(errno)));
+    return could_not_write(target, system_text(errno));
   }
-  return FileToReplace{std::move(file), mode};
+  return FileToReplace{std::move(file), mode, identity_of(info), rule};
 }
 
-Result<void> replace_file(const FileToReplace& file, std::string_view content) {
-  TRY(temporary, TemporaryFile::beside(file.path, file.mode));
-  TRY_VOID(temporary.write(content));
-  TRY_VOID(temporary.finish());
-  return temporary.rename_over_target();
+std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
+                                                 std::string_view content) {
+  using enum ReplaceFailure::Kind;
+  auto temporary = TemporaryFile::beside(file.path, file.mode);
+  if (!temporary) {
+    // The refusal after the wait for another program names the folder, and stands as it is.
+    const bool busy = temporary.error() == folder_busy(file.path);
+    return failure(busy ? refused : not_written, temporary.error());
+  }
+  if (auto written = temporary->write(content); !written) {
+    return failure(not_written, written.error());
+  }
+  if (auto finished = temporary->finish(); !finished) {
+    return failure(not_written, finished.error());
+  }
+  return put_in_place(*temporary, file);
 }
 
 std::unexpected<std::string> nothing_written(std::string_view cause) {
   return fail(vaz::format("{}; nothing was written", cause));
 }
 
+std::unexpected<std::string> changed_meanwhile(const std::filesystem::path& target) {
+  return nothing_written(vaz::format("{} changed while it was being written", target.string()));
+}
+
+std::unexpected<std::string> write_failed(const std::filesystem::path& target,
+                                          const ReplaceFailure& failure,
+                                          const std::optional<std::filesystem::path>& backup) {
+  using enum ReplaceFailure::Kind;
+  switch (failure.kind) {
+    case refused:
+      return nothing_written(failure.text);
+    case changed:
+      return changed_meanwhile(target);
+    case not_synced:
+      return fail(
+          vaz::format("{} was written, but its folder could not be synced ({}), so a "
+                      "power cut may undo the write",
+                      target.string(), failure.text));
+    case not_written:
+      break;
+  }
+  const auto refusal = vaz::format("could not write {} ({})", target.string(), failure.text);
+  if (!backup) return nothing_written(refusal);
+  return fail(vaz::format("{}; nothing was written, and {} holds a copy of the file as it was",
+                          refusal, backup->string()));
+}
+
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content) {
   auto file = file_to_replace(target, content.size());
   if (!file) return nothing_written(file.error());
-  return replace_file(*file, content);
+  if (auto replaced = replace_file(*file, content); !replaced) {
+    return write_failed(target, replaced.error());
+  }
+  return {};
 }
 
-Result<std::string> read_file_bytes(const std::filesystem::path& path) {
+Result<FileText> read_file_version(const std::filesystem::path& path) {
   if (has_nul(path.native())) return fail(std::string(kPathHasNul));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return system_error(errno);
-  auto bytes = read_regular_file(fd);
+  auto file = read_regular_file(fd);
   ::close(fd);
-  return bytes;
+  return file;
+}
+
+Result<std::string> read_file_bytes(const std::filesystem::path& path) {
+  TRY(file, read_file_version(path));
+  return std::move(file.text);
+}
+
+Result<FileText> read_utf8_file_version(const std::filesystem::path& path) {
+  TRY(file, read_file_version(path));
+  if (!is_valid_utf8(file.text)) return fail(std::string(kNotUtf8));
+  return file;
 }
 
 Result<std::string> read_utf8_file(const std::filesystem::path& path) {
-  TRY(bytes, read_file_bytes(path));
-  if (!is_valid_utf8(bytes)) return fail(std::string(kNotUtf8));
-  return bytes;
+  TRY(file, read_utf8_file_version(path));
+  return std::move(file.text);
 }
 
 }  // namespace vaz

@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file reads and writes of user files, with the system's own error texts.
 #include <sys/types.h>
+#include <time.h>
 
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,10 +22,29 @@ inline constexpr size_t kMaxReadFileBytes = size_t{16} << 20;
 // The longest name of a folder entry on the file systems Linux mounts.
 inline constexpr size_t kMaxFileNameBytes = 255;
 
+// Which file a path held, and which version of it: a write replaces only the version it read.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
+  }
+};
+
+// A file's bytes with the identity of the version they were read from.
+struct FileText {
+  std::string text;
+  FileIdentity identity;
+};
+
 // How a write treats what it finds at its path.
 enum class Replacing {
-  // A file of the user's: a link is followed (the file it names is replaced, the link stays), and
-  // a file the user may not write is refused.
+  // A file of the user's: a link is followed (the file it names is replaced, the link stays), a
+  // file the user may not write is refused, and only the file found at the check is replaced.
   users_file,
   // A copy the program keeps for itself (a backup): whatever file or link is there is replaced
   // outright, never written through.
@@ -34,6 +55,22 @@ enum class Replacing {
 struct FileToReplace {
   std::filesystem::path path;  // the path, or the file a link at it names
   std::optional<mode_t> mode;  // its permission bits; none when there is no file yet
+  // For a user's file, what the path held at the check (none: nothing), which is all the write may
+  // replace.
+  std::optional<FileIdentity> found;
+  Replacing rule = Replacing::users_file;
+};
+
+// Why replace_file did not do its whole work.
+struct ReplaceFailure {
+  enum class Kind {
+    not_written,  // `text` is the system's cause; the path is as it was
+    refused,      // `text` is a refusal of its own, which names its folder; the path is as it was
+    changed,      // the path no longer held the checked file, and what it held was left alone
+    not_synced,   // the file was replaced, but its folder could not be synced: `text` says why
+  };
+  Kind kind;
+  std::string text;
 };
 
 // Checks that `size` bytes may replace what is at `target`: no more than the read limit, and
@@ -44,11 +81,22 @@ Result<FileToReplace> file_to_replace(const std::filesystem::path& target, size_
 
 // Writes `content` to a temporary file beside the checked file, with its permission bits, syncs
 // it, renames it over the file and syncs the folder, so that the file is always the old one or the
-// new one, whole, and a reported write survives a power cut.
-Result<void> replace_file(const FileToReplace& file, std::string_view content);
+// new one, whole, and a reported write survives a power cut. A user's file is replaced only while
+// it is still the one found at the check, and where there was none, only while there is none.
+[[nodiscard]] std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
+                                                               std::string_view content);
 
 // The refusal of a write before anything was touched.
 std::unexpected<std::string> nothing_written(std::string_view cause);
+
+// The refusal of a write of `target` that the file changed under, before anything was replaced.
+std::unexpected<std::string> changed_meanwhile(const std::filesystem::path& target);
+
+// The answer for a write of `target` that replace_file failed: the file named with the cause and
+// what was left, and, where `backup` was made just before, that it holds the file as it was.
+std::unexpected<std::string> write_failed(
+    const std::filesystem::path& target, const ReplaceFailure& failure,
+    const std::optional<std::filesystem::path>& backup = std::nullopt);
 
 // Both steps for a file of the user's.
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content);
@@ -58,7 +106,11 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
 // without end or waited on. A path with a NUL character in it is refused rather than cut short.
 Result<std::string> read_file_bytes(const std::filesystem::path& path);
 
+// The same, with the identity of the version read, for a write that replaces only that version.
+Result<FileText> read_file_version(const std::filesystem::path& path);
+
 // The same file, which must also be valid UTF-8 (a byte-order mark is kept as it is).
 Result<std::string> read_utf8_file(const std::filesystem::path& path);
+Result<FileText> read_utf8_file_version(const std::filesystem::path& path);
 
 }  // namespace vaz

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "app/platform/file_replace.hpp"
@@ -38,14 +40,33 @@ uint32_t name_digest(std::string_view name) {
   return static_cast<uint32_t>(fnv1a_64(name));
 }
 
+std::filesystem::path folder_of(const std::filesystem::path& target) {
+  auto folder = target.parent_path();
+  return folder.empty() ? "." : folder;
+}
+
+// Another writer's hold on the folder is waited for this long, then the write is refused.
+constexpr auto kLockWait = std::chrono::seconds(3);
+constexpr auto kLockRetry = std::chrono::milliseconds(20);
+
 // The lock keeps two copies of the program from making the same temporary file at once. A folder
 // that cannot be locked (some network file systems cannot) is written unlocked.
-void lock_folder(int folder) {
-  while (::flock(folder, LOCK_EX) != 0 && errno == EINTR) {
+Result<void> lock_folder(int folder, const std::filesystem::path& target) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return {};
+    if (std::chrono::steady_clock::now() >= deadline) return fail(folder_busy(target));
+    std::this_thread::sleep_for(kLockRetry);
   }
+  return {};
 }
 
 }  // namespace
+
+std::string folder_busy(const std::filesystem::path& target) {
+  return vaz::format("another program is writing in {}", folder_of(target).string());
+}
 
 std::string temporary_name_for(std::string_view target_name) {
   return vaz::format(".{}.{:08x}{}", utf8_prefix(target_name, kNameRoom), name_digest(target_name),
@@ -65,7 +86,9 @@ TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
       name_(std::move(other.name_)),
       path_(std::move(other.path_)),
       target_name_(std::move(other.target_name_)),
-      on_disk_(std::exchange(other.on_disk_, false)) {}
+      on_disk_(std::exchange(other.on_disk_, false)),
+      placed_(other.placed_),
+      listable_(other.listable_) {}
 
 TemporaryFile::~TemporaryFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -75,12 +98,18 @@ TemporaryFile::~TemporaryFile() {
 
 Result<TemporaryFile> TemporaryFile::beside(const std::filesystem::path& target,
                                             std::optional<mode_t> mode) {
-  auto folder_path = target.parent_path();
-  if (folder_path.empty()) folder_path = ".";
-  const int folder = ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const auto folder_path = folder_of(target);
+  int folder = ::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder the user may write in but not list can still be named in the calls that make and
+  // rename the file, though not locked or synced: it is written unlocked.
+  const bool listable = folder >= 0 || errno != EACCES;
+  if (!listable) folder = ::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return system_error(errno);
-  lock_folder(folder);
   TemporaryFile file(folder, folder_path, target.filename().string());
+  file.listable_ = listable;
+  if (listable) {
+    TRY_VOID(lock_folder(folder, target));
+  }
   TRY_VOID(file.create(mode));
   return file;
 }
@@ -129,6 +158,7 @@ Result<void> TemporaryFile::rename_over_target() {
     return system_error(errno);
   }
   on_disk_ = false;
+  placed_ = true;
   return sync_folder();
 }
 
@@ -141,11 +171,14 @@ Result<void> TemporaryFile::place_as_new_target() {
     ::unlinkat(folder_, name, 0);
   }
   on_disk_ = false;
+  placed_ = true;
   return sync_folder();
 }
 
 Result<void> TemporaryFile::sync_folder() {
-  // Some file systems cannot sync a folder (EINVAL); the rename is then as safe as they make it.
+  // Some file systems cannot sync a folder (EINVAL), nor can a folder be synced that could not be
+  // opened for reading; the rename is then as safe as they make it.
+  if (!listable_) return {};
   if (::fsync(folder_) != 0 && errno != EINVAL) return system_error(errno);
   return {};
 }

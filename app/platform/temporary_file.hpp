@@ -15,8 +15,10 @@ namespace vaz {
 // name cut at a character boundary where the whole would not fit a folder entry, so it fits
 // wherever the target's name fits. While it lives the folder is locked against the program's other
 // writers, which makes a file of that name a leftover of a killed write: it is removed and the file
-// made afresh, exclusively and without following a link. Unless it was placed, the file is removed
-// when the object ends.
+// made afresh, exclusively and without following a link. Another holder of the lock is waited for
+// a few seconds, then refused with folder_busy's text; a folder the user may write in but not list
+// cannot be locked and is written unlocked. Unless it was placed, the file is removed when the
+// object ends.
 class TemporaryFile {
  public:
   // `mode`: the permission bits it gets; none gives a plain create's (0666 less the umask).
@@ -39,6 +41,8 @@ class TemporaryFile {
   Result<void> rename_over_target();
   // Puts the finished file in place only where nothing is at the target yet, then syncs the folder.
   Result<void> place_as_new_target();
+  // Whether the file took the target's place, also when the folder's sync then failed.
+  bool placed() const { return placed_; }
 
  private:
   TemporaryFile(int folder, const std::filesystem::path& folder_path, std::string target_name);
@@ -51,7 +55,12 @@ class TemporaryFile {
   std::filesystem::path path_;
   std::string target_name_;
   bool on_disk_ = false;
+  bool placed_ = false;
+  bool listable_ = true;
 };
+
+// The refusal of a write beside `target` while another program held its folder past the wait.
+std::string folder_busy(const std::filesystem::path& target);
 
 // The name of the temporary file beside a target of this name.
 std::string temporary_name_for(std::string_view target_name);

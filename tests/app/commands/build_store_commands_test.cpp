@@ -182,7 +182,9 @@ TEST_F(StoreCommands, ExportThenImportGivesTheBuildBack) {
   const auto failed = invoke("export_build", longer);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
-  EXPECT_EQ(failed, Result<std::string>(fail("File too large")));
+  EXPECT_EQ(failed,
+            Result<std::string>(fail(vaz::format(
+                "could not write {} (File too large); nothing was written", file.string()))));
   EXPECT_EQ(read_bytes(file), kExportedText);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                           std::filesystem::directory_iterator()),

@@ -2,10 +2,12 @@
 // against what a user's folders can hold: links, folders and pipes where a file or its backup
 // goes, private and read-only files, a full disk, content past the read limit, the longest names
 // and the temporary files of killed writes.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -301,8 +303,9 @@ std::optional<std::string> become_unprivileged() {
   return std::string(std::strerror(errno));
 }
 
+constexpr std::string_view kCannotDrop = "cannot drop to an unprivileged user: ";
+
 TEST_F(GameFileWrites, AFileTheUserMayNotWriteIsRefusedUntouched) {
-  constexpr std::string_view kCannotDrop = "cannot drop to an unprivileged user: ";
   // The folders are open to the user, so only the file's own mode keeps it from being replaced.
   ::chmod(dir_.path().c_str(), 0755);
   for (const auto& w : kWriters) {
@@ -431,6 +434,127 @@ TEST_F(GameFileWrites, LongNamesAndLeftoversOfKilledWrites) {
       EXPECT_EQ(read_bytes(backup_path_of(file)), kOld) << w.command;
       EXPECT_EQ(read_bytes(victim_), kVictim) << w.command;
     }
+  }
+}
+
+// Another program writing in the folder holds its lock: the write waits a few seconds for it, then
+// refuses, naming the folder, with nothing touched. One writer only, since each waits the whole
+// wait.
+TEST_F(GameFileWrites, AFolderAnotherProgramHoldsIsRefusedAfterAWait) {
+  const Writer& w = kWriters[0];
+  lay_out(w, kOld, kOlder);
+  const int held = ::open(game_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const std::string answer = in_child([&] {
+    // A write that waited without end would hang the test run; the child ends instead.
+    ::alarm(30);
+    return shown(write(w));
+  });
+  ::close(held);
+  EXPECT_EQ(answer, vaz::format("error: another program is writing in {}; nothing was written",
+                                game_.string()));
+  EXPECT_EQ(read_bytes(file_of(w)), kOld);
+  EXPECT_EQ(read_bytes(backup_path_of(file_of(w))), kOlder);
+  EXPECT_EQ(entries(game_), file_and_backup(w));
+}
+
+// A folder the user may write in but not list cannot be opened for the lock: it is written
+// unlocked, the file and its backup alike.
+TEST_F(GameFileWrites, AFolderTheUserMayNotListIsWrittenUnlocked) {
+  ::chmod(dir_.path().c_str(), 0755);
+  for (const auto& w : kWriters) {
+    fresh_folders();
+    const auto folder = folder_of(w);
+    // Where the test runs as root, the folder is the unprivileged user's, as a user's folder is.
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::chown(folder.c_str(), kUnprivileged, kUnprivileged), 0);
+    }
+    const std::string answer = in_child([&] {
+      if (auto why = become_unprivileged()) return std::string(kCannotDrop) + *why;
+      lay_out(w, kOld, kOlder);
+      ::chmod(folder.c_str(), 0300);
+      return shown(write(w));
+    });
+    ::chmod(folder.c_str(), 0755);
+    if (answer.starts_with(kCannotDrop)) GTEST_SKIP() << answer;
+    EXPECT_FALSE(answer.starts_with("error")) << w.command << ": " << answer;
+    EXPECT_NE(read_bytes(file_of(w)).find("new"), std::string::npos) << w.command;
+    EXPECT_EQ(read_bytes(backup_path_of(file_of(w))), kOld) << w.command;
+    EXPECT_EQ(entries(folder), file_and_backup(w)) << w.command;
+  }
+}
+
+// A write that fails once the backup is made names the file, says that nothing was written and
+// that the backup holds the file as it was: a file too large for what the process may write, and
+// a file in a shared folder with the sticky bit that another user owns, which only its owner may
+// replace.
+TEST_F(GameFileWrites, AFailureAfterTheBackupNamesTheFileAndTheBackup) {
+  struct Case {
+    std::string_view what;
+    bool shared_folder;
+    std::string_view cause;
+  };
+  const Case cases[] = {
+      {"too large", false, std::strerror(EFBIG)},
+      {"another user's", true, std::strerror(EPERM)},
+  };
+  ::chmod(dir_.path().c_str(), 0755);
+  const std::string label(300 << 10, 'n');
+  for (const auto& c : cases) {
+    for (const auto& w : kWriters) {
+      fresh_folders();
+      lay_out(w);
+      if (c.shared_folder) {
+        ::chmod(folder_of(w).c_str(), 01777);
+        ::chmod(file_of(w).c_str(), 0666);
+      }
+      const std::string answer = in_child([&] {
+        if (c.shared_folder) {
+          if (auto why = become_unprivileged()) return std::string(kCannotDrop) + *why;
+          if (::geteuid() == 0 || ::getuid() != kUnprivileged) return std::string(kCannotDrop);
+        } else {
+          limit_file_sizes();
+        }
+        return shown(write(w, "Town", c.shared_folder ? "new" : label));
+      });
+      if (answer.starts_with(kCannotDrop)) {
+        std::cout << c.what << ": skipped, " << answer << "\n";
+        continue;
+      }
+      const auto backup = backup_path_of(file_of(w));
+      EXPECT_EQ(answer, vaz::format("error: could not write {} ({}); nothing was written, and {} "
+                                    "holds a copy of the file as it was",
+                                    file_of(w).string(), c.cause, backup.string()))
+          << w.command << " " << c.what;
+      EXPECT_EQ(read_bytes(file_of(w)), kOld) << w.command << " " << c.what;
+      EXPECT_EQ(read_bytes(backup), kOld) << w.command << " " << c.what;
+      EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << w.command << " " << c.what;
+    }
+  }
+}
+
+// A desktop export that cannot make its folder names the folder.
+TEST_F(GameFileWrites, AnExportThatCannotMakeItsFolderNamesIt) {
+  struct Case {
+    std::string_view what;
+    std::function<void(const fs::path&)> plant;
+    std::string_view cause;
+  };
+  const Case cases[] = {
+      {"a file", [](const fs::path& path) { write_file(path, "x"); }, std::strerror(ENOTDIR)},
+      {"a link to nothing",
+       [](const fs::path& path) { fs::create_symlink(path.parent_path() / "gone", path); },
+       std::strerror(EEXIST)},
+  };
+  for (const auto& c : cases) {
+    const auto folder = exports_dir();
+    fs::remove_all(folder.parent_path());
+    fs::create_directories(folder.parent_path());
+    c.plant(folder);
+    EXPECT_EQ(shown(invoke("export_spellbook", R"({"buildName":"B","loadouts":[]})")),
+              vaz::format("error: could not create {} ({}); nothing was written", folder.string(),
+                          c.cause))
+        << c.what;
   }
 }
 

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
+
+#include "app/platform/file_replace.hpp"
+#include "engine/support/format.hpp"
+#include "engine/support/text.hpp"
 #include "tests/app/db/db_fixture.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
 
@@ -24,11 +29,39 @@ TEST(ClientWrite, BackupPath) {
       {"/g/noext", "/g/noext.ini.bak"},
       {"/g/.hidden", "/g/.hidden.ini.bak"},
       {"/g/trailing.", "/g/trailing.ini.bak"},
-      // Cut to the longest name a folder holds, between two characters.
-      {"/g/" + std::string(250, 'a') + ".ini", "/g/" + std::string(247, 'a') + ".ini.bak"},
-      {"/g/" + std::string(246, 'a') + "\u00E9.ini", "/g/" + std::string(246, 'a') + ".ini.bak"},
+      // The longest name whose backup's name still fits a folder entry whole.
+      {"/g/" + std::string(247, 'a') + ".x", "/g/" + std::string(247, 'a') + ".ini.bak"},
   };
   for (const auto& c : cases) EXPECT_EQ(backup_path_of(c.file).string(), c.want) << c.file;
+}
+
+// A name whose backup's name would not fit a folder entry is cut between two characters and ends
+// in a digest of the whole name, so that a backup is never the file it backs up and two files
+// never share one.
+TEST(ClientWrite, BackupsOfLongNamesAreTheirOwn) {
+  const std::string a247(247, 'a');
+  const std::string names[] = {
+      a247 + ".ini.bak",  // 255 bytes, and its cut stem plus ".ini.bak" is itself
+      a247 + "b.ini",
+      a247 + "c.ini",
+      a247 + "b.txt",
+      std::string(228, 'a') + "\u00E9\u00E9\u00E9" + std::string(20, 'b') + ".ini",
+      std::string(229, 'a') + "\u00E9\u00E9\u00E9" + std::string(20, 'b') + ".ini",
+      std::string(220, 'a') + "\xFF\xFE" + std::string(33, 'b'),
+  };
+  std::set<std::string> backups;
+  for (const auto& name : names) {
+    const auto backup = backup_path_of("/g/" + name);
+    const std::string backup_name = backup.filename().string();
+    EXPECT_EQ(backup.parent_path(), "/g") << name;
+    EXPECT_NE(backup_name, name);
+    EXPECT_LE(backup_name.size(), kMaxFileNameBytes) << backup_name;
+    EXPECT_TRUE(backup_name.ends_with(".ini.bak")) << backup_name;
+    EXPECT_EQ(is_valid_utf8(backup_name), is_valid_utf8(name)) << backup_name;
+    EXPECT_EQ(backup_name.substr(0, 200), name.substr(0, 200));
+    backups.insert(backup_name);
+  }
+  EXPECT_EQ(backups.size(), std::size(names));
 }
 
 TEST(ClientWrite, BacksUpThenReplacesWhole) {
@@ -49,6 +82,28 @@ TEST(ClientWrite, BacksUpThenReplacesWhole) {
   EXPECT_EQ(read_bytes(dir / "LF_A_B.ini"), "x\n");
   // Nothing but the file and its backup is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+}
+
+// The text is built from the file as the caller read it, so only that version is replaced: one
+// changed after the read stays as it is, and so does its backup.
+TEST(ClientWrite, ReplacesOnlyTheVersionItWasBuiltFrom) {
+  TempDir dir;
+  const auto target = write_file(dir / "Bob.ini", "old");
+  write_file(dir / "Bob.ini.bak", "older");
+  const auto read = read_utf8_file_version(target);
+  ASSERT_TRUE(read) << read.error();
+  write_file(target, "changed meanwhile");
+  EXPECT_EQ(write_client_file(target, read->text + " and new", read->identity),
+            Result<std::optional<std::filesystem::path>>(fail(vaz::format(
+                "{} changed while it was being written; nothing was written", target.string()))));
+  EXPECT_EQ(read_bytes(target), "changed meanwhile");
+  EXPECT_EQ(read_bytes(dir / "Bob.ini.bak"), "older");
+  // Read again, the file as it is now is replaced.
+  const auto again = read_utf8_file_version(target);
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_TRUE(write_client_file(target, again->text + " and new", again->identity));
+  EXPECT_EQ(read_bytes(target), "changed meanwhile and new");
+  EXPECT_EQ(read_bytes(dir / "Bob.ini.bak"), "changed meanwhile");
 }
 
 TEST(ClientWrite, FailedBackupWritesNothing) {

@@ -1,9 +1,13 @@
 #include "app/platform/file_replace.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "app/platform/temporary_file.hpp"
 #include "engine/support/text.hpp"
@@ -58,6 +62,76 @@ TEST(TemporaryFile, NamesFitWhereTheTargetsFit) {
   std::string other = long_name;
   other.back() = 'b';
   EXPECT_NE(temporary_name_for(long_name), temporary_name_for(other));
+}
+
+ino_t inode_of(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::string bytes_of(const std::filesystem::path& path) {
+  auto bytes = read_file_bytes(path);
+  return bytes ? *bytes : "(" + bytes.error() + ")";
+}
+
+// A write replaces only the file it checked: one that another program changed, replaced or
+// removed between the check and the rename, or one that appeared where there was none, is left as
+// that program left it.
+TEST(ReplaceFile, ReplacesOnlyTheFileItChecked) {
+  namespace fs = std::filesystem;
+  struct Case {
+    std::string_view what;
+    bool exists;
+    std::function<void(const fs::path&)> change;
+    std::string left;
+  };
+  const auto put = [](const fs::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+  };
+  const Case cases[] = {
+      {"rewritten", true, [&](const fs::path& path) { put(path, "their text"); }, "their text"},
+      // The same size, only the modification time a nanosecond on.
+      {"touched", true,
+       [](const fs::path& path) {
+         struct stat info {};
+         ::stat(path.c_str(), &info);
+         timespec times[2] = {info.st_atim, info.st_mtim};
+         times[1].tv_nsec = (times[1].tv_nsec + 1) % 1'000'000'000;
+         ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+       },
+       "old"},
+      // Another file of the same size and time put in its place.
+      {"replaced", true,
+       [&](const fs::path& path) {
+         const auto other = path.parent_path() / "other";
+         put(other, "OLD");
+         struct stat info {};
+         ::stat(path.c_str(), &info);
+         const timespec times[2] = {info.st_atim, info.st_mtim};
+         ::utimensat(AT_FDCWD, other.c_str(), times, 0);
+         fs::rename(other, path);
+       },
+       "OLD"},
+      {"removed", true, [](const fs::path& path) { fs::remove(path); },
+       "(No such file or directory)"},
+      {"created", false, [&](const fs::path& path) { put(path, "theirs"); }, "theirs"},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    const auto path = dir / "Bob.ini";
+    if (c.exists) put(path, "old");
+    auto file = file_to_replace(path, 3);
+    ASSERT_TRUE(file) << c.what;
+    c.change(path);
+    const ino_t changed = inode_of(path);
+    EXPECT_FALSE(replace_file(*file, "new")) << c.what;
+    EXPECT_EQ(bytes_of(path), c.left) << c.what;
+    EXPECT_EQ(inode_of(path), changed) << c.what;
+    // Nor is a temporary file left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}),
+              c.left.starts_with("(") ? 0 : 1)
+        << c.what;
+  }
 }
 
 }  // namespace
