@@ -1,6 +1,8 @@
 #include "app/gamefiles/decoding.hpp"
 
 #include "app/platform/file_replace.hpp"
+#include "app/platform/nul_path.hpp"
+#include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
 namespace vaz {
@@ -20,9 +22,24 @@ std::string lossy_utf8(std::string_view bytes) {
   return text;
 }
 
+Result<std::string> read_named_file(const std::filesystem::path& path) {
+  auto bytes = read_file_bytes(path);
+  // A path with a NUL in it would be shown cut short; its refusal says so without it.
+  if (!bytes && !has_nul(path.native())) {
+    return fail(vaz::format("could not read {} ({})", path.string(), bytes.error()));
+  }
+  return bytes;
+}
+
 Result<std::string> read_lossy_text(const std::filesystem::path& path) {
-  TRY(bytes, read_file_bytes(path));
+  TRY(bytes, read_named_file(path));
   return lossy_utf8(bytes);
+}
+
+Result<std::string> read_strict_text(const std::filesystem::path& path) {
+  TRY(bytes, read_named_file(path));
+  if (!is_valid_utf8(bytes)) return fail(std::string(kNotUtf8));
+  return bytes;
 }
 
 }  // namespace vaz
