@@ -2,7 +2,7 @@
 #include "app/commands/build_files.hpp"
 #include "app/commands/desktop_export.hpp"
 #include "app/dispatch/command_groups.hpp"
-#include "app/platform/file_replace.hpp"
+#include "app/gamefiles/decoding.hpp"
 
 namespace vaz {
 
@@ -17,7 +17,7 @@ Reply export_build_command(Args& args) {
 
 Reply import_build_command(Args& args) {
   TRY(path, args.text("path"));
-  TRY(text, read_utf8_file(path));
+  TRY(text, read_strict_text(path));
   return answer(parse_build_file(text));
 }
 

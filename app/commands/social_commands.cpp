@@ -5,7 +5,6 @@
 #include "app/gamefiles/client_write.hpp"
 #include "app/gamefiles/decoding.hpp"
 #include "app/gamefiles/socials.hpp"
-#include "app/platform/file_replace.hpp"
 
 namespace vaz {
 
@@ -37,7 +36,7 @@ Reply read_socials_command(Args& args) {
 Reply write_socials_command(Args& args) {
   TRY(path, args.text("path"));
   TRY(socials, args.get("socials", read_social_list));
-  TRY(file, read_utf8_file_version(path));
+  TRY(file, read_strict_file(path));
   const auto section = write_socials_ini(socials);
   TRY(backup,
       write_client_file(path, rewrite_socials_section(file.text, section.lines), file.identity));

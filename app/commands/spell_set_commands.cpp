@@ -4,9 +4,9 @@
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/client_write.hpp"
+#include "app/gamefiles/decoding.hpp"
 #include "app/gamefiles/loadout_listing.hpp"
 #include "app/gamefiles/spell_sets.hpp"
-#include "app/platform/file_replace.hpp"
 
 namespace vaz {
 
@@ -47,7 +47,7 @@ Reply export_spellbook_command(Args& args) {
 Reply import_spellbook_command(Args& args) {
   TRY(path, args.text("path"));
   TRY(data, snapshot());
-  TRY(text, read_utf8_file(path));
+  TRY(text, read_strict_text(path));
   const auto spells = load_spells_us();
   return answer(parse_spell_set_section(text, ImportMap(spells, data->spell_names)));
 }
@@ -60,7 +60,7 @@ Reply export_spellbook_to_game_command(Args& args) {
   TRY(path, args.text("path"));
   TRY(sets, args.get("loadouts", read_spell_loadouts));
   TRY(data, snapshot());
-  TRY(file, read_utf8_file_version(path));
+  TRY(file, read_strict_file(path));
   const auto block = lines_for(sets, *data);
   TRY(backup,
       write_client_file(path, rewrite_spell_set_section(file.text, block.lines, sets.size()),

@@ -1,6 +1,8 @@
 #include "app/gamefiles/decoding.hpp"
 
 #include "app/platform/file_replace.hpp"
+#include "app/platform/nul_path.hpp"
+#include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
 namespace vaz {
@@ -20,9 +22,33 @@ std::string lossy_utf8(std::string_view bytes) {
   return text;
 }
 
+namespace {
+
+Result<FileText> read_named_file(const std::filesystem::path& path) {
+  auto file = read_file_version(path);
+  // A path with a NUL in it would be shown cut short; its refusal says so without it.
+  if (!file && !has_nul(path.native())) {
+    return fail(vaz::format("could not read {} ({})", path.string(), file.error()));
+  }
+  return file;
+}
+
+}  // namespace
+
 Result<std::string> read_lossy_text(const std::filesystem::path& path) {
-  TRY(bytes, read_file_bytes(path));
-  return lossy_utf8(bytes);
+  TRY(file, read_named_file(path));
+  return lossy_utf8(file.text);
+}
+
+Result<FileText> read_strict_file(const std::filesystem::path& path) {
+  TRY(file, read_named_file(path));
+  if (!is_valid_utf8(file.text)) return fail(std::string(kNotUtf8));
+  return file;
+}
+
+Result<std::string> read_strict_text(const std::filesystem::path& path) {
+  TRY(file, read_strict_file(path));
+  return std::move(file.text);
 }
 
 }  // namespace vaz

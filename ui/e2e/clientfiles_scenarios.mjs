@@ -55,6 +55,33 @@ export const clientfiles_scenarios = [
     },
   },
   {
+    name: 'inventory: the import panel\'s error line moves nothing below it',
+    async run({ context }) {
+      await on_game_host(
+        context,
+        () => {},
+        async ({ page, game }) => {
+          await page.getByRole('tab', { name: 'Equipment', exact: true }).click();
+          const tab = pane(page, 'Equipment');
+          await tab.getByRole('button', { name: '📥 Import from game' }).click();
+          await tab.locator('.vaz-folder').waitFor();
+          const bar = tab.locator('.set-all-bar');
+          const top = async () => (await bar.boundingBox()).y;
+          const before = await top();
+
+          const gone = join(game, 'Gone_Home-Inventory.txt');
+          await tab.getByRole('button', { name: 'Browse for file…' }).click();
+          await answer_prompt(page, gone);
+          const line = tab.locator('.import-error');
+          await line.waitFor();
+          assert.ok(await line.isVisible());
+          assert.equal(await top(), before, 'the paperdoll\'s bars stay put while the error shows');
+          assert.equal(await line.textContent(), `could not read ${gone} (No such file or directory)`);
+        },
+      );
+    },
+  },
+  {
     name: 'macros: edit a social of a character file and write it back',
     async run({ context }) {
       const file = '[Keys]\r\nA=1\r\n[Socials]\r\nPage1Button1Name=Old\r\nPage1Button1Color=2\r\nPage1Button1Line1=/sit\r\n';
@@ -121,6 +148,11 @@ export const clientfiles_scenarios = [
           await answer_prompt(page, join(game, 'Nobody_Home_LO1.ini'));
           await tab.locator('.macros-error').waitFor();
           assert.ok(await tab.locator('.macros-error').isVisible());
+          assert.equal(
+            await tab.locator('.macros-error').textContent(),
+            `could not read ${join(game, 'Nobody_Home_LO1.ini')} (No such file or directory)`,
+            'the refusal names the file it could not read',
+          );
           assert.equal(await top(), before, 'the tip stays put while the error shows');
         },
       );

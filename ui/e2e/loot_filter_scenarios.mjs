@@ -128,6 +128,39 @@ export const loot_filter_scenarios = [
     },
   },
   {
+    name: 'loot filter: the error and load message lines move nothing below them',
+    async run({ context }) {
+      const { game } = game_folder_with_filter();
+      const program = await start_program({ VAZ_GAME_DIR: game });
+      try {
+        const { page, commands, problems } = await open_planner(context, program);
+        await settled(page, commands);
+        await page.getByRole('tab', { name: 'Loot Filter', exact: true }).click();
+        const tab = pane(page, 'Loot Filter');
+        const select = tab.locator('select[aria-label="Open filter"]');
+        await select.locator('option', { hasText: 'Bob · Qeynos' }).waitFor({ state: 'attached' });
+        const panes = tab.locator('.lf-panes');
+        const top = async () => (await panes.boundingBox()).y;
+        const before = await top();
+
+        // No character or city yet: Save refuses on the error line.
+        await tab.getByRole('button', { name: 'Save', exact: true }).click();
+        await tab.locator('.lf-error').waitFor();
+        assert.ok(await tab.locator('.lf-error').isVisible());
+        assert.equal(await top(), before, 'the lists stay put while the error shows');
+
+        await select.selectOption({ label: 'Bob · Qeynos (2)' });
+        await tab.locator('.lf-flash', { hasText: "Loaded 2 entries from Bob's Qeynos filter." }).waitFor();
+        assert.equal(await tab.locator('.lf-error').count(), 0);
+        assert.equal(await top(), before, 'the lists stay put while the load message shows');
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
+    },
+  },
+  {
     name: 'farm: the Farm tab lists the drop sources of an equipped item',
     async run({ context, program }) {
       const { page, commands, problems } = await open_planner(context, program);

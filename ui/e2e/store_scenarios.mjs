@@ -62,6 +62,31 @@ export const store_scenarios = [
     },
   },
   {
+    name: 'rules: the dialog\'s error line moves nothing below it',
+    async run({ context }) {
+      await on_own_host(context, async ({ page, program }) => {
+        await menu(program, 'settings');
+        const dialog = page.locator('.modal-box.settings');
+        const row = dialog.locator('.formula-table tr[data-key="buff_slot_cap"]');
+        await row.waitFor();
+        const top = async () => (await row.boundingBox()).y;
+        const before = await top();
+
+        const refusal = 'builds.db is locked by another program';
+        await page.route('**/invoke/set_formula', (route) =>
+          route.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify(refusal) }),
+        );
+        await row.locator('input.formula-value').fill('7');
+        await row.getByRole('button', { name: 'Save' }).click();
+        const line = dialog.getByRole('alert').filter({ hasText: refusal });
+        await line.waitFor();
+        assert.ok(await line.isVisible());
+        assert.equal(await top(), before, 'the row being edited stays under the pointer while the error shows');
+        await page.unroute('**/invoke/set_formula');
+      });
+    },
+  },
+  {
     name: 'rules: a formula edited in the dialog resolves the build again',
     async run({ context }) {
       await on_own_host(context, async ({ page, commands, program }) => {

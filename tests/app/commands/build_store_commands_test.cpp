@@ -247,8 +247,10 @@ TEST_F(StoreCommands, ImportRefusesWhatIsNoBuildFile) {
               Result<std::string>(fail(std::string(c.want))))
         << c.name;
   }
-  EXPECT_EQ(invoke("import_build", Json{{"path", (dir_ / "missing.json").string()}}.dump()),
-            Result<std::string>(fail("No such file or directory")));
+  const auto missing = dir_ / "missing.json";
+  EXPECT_EQ(invoke("import_build", Json{{"path", missing.string()}}.dump()),
+            Result<std::string>(fail(
+                vaz::format("could not read {} (No such file or directory)", missing.string()))));
   const auto array_form = dir_ / "array.json";
   std::ofstream(array_form)
       << R"( ["A", 3, ["WAR"], null, {}, [], {}, {}, {}, {}, [], 0, {}, 0, [], false, null] )";

@@ -95,6 +95,48 @@ TEST_F(ClientFileCommands, WritesNothingIntoAFileItCannotRead) {
   EXPECT_FALSE(std::filesystem::exists(game_ / "Missing_LO1.ini"));
 }
 
+// A file the page offered may be gone, or not a file, by the time it is read: every reader's
+// refusal names the file it could not read.
+TEST_F(ClientFileCommands, AFailedReadNamesTheFile) {
+  const auto not_a_folder = write_file(game_ / "plain.txt", "x");
+  const auto folder = game_ / "Folder_LO1.ini";
+  std::filesystem::create_directory(folder);
+  const auto fifo = game_ / "Pipe_LO1.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto large = write_file(game_ / "Large_LO1.ini", std::string((16 << 20) + 1, 'a'));
+  struct Fault {
+    std::filesystem::path path;
+    std::string_view cause;
+  };
+  const Fault faults[] = {
+      {game_ / "Gone_LO1.ini", "No such file or directory"},
+      {not_a_folder / "Bob_LO1.ini", "Not a directory"},
+      {folder, "the path does not name a regular file"},
+      {fifo, "the path does not name a regular file"},
+      {large, "the file is larger than 16 MiB"},
+  };
+  struct Reader {
+    std::string_view command;
+    std::string_view more_args;
+  };
+  const Reader readers[] = {
+      {"read_socials", ""},        {"write_socials", R"(,"socials":[])"},
+      {"import_spellbook", ""},    {"export_spellbook_to_game", R"(,"loadouts":[])"},
+      {"import_inventory", ""},    {"lf_read", ""},
+      {"lf_import_inventory", ""}, {"import_build", ""},
+  };
+  for (const auto& r : readers) {
+    for (const auto& f : faults) {
+      const auto reply =
+          invoke(r.command, vaz::format(R"({{"path":{}{}}})", quoted(f.path), r.more_args));
+      EXPECT_EQ(reply ? "answered " + *reply : reply.error(),
+                vaz::format("could not read {} ({})", f.path.string(), f.cause))
+          << r.command;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(game_ / "Gone_LO1.ini"));
+}
+
 TEST_F(ClientFileCommands, ListsTheCharactersSettingsFiles) {
   write_file(game_ / "Bob_Qeynos_LO1.ini",
              "[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout2.inuse=1\n", 1'700'000'100);

@@ -226,7 +226,9 @@ TEST_F(GameFileWrites, WhatIsNoRegularFileIsRefusedUntouched) {
         fs::create_directory(odd);
       }
       const std::string why =
-          !c.at_backup && w.reads_first ? "the path does not name a regular file"
+          !c.at_backup && w.reads_first
+              ? vaz::format("could not read {} (the path does not name a regular file)",
+                            file.string())
           : c.at_backup
               ? vaz::format(
                     "could not back up {} ({} is not a regular file); nothing "
