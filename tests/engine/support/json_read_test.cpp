@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -106,12 +107,20 @@ struct Members {
 };
 Members object_of(std::size_t members, std::size_t max_bytes = SIZE_MAX) {
   Members out{"{"};
+  out.text.reserve(members <= max_bytes / 16 ? members * 16 : max_bytes);
+  char member[48];
   for (; out.count < members; ++out.count) {
     const std::size_t i = out.count;
-    const std::string member =
-        (i ? ",\"" : "\"") + std::to_string(i % 64 == 63 ? i - 10 : i) + "\":" + std::to_string(i);
-    if (out.text.size() + member.size() + 1 > max_bytes) break;
-    out.text += member;
+    char* end = member;
+    if (i > 0) *end++ = ',';
+    *end++ = '"';
+    end = std::to_chars(end, std::end(member), i % 64 == 63 ? i - 10 : i).ptr;
+    *end++ = '"';
+    *end++ = ':';
+    end = std::to_chars(end, std::end(member), i).ptr;
+    const auto size = static_cast<std::size_t>(end - member);
+    if (out.text.size() + size + 1 > max_bytes) break;
+    out.text.append(member, size);
   }
   out.text += "}";
   return out;
