@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -108,19 +107,13 @@ struct Members {
 Members object_of(std::size_t members, std::size_t max_bytes = SIZE_MAX) {
   Members out{"{"};
   out.text.reserve(members <= max_bytes / 16 ? members * 16 : max_bytes);
-  char member[48];
   for (; out.count < members; ++out.count) {
     const std::size_t i = out.count;
-    char* end = member;
-    if (i > 0) *end++ = ',';
-    *end++ = '"';
-    end = std::to_chars(end, std::end(member), i % 64 == 63 ? i - 10 : i).ptr;
-    *end++ = '"';
-    *end++ = ':';
-    end = std::to_chars(end, std::end(member), i).ptr;
-    const auto size = static_cast<std::size_t>(end - member);
-    if (out.text.size() + size + 1 > max_bytes) break;
-    out.text.append(member, size);
+    const std::string key = std::to_string(i % 64 == 63 ? i - 10 : i);
+    const std::string value = std::to_string(i);
+    if (out.text.size() + key.size() + value.size() + 5 > max_bytes) break;
+    if (i > 0) out.text += ',';
+    out.text.append("\"").append(key).append("\":").append(value);
   }
   out.text += "}";
   return out;
