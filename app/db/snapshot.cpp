@@ -52,7 +52,9 @@ Result<void> load_store_parts(const std::filesystem::path& builds_db, GameData& 
 Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
                                const std::filesystem::path& builds_db) {
   auto wiki = open_wiki_db(wiki_db);
-  if (!wiki) return fail("cannot open wiki db: " + wiki.error());
+  if (!wiki) {
+    return fail("cannot open wiki db: " + wiki.error() + " (looked at " + wiki_db.string() + ")");
+  }
   GameData data;
   data.pet_rule = default_pet_rule();
   load_wiki_parts(*wiki, data);

@@ -42,6 +42,8 @@ std::unexpected<std::string> wrong_kind(const Statement& st, int column,
 }  // namespace
 
 Result<Connection> Connection::open(const std::string& path, int flags) {
+  // SQLite takes an empty name for a private temporary database, which loses whatever is written.
+  if (path.empty()) return fail("the database path is empty");
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   Connection connection(raw);

@@ -51,7 +51,7 @@ std::optional<std::filesystem::path> desktop_from_line(std::string_view line) {
   std::optional<std::filesystem::path> base;
   if (value.starts_with("$HOME") && (value.size() == 5 || value[5] == '/')) {
     auto home = env_text("HOME");
-    if (!home || home->empty()) return std::nullopt;
+    if (!home) return std::nullopt;
     base = std::filesystem::path(*home);
     value.erase(0, value.size() > 5 ? 6 : 5);
   } else if (!value.starts_with('/')) {
@@ -67,7 +67,7 @@ std::optional<std::filesystem::path> user_dirs_file() {
       config && std::filesystem::path(*config).is_absolute()) {
     return std::filesystem::path(*config) / "user-dirs.dirs";
   }
-  if (auto home = env_text("HOME"); home && !home->empty()) {
+  if (auto home = env_text("HOME")) {
     return std::filesystem::path(*home) / ".config" / "user-dirs.dirs";
   }
   return std::nullopt;
@@ -136,12 +136,10 @@ bool bus_knows_name(GDBusConnection* bus, const char* method, const char* name) 
 // Only a bus the session declares: without one GIO would autolaunch a bus daemon of its own, which
 // outlives the program and has no file manager on it anyway.
 bool session_bus_declared() {
-  if (auto address = env_text("DBUS_SESSION_BUS_ADDRESS"); address && !address->empty())
-    return true;
+  if (env_text("DBUS_SESSION_BUS_ADDRESS")) return true;
   auto runtime = env_text("XDG_RUNTIME_DIR");
   std::error_code ignored;
-  return runtime && !runtime->empty() &&
-         std::filesystem::exists(std::filesystem::path(*runtime) / "bus", ignored);
+  return runtime && std::filesystem::exists(std::filesystem::path(*runtime) / "bus", ignored);
 }
 
 // Asks the file manager to show the file selected. Only the bus daemon is asked synchronously

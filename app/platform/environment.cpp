@@ -8,7 +8,7 @@ namespace vaz {
 
 std::optional<std::string> env_text(const char* name) {
   const char* value = std::getenv(name);
-  if (!value) return std::nullopt;
+  if (!value || *value == '\0') return std::nullopt;
   if (!g_utf8_validate(value, -1, nullptr)) return std::nullopt;
   return std::string(value);
 }

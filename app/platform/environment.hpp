@@ -1,6 +1,7 @@
 #pragma once
-// Environment variables as the planner reads them: a value counts only when it is valid UTF-8, so a
-// variable holding other bytes is treated as unset.
+// Environment variables as the planner reads them, in this one place: a value counts only when it
+// is valid UTF-8 and not empty, so a variable holding other bytes, or set to nothing, is treated
+// as unset.
 #include <optional>
 #include <string>
 

@@ -10,7 +10,7 @@ std::optional<std::filesystem::path> local_app_data_dir() {
   if (auto xdg = env_text("XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
     return std::filesystem::path(*xdg);
   }
-  if (auto home = env_text("HOME"); home && !home->empty()) {
+  if (auto home = env_text("HOME")) {
     return std::filesystem::path(*home) / ".local" / "share";
   }
   return std::nullopt;
@@ -18,7 +18,7 @@ std::optional<std::filesystem::path> local_app_data_dir() {
 
 std::optional<std::filesystem::path> user_profile_dir() {
   if (auto value = env_text("USERPROFILE")) return std::filesystem::path(*value);
-  if (auto home = env_text("HOME"); home && !home->empty()) return std::filesystem::path(*home);
+  if (auto home = env_text("HOME")) return std::filesystem::path(*home);
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/support/json_read.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -119,67 +120,6 @@ std::string parse_message(const nlohmann::json::exception& e) {
   return std::string(what);
 }
 
-// Builds the document like the library's own DOM parser, except that a member is always appended,
-// so a key that appears twice in the text appears twice in the object.
-class KeepDuplicatesSax {
- public:
-  explicit KeepDuplicatesSax(Json& root) : root_(root) {}
-
-  bool null() { return put(Json(nullptr)); }
-  bool boolean(bool v) { return put(Json(v)); }
-  bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
-  bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
-  bool number_float(Json::number_float_t v, const Json::string_t&) { return put(Json(v)); }
-  bool string(Json::string_t& v) { return put(Json(v)); }
-  bool binary(Json::binary_t&) { return false; }
-  bool start_object(std::size_t) { return open(Json::object()); }
-  bool end_object() { return close(); }
-  bool start_array(std::size_t) { return open(Json::array()); }
-  bool end_array() { return close(); }
-  bool key(Json::string_t& k) {
-    key_ = k;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
-    error_ = parse_message(e);
-    return false;
-  }
-  const std::string& error() const { return error_; }
-
- private:
-  // Returns the slot the next value goes into.
-  Json* slot() {
-    if (stack_.empty()) return &root_;
-    Json& parent = *stack_.back();
-    if (parent.is_array()) {
-      parent.push_back(nullptr);
-      return &parent.back();
-    }
-    auto& members = static_cast<Json::object_t::Container&>(parent.get_ref<Json::object_t&>());
-    members.emplace_back(key_, nullptr);
-    return &members.back().second;
-  }
-  bool put(Json v) {
-    *slot() = std::move(v);
-    return true;
-  }
-  bool open(Json v) {
-    Json* s = slot();
-    *s = std::move(v);
-    stack_.push_back(s);
-    return true;
-  }
-  bool close() {
-    stack_.pop_back();
-    return true;
-  }
-
-  Json& root_;
-  std::vector<Json*> stack_;
-  std::string key_;
-  std::string error_;
-};
-
 // Counts the nesting of arrays and objects outside strings. For text that is valid JSON up to
 // some point this is the parser's depth up to that point, so nothing deeper reaches the parser.
 Result<void> check_depth(std::string_view text) {
@@ -205,28 +145,157 @@ Result<void> check_depth(std::string_view text) {
   return {};
 }
 
-}  // namespace
-
-Result<Json> parse_json(std::string_view text) {
-  TRY_VOID(check_depth(text));
-  try {
-    return Json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    return fail(parse_message(e));
+// The first eight bytes of a key, most significant first, zeros after its end: ordering places
+// by it first settles most comparisons without reading the keys themselves.
+uint64_t key_prefix(const std::string& key) {
+  uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
   }
+  return prefix;
 }
 
-Result<Json> parse_json_keeping_duplicates(std::string_view text) {
+// Builds the document like the library's own DOM parser, except that a member is always appended,
+// so a key that appears twice in the text appears twice in the object. With `last_wins`, each
+// object is then cut down to one member per key as it closes: the member stays where the key
+// first appeared and takes the value given last, as the library's parser leaves it.
+class DocumentBuilder {
+ public:
+  DocumentBuilder(Json& root, bool last_wins, JsonDecodeWork& work)
+      : root_(root), last_wins_(last_wins), work_(work) {}
+
+  bool null() { return put(Json(nullptr)); }
+  bool boolean(bool v) { return put(Json(v)); }
+  bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return put(Json(v)); }
+  bool string(Json::string_t& v) { return put(Json(v)); }
+  bool binary(Json::binary_t&) { return false; }
+  bool start_object(std::size_t) { return open(Json::object()); }
+  bool end_object() {
+    if (last_wins_) keep_last_of_each_key(members_of(*stack_.back()));
+    return close();
+  }
+  bool start_array(std::size_t) { return open(Json::array()); }
+  bool end_array() { return close(); }
+  bool key(Json::string_t& k) {
+    key_ = k;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
+    error_ = parse_message(e);
+    return false;
+  }
+  const std::string& error() const { return error_; }
+
+ private:
+  using Members = Json::object_t::Container;
+  struct Place {
+    uint64_t prefix;
+    std::size_t index;
+  };
+
+  static Members& members_of(Json& object) {
+    return static_cast<Members&>(object.get_ref<Json::object_t&>());
+  }
+
+  // Sorting the places by key, keeping text order among equal keys, makes each repeated key one
+  // run: n log n key comparisons at most (a merge sort), where looking each key up in the members
+  // would take n².
+  void keep_last_of_each_key(Members& members) {
+    const std::size_t n = members.size();
+    if (n < 2) return;
+    places_.clear();
+    for (std::size_t i = 0; i < n; ++i) places_.push_back({key_prefix(members[i].first), i});
+    const auto key_order = [&](const Place& a, const Place& b) {
+      ++work_.key_comparisons;
+      if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+      return members[a.index].first.compare(members[b.index].first);
+    };
+    std::ranges::stable_sort(places_,
+                             [&](const Place& a, const Place& b) { return key_order(a, b) < 0; });
+    std::vector<bool> dropped;
+    for (std::size_t run = 0, next = 1; next <= n; ++next) {
+      if (next < n && key_order(places_[run], places_[next]) == 0) continue;
+      if (next - run > 1) {
+        if (dropped.empty()) dropped.resize(n);
+        members[places_[run].index].second = std::move(members[places_[next - 1].index].second);
+        for (std::size_t i = run + 1; i < next; ++i) dropped[places_[i].index] = true;
+      }
+      run = next;
+    }
+    if (dropped.empty()) return;
+    Members kept;
+    kept.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!dropped[i]) kept.emplace_back(members[i].first, std::move(members[i].second));
+    }
+    members = std::move(kept);
+  }
+
+  // Returns the slot the next value goes into.
+  Json* slot() {
+    if (stack_.empty()) return &root_;
+    Json& parent = *stack_.back();
+    if (parent.is_array()) {
+      parent.push_back(nullptr);
+      return &parent.back();
+    }
+    auto& members = members_of(parent);
+    members.emplace_back(key_, nullptr);
+    return &members.back().second;
+  }
+  bool put(Json v) {
+    *slot() = std::move(v);
+    return true;
+  }
+  bool open(Json v) {
+    Json* s = slot();
+    *s = std::move(v);
+    stack_.push_back(s);
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  Json& root_;
+  bool last_wins_;
+  JsonDecodeWork& work_;
+  std::vector<Json*> stack_;
+  std::vector<Place> places_;
+  std::string key_;
+  std::string error_;
+};
+
+Result<Json> build_document(std::string_view text, bool last_wins, JsonDecodeWork& work) {
   TRY_VOID(check_depth(text));
   Json root;
-  KeepDuplicatesSax sax(root);
+  DocumentBuilder builder(root, last_wins, work);
   try {
-    if (!Json::sax_parse(text, &sax))
-      return fail(sax.error().empty() ? "invalid JSON" : sax.error());
+    if (!Json::sax_parse(text, &builder))
+      return fail(builder.error().empty() ? "invalid JSON" : builder.error());
   } catch (const nlohmann::json::exception& e) {
     return fail(parse_message(e));
   }
   return root;
+}
+
+}  // namespace
+
+Result<Json> parse_json(std::string_view text) {
+  JsonDecodeWork work;
+  return build_document(text, true, work);
+}
+
+Result<Json> parse_json_measured(std::string_view text, JsonDecodeWork& work) {
+  return build_document(text, true, work);
+}
+
+Result<Json> parse_json_keeping_duplicates(std::string_view text) {
+  JsonDecodeWork work;
+  return build_document(text, false, work);
 }
 
 }  // namespace vaz

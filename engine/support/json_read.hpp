@@ -2,6 +2,7 @@
 // Typed decoding of JSON values with the reader's messages: "invalid type: {found}, expected
 // {wanted}" and "invalid value: {found}, expected {wanted}". Objects keep their members in text
 // order (ordered_json), so decoding visits members the way they were written.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -33,8 +34,16 @@ Result<bool> read_bool(const Json& v);
 // nested that deep would overflow the stack.
 inline constexpr int kMaxJsonDepth = 256;
 
-// Parses JSON text; a repeated key in an object keeps the last value.
+// Parses JSON text; a repeated key in an object keeps the last value, in the place where the key
+// first appeared.
 Result<Json> parse_json(std::string_view text);
+
+// The work of keeping the last of repeated keys: every comparison of two keys it made.
+struct JsonDecodeWork {
+  std::size_t key_comparisons = 0;
+};
+// parse_json, adding the work it did to `work`.
+Result<Json> parse_json_measured(std::string_view text, JsonDecodeWork& work);
 // Parses JSON text keeping every member of every object, repeated keys included, in text order;
 // for readers that must report a field given twice.
 Result<Json> parse_json_keeping_duplicates(std::string_view text);

@@ -6,8 +6,7 @@
 //
 // The icon theme gets <folder>/hicolor/<size>x<size>/apps/<name>.png for every size.
 //
-// The greatest item icon id is left undrawn on purpose: the page must cope with an icon that has
-// no asset, and the sample world should show it doing so.
+// Every icon id the game data names is drawn: the page asks for each item's and spell's icon.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -35,9 +34,7 @@ bool draw_all(const IconIds& ids, const fs::path& out) {
   for (const auto& image : kBrandImages) {
     if (!save(draw_brand(image), out / "brand" / (std::string(image.name) + ".png"))) return false;
   }
-  const long long undrawn = ids.items.empty() ? 0 : *ids.items.rbegin();
   for (const long long id : ids.items) {
-    if (id == undrawn) continue;
     const std::string text = std::to_string(id);
     if (!save(draw_item_icon(text), out / "icons" / ("item_" + text + ".png"))) return false;
   }
@@ -45,7 +42,6 @@ bool draw_all(const IconIds& ids, const fs::path& out) {
     if (!plain_icon_id(id)) continue;
     if (!save(draw_spell_icon(id), out / "icons" / ("spellicon_" + id + ".png"))) return false;
   }
-  if (!ids.items.empty()) std::cerr << "draw_icons: item icon " << undrawn << " left undrawn\n";
   return true;
 }
 

@@ -82,6 +82,7 @@ export const scenarios = [
         await line.waitFor();
         const text = await line.textContent();
         assert.match(text, /^cannot open wiki db: /);
+        assert.ok(text.includes(`(looked at ${join(dir, 'absent', 'wiki.db')})`), text);
         assert.ok(text.endsWith(SUFFIX), text);
         assert.equal(await line.locator('code').textContent(), 'db/vaz.db');
         await page.close();

@@ -192,7 +192,6 @@ TEST(OpenDataFolder, OpensTheFolderOfTheStore) {
   const Case cases[] = {
       {(dir / "somewhere" / "mine.db").string(), "null"},
       {"builds.db", fail("no data folder")},
-      {"", fail("no data folder")},
       {"/", fail("no data folder")},
   };
   for (const auto& c : cases) {
@@ -200,7 +199,8 @@ TEST(OpenDataFolder, OpensTheFolderOfTheStore) {
     EXPECT_EQ(invoke("open_data_folder"), c.want) << c.builds_db;
   }
   EXPECT_EQ(recorded_launches().back(), (dir / "somewhere").string());
-  ScopedEnv env("VAZ_BUILDS_DB", std::nullopt);
+  // Set but empty is unset: the store is the one in the data folder.
+  ScopedEnv env("VAZ_BUILDS_DB", "");
   ScopedEnv local("LOCALAPPDATA", (dir / "local").string());
   EXPECT_EQ(invoke("open_data_folder"), Result<std::string>("null"));
   EXPECT_EQ(recorded_launches().back(), (dir / "local" / "VAZVedovad").string());

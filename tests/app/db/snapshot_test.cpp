@@ -276,7 +276,8 @@ TEST(Snapshot, MissingAndDamagedGameData) {
   TempDir dir;
   auto absent = load_snapshot(dir / "absent.db", dir / "builds.db");
   ASSERT_FALSE(absent);
-  EXPECT_EQ(absent.error(), "cannot open wiki db: unable to open database file");
+  EXPECT_EQ(absent.error(), "cannot open wiki db: unable to open database file (looked at " +
+                                (dir / "absent.db").string() + ")");
 
   // Not a database: every part is empty, the store still gives formulas and the pet rule.
   std::ofstream(dir / "junk.db") << std::string(8192, 'j');

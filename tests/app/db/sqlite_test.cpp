@@ -113,6 +113,15 @@ TEST(WikiDb, TableTestSeesOnlyTablesByExactName) {
   EXPECT_FALSE(table_exists(db, "spell' OR '1'='1"));
 }
 
+// An empty file name would open a private temporary database, which loses whatever is written.
+TEST(Sqlite, AnEmptyPathIsRefused) {
+  for (const int flags : {SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE}) {
+    const auto db = Connection::open("", flags);
+    ASSERT_FALSE(db);
+    EXPECT_EQ(db.error(), "the database path is empty");
+  }
+}
+
 TEST(WikiDb, OpenIsReadOnlyAndNeverCreates) {
   testing::TempDir dir;
   auto missing = open_wiki_db(dir / "absent.db");

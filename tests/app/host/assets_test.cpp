@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/db/wiki_db.hpp"
+
 namespace vaz {
 namespace {
 
@@ -67,6 +69,33 @@ TEST(Assets, AnyOtherPathIsNotFound) {
                                 "/index.htm", "/index.html/", "index.html", "/../index.html",
                                 "/brand/../index.html", "/ICONS/x.png", "/index.html?x=1"}) {
     EXPECT_FALSE(find_asset(path)) << path;
+  }
+}
+
+// The page asks for the icon of every item and spell by its id; the sample world shipped with the
+// program names no icon without an image.
+TEST(Assets, EveryIconTheSampleWorldNamesIsDrawn) {
+  auto db = open_wiki_db(fs::path(VAZ_BINARY_DIR) / "resources" / "wiki.db");
+  ASSERT_TRUE(db) << db.error();
+  struct Kind {
+    std::string_view sql, prefix;
+  };
+  constexpr Kind kinds[] = {
+      {"SELECT DISTINCT CAST(icon_id AS TEXT) FROM items WHERE icon_id IS NOT NULL",
+       "/icons/item_"},
+      {"SELECT DISTINCT CAST(icon AS TEXT) FROM spell WHERE icon IS NOT NULL", "/icons/spellicon_"},
+  };
+  for (const auto& kind : kinds) {
+    auto st = db->prepare(kind.sql);
+    ASSERT_TRUE(st) << st.error();
+    size_t ids = 0;
+    for (auto row = st->step(); row && *row; row = st->step()) {
+      const std::string id = reinterpret_cast<const char*>(sqlite3_column_text(st->handle(), 0));
+      const std::string path = std::string(kind.prefix) + id + ".png";
+      EXPECT_TRUE(find_asset(path)) << path << " is named by the sample world but not drawn";
+      ++ids;
+    }
+    EXPECT_GT(ids, 0u) << kind.sql;
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <string>
+
 namespace vaz {
 namespace {
 
@@ -68,6 +72,79 @@ TEST(JsonRead, DuplicateKeys) {
 
   EXPECT_FALSE(parse_json_keeping_duplicates("{\"a\":"));
   EXPECT_FALSE(parse_json("not json"));
+}
+
+// The readers visit members in text order: a repeated key stays where it first appeared and takes
+// its last value, at every depth.
+TEST(JsonRead, RepeatedKeyKeepsItsFirstPlaceAndItsLastValue) {
+  struct Case {
+    std::string_view text, want;
+  };
+  const Case cases[] = {
+      {R"({"b":1,"a":2,"b":3})", R"({"b":3,"a":2})"},
+      {R"({"k":[1],"k":null,"j":0,"k":"s"})", R"({"k":"s","j":0})"},
+      {R"({"a":{"x":1,"x":2},"a":{"y":[1,{"z":1,"z":2}]}})", R"({"a":{"y":[1,{"z":2}]}})"},
+      {R"([{"a":1,"a":2},{"a":3}])", R"([{"a":2},{"a":3}])"},
+      {R"({"":1,"":2})", R"({"":2})"},
+      {R"({"abcdefgh1":1,"abcdefgh2":2,"abcdefgh1":3})", R"({"abcdefgh1":3,"abcdefgh2":2})"},
+      {R"({"a\u0000b":1,"a":2,"a\u0000b":3,"a\u0000":4})", R"({"a\u0000b":3,"a":2,"a\u0000":4})"},
+      {R"({"z":1,"y":2,"x":3,"w":4,"v":5,"u":6,"t":7,"s":8,"r":9,"q":10,"p":11,"y":12})",
+       R"({"z":1,"y":12,"x":3,"w":4,"v":5,"u":6,"t":7,"s":8,"r":9,"q":10,"p":11})"},
+  };
+  for (const auto& c : cases) {
+    const auto json = parse_json(c.text);
+    ASSERT_TRUE(json) << c.text;
+    EXPECT_EQ(json->dump(), c.want) << c.text;
+  }
+}
+
+// An object of `members` members "<i>":<i>, or fewer where the text would pass `max_bytes`; every
+// 64th member repeats the key of the member 10 before it.
+struct Members {
+  std::string text;
+  std::size_t count = 0;
+};
+Members object_of(std::size_t members, std::size_t max_bytes = SIZE_MAX) {
+  Members out{"{"};
+  out.text.reserve(members <= max_bytes / 16 ? members * 16 : max_bytes);
+  for (; out.count < members; ++out.count) {
+    const std::size_t i = out.count;
+    const std::string key = std::to_string(i % 64 == 63 ? i - 10 : i);
+    const std::string value = std::to_string(i);
+    if (out.text.size() + key.size() + value.size() + 5 > max_bytes) break;
+    if (i > 0) out.text += ',';
+    out.text.append("\"").append(key).append("\":").append(value);
+  }
+  out.text += "}";
+  return out;
+}
+
+std::size_t key_comparisons(const std::string& text) {
+  JsonDecodeWork work;
+  EXPECT_TRUE(parse_json_measured(text, work));
+  return work.key_comparisons;
+}
+
+// Every command argument goes through this reader, up to the host's 16 MiB: keeping the last of
+// repeated keys must cost n log n key comparisons at most, never one look-up through the object
+// per member.
+TEST(JsonRead, ObjectsAreDecodedInNLogNKeyComparisons) {
+  const std::size_t n = 4096;
+  const std::size_t at_n = key_comparisons(object_of(n).text);
+  const std::size_t at_4n = key_comparisons(object_of(4 * n).text);
+  // From n to 4n members, n log n grows about 4.7 times and n² 16 times.
+  ASSERT_LE(at_4n, 6 * at_n) << "four times the members cost " << at_4n << " against " << at_n;
+
+  const auto [text, members] = object_of(SIZE_MAX, std::size_t{16} << 20);
+  JsonDecodeWork work;
+  const auto json = parse_json_measured(text, work);
+  ASSERT_TRUE(json);
+  const std::size_t repeats = members / 64;
+  EXPECT_EQ(json->size(), members - repeats);
+  const std::size_t last_repeat = repeats * 64 - 1;
+  EXPECT_EQ(json->at(std::to_string(last_repeat - 10)), last_repeat);
+  EXPECT_LE(work.key_comparisons, members * std::bit_width(members))
+      << members << " members in " << text.size() << " bytes";
 }
 
 TEST(JsonRead, NestingDepthIsBounded) {
