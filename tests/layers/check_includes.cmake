@@ -1,8 +1,22 @@
 # Builds every include probe in one build that goes on past failures, then checks each outcome:
 # "builds" (its object file is there), or "fails" with the compiler saying that it found no such
 # header in that probe (any other failure is a fault of the probe, not of the layers).
-#   cmake -DBUILD_DIR=<build tree> -DCASES=<probe>|<object>|<layer>|<header>|<outcome>,...
+# A path that climbs out of the including file's folder ("../") is looked up beside that file
+# before any include root, so no source file may include one.
+#   cmake -DSOURCE_DIR=<source tree> -DBUILD_DIR=<build tree>
+#         -DCASES=<probe>|<object>|<layer>|<header>|<outcome>,...
 #         -DKEEP_GOING=<the build tool's keep-going option> -P check_includes.cmake
+set(wrong 0)
+file(GLOB_RECURSE sources ${SOURCE_DIR}/engine/*pp ${SOURCE_DIR}/app/*pp ${SOURCE_DIR}/testing/*pp
+     ${SOURCE_DIR}/tests/*pp ${SOURCE_DIR}/bench/*pp ${SOURCE_DIR}/fuzz/*pp ${SOURCE_DIR}/tools/*pp)
+foreach(source IN LISTS sources)
+  file(STRINGS ${source} climbing REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*\\.\\./")
+  if(climbing)
+    message(SEND_ERROR "${source} includes a path out of its folder: ${climbing}")
+    math(EXPR wrong "${wrong} + 1")
+  endif()
+endforeach()
+
 string(REPLACE "," ";" cases "${CASES}")
 set(targets "")
 foreach(case IN LISTS cases)
@@ -17,7 +31,6 @@ separate_arguments(keep_going UNIX_COMMAND "${KEEP_GOING}")
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${targets} -- ${keep_going}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 
-set(wrong 0)
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 probe)
@@ -46,5 +59,6 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 if(wrong GREATER 0)
-  message(FATAL_ERROR "${wrong} include case(s) came out wrong; the build said:\n${out}")
+  message(FATAL_ERROR "${wrong} include check(s) came out wrong; the build of the cases said:\n"
+                      "${out}")
 endif()
