@@ -18,9 +18,9 @@
 
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/dispatcher.hpp"
-#include "bench/builds.hpp"
 #include "engine/model/build_input.hpp"
-#include "tests/app/host/http_client.hpp"
+#include "testing/builds.hpp"
+#include "testing/http_client.hpp"
 
 namespace {
 

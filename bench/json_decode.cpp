@@ -13,18 +13,17 @@
 
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command.hpp"
+#include "app/platform/input_limit.hpp"
 #include "bench/bench_support.hpp"
-#include "bench/builds.hpp"
 #include "engine/model/build_input.hpp"
 #include "engine/model/resolved_build.hpp"
 #include "engine/resolve/pipeline.hpp"
+#include "testing/builds.hpp"
 
 namespace {
 
 using namespace vaz;
 
-// The most a command argument may be: the browser host refuses a larger body.
-constexpr std::size_t kMaxArgumentBytes = std::size_t{16} << 20;
 const bench::BuildShape kShape{{"CLR", "MAG", "ENC"}, 60};
 
 std::vector<std::size_t> entry_counts(const char* list) {
@@ -54,7 +53,7 @@ std::string argument_with_book(const GameData& data, std::size_t entries) {
 
 void measure(const GameData& data, std::size_t entries) {
   const std::string text = argument_with_book(data, entries);
-  if (text.size() > kMaxArgumentBytes) {
+  if (text.size() > kMaxReadFileBytes) {
     std::printf("%9zu %10zu   does not fit in a 16 MiB argument\n", entries, text.size());
     return;
   }

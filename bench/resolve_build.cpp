@@ -13,10 +13,10 @@
 
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command.hpp"
-#include "bench/builds.hpp"
 #include "engine/model/build_input.hpp"
 #include "engine/model/resolved_build.hpp"
 #include "engine/resolve/pipeline.hpp"
+#include "testing/builds.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The game folder setting and the import of the client's inventory dumps into a build.
+#include "app/commands/game_folder.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/dump_name.hpp"
-#include "app/gamefiles/game_folder.hpp"
 #include "app/gamefiles/inventory_dump.hpp"
 #include "app/gamefiles/inventory_import.hpp"
 #include "app/gamefiles/inventory_listing.hpp"
@@ -17,11 +17,11 @@ Reply set_vaz_dir_command(Args& args) {
   // Any other path that names no folder is passed over without a word, as the page expects.
   if (has_nul(path)) return fail(std::string(kPathHasNul));
   remember_game_dir(path);
-  return answer(list_inventory_files());
+  return answer(list_inventory_files(find_game_dir()));
 }
 
 Reply list_inventory_files_command(Args&) {
-  return answer(list_inventory_files());
+  return answer(list_inventory_files(find_game_dir()));
 }
 
 Reply import_inventory_command(Args& args) {

@@ -3,6 +3,7 @@
 // add to a filter.
 #include <filesystem>
 
+#include "app/commands/game_folder.hpp"
 #include "app/commands/wiki_item_search.hpp"
 #include "app/db/builds_db.hpp"
 #include "app/db/known_items.hpp"
@@ -10,7 +11,6 @@
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/client_write.hpp"
 #include "app/gamefiles/decoding.hpp"
-#include "app/gamefiles/game_folder.hpp"
 #include "app/gamefiles/inventory_dump.hpp"
 #include "app/gamefiles/inventory_item_ids.hpp"
 #include "app/gamefiles/loot_filter_file.hpp"
@@ -66,8 +66,15 @@ std::vector<CatalogRow> catalog_rows_of(std::span<const LfEntry> entries) {
   return rows;
 }
 
+std::vector<CatalogRow> catalog_rows_of(std::vector<DumpItemId>&& ids) {
+  std::vector<CatalogRow> rows;
+  rows.reserve(ids.size());
+  for (DumpItemId& id : ids) rows.push_back({std::move(id.name), id.game_item_id, std::nullopt});
+  return rows;
+}
+
 Reply lf_list_files_command(Args&) {
-  return answer(list_lf_files());
+  return answer(list_lf_files(userdata_dir()));
 }
 
 Reply lf_read_command(Args& args) {
@@ -104,7 +111,8 @@ Reply lf_import_inventory_command(Args& args) {
   TRY(path, args.text("path"));
   TRY(game, snapshot());
   TRY(dump, read_inventory_dump(path));
-  TRY(written, write_to_catalog(dump_item_ids(dump), kCatalogSourceInventory, *game));
+  TRY(written,
+      write_to_catalog(catalog_rows_of(dump_item_ids(dump)), kCatalogSourceInventory, *game));
   if (auto parent = std::filesystem::path(path).parent_path(); !parent.empty()) {
     remember_game_dir(parent.string());
   }

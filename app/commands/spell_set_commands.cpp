@@ -1,6 +1,7 @@
 // Moving the build's spell sets to and from the game client: a desktop fragment, the listing of
 // the characters' settings files, importing from one and writing into one.
 #include "app/commands/desktop_export.hpp"
+#include "app/commands/game_folder.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/client_write.hpp"
@@ -32,7 +33,8 @@ void write_json(JsonWriter& w, const SpellSetWriteResult& result) {
 }
 
 SpellSetLines lines_for(const std::vector<SpellLoadout>& sets, const GameData& data) {
-  return spell_set_lines(sets, map_spells_to_game_ids(load_spells_us(), data.spell_names));
+  return spell_set_lines(sets,
+                         map_spells_to_game_ids(load_spells_us(find_game_dir()), data.spell_names));
 }
 
 Reply export_spellbook_command(Args& args) {
@@ -48,12 +50,12 @@ Reply import_spellbook_command(Args& args) {
   TRY(path, args.text("path"));
   TRY(data, snapshot());
   TRY(text, read_strict_text(path));
-  const auto spells = load_spells_us();
+  const auto spells = load_spells_us(find_game_dir());
   return answer(parse_spell_set_section(text, ImportMap(spells, data->spell_names)));
 }
 
 Reply list_loadout_files_command(Args&) {
-  return answer(list_loadout_files());
+  return answer(list_loadout_files(find_game_dir()));
 }
 
 Reply export_spellbook_to_game_command(Args& args) {

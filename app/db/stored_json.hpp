@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/platform/file_replace.hpp"
+#include "app/platform/input_limit.hpp"
 #include "engine/support/expected.hpp"
 #include "engine/support/json_read.hpp"
 

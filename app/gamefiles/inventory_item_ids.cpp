@@ -33,15 +33,15 @@ std::optional<std::pair<int64_t, std::string>> row_item_id(const DumpRow& row) {
 
 }  // namespace
 
-std::vector<CatalogRow> dump_item_ids(std::string_view dump_text) {
+std::vector<DumpItemId> dump_item_ids(std::string_view dump_text) {
   std::map<int64_t, std::string> first_name_by_id;
   for_each_dump_row(dump_text, [&](const DumpRow& row) {
     if (auto item = row_item_id(row))
       first_name_by_id.emplace(item->first, std::move(item->second));
   });
-  std::vector<CatalogRow> rows;
+  std::vector<DumpItemId> rows;
   rows.reserve(first_name_by_id.size());
-  for (auto& [id, name] : first_name_by_id) rows.push_back({std::move(name), id, std::nullopt});
+  for (auto& [id, name] : first_name_by_id) rows.push_back({std::move(name), id});
   return rows;
 }
 

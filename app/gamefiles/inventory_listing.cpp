@@ -3,7 +3,6 @@
 #include "app/gamefiles/decoding.hpp"
 #include "app/gamefiles/dump_name.hpp"
 #include "app/gamefiles/folder_listing.hpp"
-#include "app/gamefiles/game_folder.hpp"
 
 namespace vaz {
 
@@ -13,9 +12,8 @@ constexpr std::string_view kDumpSuffix = "-inventory.txt";
 
 }  // namespace
 
-InventoryFileList list_inventory_files() {
+InventoryFileList list_inventory_files(const std::optional<std::filesystem::path>& folder) {
   InventoryFileList list;
-  const auto folder = find_game_dir();
   if (!folder) return list;
   list.dir = lossy_utf8(folder->string());
   for (auto& entry : list_game_folder(

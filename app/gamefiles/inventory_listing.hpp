@@ -1,6 +1,7 @@
 #pragma once
 // The inventory dumps offered from the game folder.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ struct InventoryFileList {
   std::vector<InventoryFile> files;
 };
 
-// The game folder's entries whose lower-cased name ends with "-inventory.txt", newest first.
-InventoryFileList list_inventory_files();
+// The entries of the game folder (none when none is found) whose lower-cased name ends with
+// "-inventory.txt", newest first.
+InventoryFileList list_inventory_files(const std::optional<std::filesystem::path>& folder);
 
 void write_json(JsonWriter& w, const InventoryFile& file);
 void write_json(JsonWriter& w, const InventoryFileList& list);

@@ -1,7 +1,6 @@
 #include "app/gamefiles/loadout_listing.hpp"
 
 #include "app/gamefiles/folder_listing.hpp"
-#include "app/gamefiles/game_folder.hpp"
 #include "app/gamefiles/spell_sets.hpp"
 #include "app/platform/file_replace.hpp"
 
@@ -38,9 +37,8 @@ std::pair<std::optional<std::string>, std::optional<std::string>> loadout_file_o
   return {std::string(name.substr(0, cut)), std::string(name.substr(cut + 1))};
 }
 
-std::vector<LoadoutFile> list_loadout_files() {
+std::vector<LoadoutFile> list_loadout_files(const std::optional<std::filesystem::path>& folder) {
   std::vector<LoadoutFile> files;
-  const auto folder = find_game_dir();
   if (!folder) return files;
   for (auto& entry : list_game_folder(*folder, is_loadout_file_name)) {
     auto [duvazezoz, city] = loadout_file_owner(entry.name);

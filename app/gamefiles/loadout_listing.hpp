@@ -1,6 +1,7 @@
 #pragma once
 // The characters' settings files (<Char>_<city>_LO1.ini) in the game folder.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +26,9 @@ struct LoadoutFile {
 std::pair<std::optional<std::string>, std::optional<std::string>> loadout_file_owner(
     std::string_view name);
 
-// Names ending "_lo1.ini" in any case, not starting "ui_" and without "_backup"; none without a
-// game folder. Newest first.
-std::vector<LoadoutFile> list_loadout_files();
+// The game folder's entries whose names end "_lo1.ini" in any case, not starting "ui_" and without
+// "_backup"; none without a game folder. Newest first.
+std::vector<LoadoutFile> list_loadout_files(const std::optional<std::filesystem::path>& folder);
 
 void write_json(JsonWriter& w, const LoadoutFile& file);
 

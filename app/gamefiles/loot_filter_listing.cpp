@@ -2,7 +2,6 @@
 
 #include "app/gamefiles/decoding.hpp"
 #include "app/gamefiles/folder_listing.hpp"
-#include "app/gamefiles/game_folder.hpp"
 #include "app/gamefiles/loot_filter_file.hpp"
 #include "app/platform/file_replace.hpp"
 
@@ -21,9 +20,8 @@ uint64_t entry_count(const std::filesystem::path& path) {
 
 }  // namespace
 
-LfFileList list_lf_files() {
+LfFileList list_lf_files(const std::optional<std::filesystem::path>& folder) {
   LfFileList list;
-  const auto folder = userdata_dir();
   if (!folder) return list;
   list.dir = lossy_utf8(folder->string());
   for (auto& entry : list_game_folder(*folder, is_lf_file_name)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The loot-filter files offered from the game's userdata folder.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,9 @@ struct LfFileList {
   std::vector<LfFile> files;
 };
 
-// Names starting "lf_" and ending ".ini" in any ASCII case, newest first.
-LfFileList list_lf_files();
+// The entries of the userdata folder (none when none is found) whose names start "lf_" and end
+// ".ini" in any ASCII case, newest first.
+LfFileList list_lf_files(const std::optional<std::filesystem::path>& folder);
 
 void write_json(JsonWriter& w, const LfFile& file);
 void write_json(JsonWriter& w, const LfFileList& list);

@@ -1,7 +1,6 @@
 #include "app/gamefiles/spell_list.hpp"
 
 #include "app/gamefiles/client_lines.hpp"
-#include "app/gamefiles/game_folder.hpp"
 #include "app/platform/file_replace.hpp"
 #include "engine/model/names.hpp"
 
@@ -21,8 +20,7 @@ SpellList parse_spell_list(std::string_view text) {
   return spells;
 }
 
-SpellList load_spells_us() {
-  const auto folder = find_game_dir();
+SpellList load_spells_us(const std::optional<std::filesystem::path>& folder) {
   if (!folder) return {};
   auto text = read_utf8_file(*folder / "spells_us.txt");
   if (!text) return {};

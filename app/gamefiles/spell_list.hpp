@@ -20,8 +20,9 @@ using SpellList = std::map<int64_t, std::string>;
 // replaces an earlier one.
 SpellList parse_spell_list(std::string_view text);
 
-// spells_us.txt of the game folder, read as strict UTF-8; every problem gives an empty list.
-SpellList load_spells_us();
+// spells_us.txt of the game folder (none when none is found), read as strict UTF-8; every problem
+// gives an empty list.
+SpellList load_spells_us(const std::optional<std::filesystem::path>& folder);
 
 // Game-data spell id → client number, for writing sets. When client numbers share a name key the
 // highest wins; spells without a client number are absent.

@@ -17,6 +17,7 @@
 #include "app/host/launch_key.hpp"
 #include "app/host/menu_json.hpp"
 #include "app/host/seeding.hpp"
+#include "app/platform/input_limit.hpp"
 #include "app/platform/launcher.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/json_writer.hpp"
@@ -26,8 +27,8 @@ namespace vaz {
 namespace {
 
 // Larger than any build, spell-set or loot-filter list the page sends, small enough that a
-// careless client cannot make the planner hold gigabytes.
-constexpr goffset kMaxBodyBytes = 16 * 1024 * 1024;
+// careless client cannot make the planner hold gigabytes: the program's one input limit.
+constexpr goffset kMaxBodyBytes = kMaxReadFileBytes;
 
 // Events queued for a reader that does not read them are dropped with the reader past this.
 constexpr size_t kMaxEventBacklogBytes = 256 * 1024;

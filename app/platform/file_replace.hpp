@@ -9,15 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/platform/input_limit.hpp"
 #include "engine/support/expected.hpp"
 
 namespace vaz {
 
 // The text shown for bytes that are not UTF-8, whatever the file.
 inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
-
-// The largest file these readers read, and so the largest file the writers write.
-inline constexpr size_t kMaxReadFileBytes = size_t{16} << 20;
 
 // The longest name of a folder entry on the file systems Linux mounts.
 inline constexpr size_t kMaxFileNameBytes = 255;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "engine/resolve/buff_plan_texts.hpp"
+#include "engine/model/buff_plan_texts.hpp"
 
 namespace vaz {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/resolve/buff_plan_texts.hpp"
+#include "engine/model/buff_plan_texts.hpp"
 #include "engine/resolve/id_set.hpp"
 #include "engine/resolve/name_table.hpp"
 

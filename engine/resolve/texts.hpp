@@ -1,6 +1,8 @@
 #pragma once
 // Every user-facing text of the resolution engine, in one place. Each stage keeps its texts in its
-// own block; placeholders are filled with vaz::format.
+// own block; placeholders are filled with vaz::format. The texts of the buff plan's records (the
+// manual tag, the reasons of rejected lines and buffs) are written with the records, in
+// engine/model/buff_plan_texts.cpp.
 #include <string_view>
 
 namespace vaz::texts {
@@ -22,22 +24,10 @@ inline constexpr std::string_view kWhyNotScribed = "not scribed (castable by {})
 inline constexpr std::string_view kWhyUnresolved = "no class-level data / unresolved";
 inline constexpr std::string_view kWhyNotAutoApplied =
     "{} — not auto-applied; enable via Add Other Buff";
-inline constexpr std::string_view kWhyManualPick = "manual pick — {}";
-inline constexpr std::string_view kLineTurnedOff = "turned off";
 inline constexpr std::string_view kTagAuto = "AUTO";
 inline constexpr std::string_view kTagBard = "BARD";
 inline constexpr std::string_view kTagExternal = "EXTERNAL";
 inline constexpr std::string_view kTagOther = "OTHER";
-inline constexpr std::string_view kTagManual = "MANUAL";
-
-// ---- Buff stacking ----
-inline constexpr std::string_view kBlockedByCombination = "blocked by combination buff {}";
-inline constexpr std::string_view kDisplacedBy = "{} displaced by {}";
-inline constexpr std::string_view kCombinationDropped =
-    "combination dropped: occupying its lines costs more ({}) than it provides ({})";
-inline constexpr std::string_view kCombinationNetLoss = "{} dropped (net loss)";
-inline constexpr std::string_view kCapLineReason = "{}-buff cap";
-inline constexpr std::string_view kCapRejected = "{}-buff cap (weakest total value dropped)";
 
 // ---- Classes and gear ----
 inline constexpr std::string_view kItemByPageId = "item #{}";

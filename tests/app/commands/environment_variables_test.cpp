@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/commands/game_folder.hpp"
 #include "app/db/builds_db.hpp"
 #include "app/db/wiki_db.hpp"
-#include "app/gamefiles/game_folder.hpp"
 #include "app/platform/desktop.hpp"
 #include "app/platform/environment.hpp"
 #include "app/platform/folders.hpp"

@@ -15,7 +15,7 @@
 
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/dispatcher.hpp"
-#include "bench/builds.hpp"
+#include "testing/builds.hpp"
 #include "tests/app/db/db_fixture.hpp"
 #include "tests/app/db/worlds.hpp"
 

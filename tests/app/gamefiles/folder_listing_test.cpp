@@ -10,7 +10,6 @@
 namespace vaz {
 namespace {
 
-using testing::ScopedEnv;
 using testing::set_mtime;
 using testing::TempDir;
 using testing::write_file;
@@ -30,9 +29,7 @@ TEST(FolderListing, InventoryDumpsNewestFirstThenByName) {
   std::filesystem::create_directories(dir / "sub");
   write_file(dir / "sub" / "Deep-Inventory.txt", "");
 
-  ScopedEnv store("VAZ_BUILDS_DB", (dir / "builds.db").string());
-  ScopedEnv game("VAZ_GAME_DIR", dir.path().string());
-  const auto list = list_inventory_files();
+  const auto list = list_inventory_files(dir.path());
   ASSERT_EQ(list.dir, dir.path().string());
   std::vector<std::string> names;
   for (const auto& file : list.files) names.push_back(file.name);
@@ -47,8 +44,7 @@ TEST(FolderListing, InventoryDumpsNewestFirstThenByName) {
   EXPECT_EQ(list.files[0].duvazezoz, "Bob");
   EXPECT_EQ(list.files[1].duvazezoz, std::nullopt);
 
-  ScopedEnv none("VAZ_GAME_DIR", (dir / "missing").string());
-  const auto empty = list_inventory_files();
+  const auto empty = list_inventory_files(std::nullopt);
   EXPECT_EQ(empty.dir, std::nullopt);
   EXPECT_TRUE(empty.files.empty());
   EXPECT_TRUE(list_game_folder(dir / "missing", [](std::string_view) { return true; }).empty());

@@ -109,7 +109,6 @@ TEST(InventoryItemIds, FirstNameOfEachIdInIdOrder) {
   EXPECT_EQ(rows[0].name, "Flame Gem");
   EXPECT_EQ(rows[1].game_item_id, 1001);
   EXPECT_EQ(rows[1].name, "Alpha Cap");
-  EXPECT_FALSE(rows[1].icon_id);
 }
 
 }  // namespace

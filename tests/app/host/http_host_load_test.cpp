@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/host/http_client.hpp"
+#include "testing/http_client.hpp"
 
 namespace vaz {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/app/host/http_client.hpp"
+#include "testing/http_client.hpp"
 
 namespace vaz {
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/host/assets.hpp"
-#include "tests/app/host/child_process.hpp"
+#include "testing/child_process.hpp"
 
 // Xlib's macros (None, True, Bool…) would break GoogleTest's headers, so it comes last.
 #include <X11/Xatom.h>

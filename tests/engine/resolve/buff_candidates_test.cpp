@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model/buff_plan_texts.hpp"
 #include "engine/resolve/buff_lookup.hpp"
-#include "engine/resolve/buff_plan_texts.hpp"
 #include "engine/support/format.hpp"
 
 namespace vaz {

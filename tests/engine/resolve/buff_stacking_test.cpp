@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/resolve/buff_plan_texts.hpp"
+#include "engine/model/buff_plan_texts.hpp"
 #include "engine/support/format.hpp"
 
 namespace vaz {

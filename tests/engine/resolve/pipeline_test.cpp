@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resolve/buff_plan_texts.hpp"
+#include "engine/model/buff_plan_texts.hpp"
 #include "engine/resolve/texts.hpp"
 
 namespace vaz {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the game client is installed: the remembered folder, else VAZ_GAME_DIR. Every lookup asks
-// afresh, so a changed setting or environment counts on the next command.
+// afresh, so a changed setting or environment counts on the next command. The listings of the
+// game files are handed the folder found here.
 #include <filesystem>
 #include <optional>
 #include <string_view>

@@ -1,15 +1,29 @@
-#include "engine/resolve/buff_plan_texts.hpp"
+#include "engine/model/buff_plan_texts.hpp"
 
 #include <fmt/compile.h>
 
 #include <cmath>
 #include <iterator>
 
-#include "engine/resolve/texts.hpp"
-
 namespace vaz {
 
 namespace {
+
+// The texts, as the records show them.
+namespace texts {
+
+constexpr std::string_view kWhyManualPick = "manual pick — {}";
+constexpr std::string_view kLineTurnedOff = "turned off";
+constexpr std::string_view kTagManual = "MANUAL";
+constexpr std::string_view kBlockedByCombination = "blocked by combination buff {}";
+constexpr std::string_view kDisplacedBy = "{} displaced by {}";
+constexpr std::string_view kCombinationDropped =
+    "combination dropped: occupying its lines costs more ({}) than it provides ({})";
+constexpr std::string_view kCombinationNetLoss = "{} dropped (net loss)";
+constexpr std::string_view kCapLineReason = "{}-buff cap";
+constexpr std::string_view kCapRejected = "{}-buff cap (weakest total value dropped)";
+
+}  // namespace texts
 
 // Sums are printed whole, halves rounded away from zero.
 std::string whole(double v) {

@@ -1,4 +1,4 @@
-#include "tests/app/host/http_client.hpp"
+#include "testing/http_client.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

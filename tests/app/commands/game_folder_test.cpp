@@ -1,4 +1,4 @@
-#include "app/gamefiles/game_folder.hpp"
+#include "app/commands/game_folder.hpp"
 
 #include <gtest/gtest.h>
 

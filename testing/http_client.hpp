@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/app/host/child_process.hpp"
+#include "testing/child_process.hpp"
 
 namespace vaz::test {
 
