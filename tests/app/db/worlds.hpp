@@ -24,7 +24,9 @@ inline std::filesystem::path large_world() {
     return path;
   }
   std::filesystem::create_directories(path.parent_path());
-  const auto partial = path.string() + ".partial";
+  // Tests running side by side may each find the world missing: each writes its own file and
+  // renames it into place, so none renames a file another has already moved.
+  const auto partial = path.string() + "." + std::to_string(getpid()) + ".partial";
   const pid_t child = fork();
   if (child == 0) {
     execl(generator.c_str(), generator.c_str(), "--profile", "large", "--out", partial.c_str(),
