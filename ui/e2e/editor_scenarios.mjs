@@ -280,6 +280,42 @@ export const editor_scenarios = [
     },
   },
   {
+    name: 'buffs: a pin whose spell is no longer usable stays listed in its line, marked pinned, and one click unpins it',
+    async run({ context, program }) {
+      const { page, commands, problems } = await start(context, program, ['MAG', 'CLR', 'ENC']);
+      const level = page.locator('.header .field.level input[type="range"]');
+      await level.focus();
+      await page.keyboard.press('End');
+      await resolved_with(page, commands, (b) => b.level === 60, 'level 60');
+      await show_tab(page, 'Buffs');
+      const tab = pane(page, 'Buffs');
+      await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
+      const valor = tab.locator('.member', { has: page.locator('.member-line', { hasText: /^Vitality$/ }) }).filter({
+        has: page.locator('.member-name', { hasText: /^Valor$/ }),
+      });
+      await wait_for(async () => (await valor.count()) === 1, { what: 'Vitality Valor among the members' });
+      await valor.click();
+      await resolved_with(page, commands, (b) => b.manual_buffs.length === 1, 'Valor pinned');
+      const pin = last_build(commands).manual_buffs[0];
+      await level.focus();
+      await page.keyboard.press('Home');
+      await resolved_with(page, commands, (b) => b.level === 1 && b.manual_buffs.length === 1, 'level 1 with the pin kept');
+      assert.match(await tab.locator('.pinned-note').textContent(), /✓ 1 pinned/);
+      await wait_for(async () => (await valor.count()) === 1, { what: 'the unusable pin listed in its line' });
+      assert.equal(await valor.evaluate((b) => b.classList.contains('pinned')), true, 'marked pinned');
+      assert.equal(await valor.evaluate((b) => b.classList.contains('unusable')), true, 'marked not castable now');
+      assert.match(await valor.textContent(), /pinned/);
+      assert.match(await valor.textContent(), /not castable now/);
+      await valor.click();
+      await resolved_with(page, commands, (b) => b.manual_buffs.length === 0, 'the pin removed');
+      assert.equal(last_build(commands).manual_buffs.includes(pin), false);
+      await wait_for(async () => (await tab.locator('.pinned-note').count()) === 0, { what: 'the pinned note gone' });
+      assert.equal(await valor.count(), 0, 'an unpinned unusable spell is no longer listed');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
     name: 'classes: a build file with lower-case class codes lights its classes and leaves the row usable',
     async run({ context, program }) {
       const { page, commands, problems } = await start(context, program, []);

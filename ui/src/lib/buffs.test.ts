@@ -4,13 +4,16 @@ import {
   cap_badge,
   chosen_lines,
   group_other_buffs,
+  listed_members,
   OtherBuffsLoader,
   pickable_members,
+  remember_members,
   restore_defaults,
   tier_chip,
   toggle_other,
   toggle_pin,
 } from './buffs';
+import type { SeenMembers } from './buffs';
 import type { BuffCandidate, BuffLineChoice, BuffPlan, OtherBuffRow } from './types';
 
 const cand = (name: string, spell_id: number | null, value: number | null, status = 'SELF_CAST'): BuffCandidate =>
@@ -40,6 +43,20 @@ describe('pickable members', () => {
     expect(manual).toEqual([99, 12]);
     manual = toggle_pin(manual, members, 'Armor', 22);
     expect(toggle_pin(manual, members, 'Stamina', 12)).toEqual([99, 22]);
+  });
+
+  it('keeps a pin the build can no longer cast listed where it was seen, and one click unpins it', () => {
+    const seen: SeenMembers = new Map();
+    remember_members(seen, pickable_members(lines));
+    const lower = pickable_members([line('Stamina', cand('Vigor I', 11, 10)), line('Armor', null)]);
+    remember_members(seen, lower);
+    const listed = listed_members(lower, [12, 77, 12], seen);
+    expect(listed.map((m) => `${m.line}/${m.name}/${m.castable}/${m.current}`)).toEqual([
+      '?/spell 77/false/false', 'Stamina/Vigor II/false/false', 'Stamina/Vigor I/true/true',
+    ]);
+    expect(toggle_pin([12, 77], listed, 'Stamina', 12)).toEqual([77]);
+    expect(toggle_pin([12, 77], listed, '?', 77)).toEqual([12]);
+    expect(listed_members(lower, [11], seen)).toEqual(lower);
   });
 
   it('"Clear All" turns off the lines with a pick only, without duplicates', () => {

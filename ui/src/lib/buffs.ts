@@ -9,6 +9,8 @@ export interface PickableMember {
   value: number | null;
   spell_id: number;
   current: boolean;
+  /** False for a pin whose spell this build cannot cast now (a lower level, a class dropped). */
+  castable: boolean;
 }
 
 const CASTABLE = new Set(['SELF_CAST', 'GROUP_BARD']);
@@ -20,10 +22,39 @@ export function pickable_members(lines: readonly BuffLineChoice[]): PickableMemb
     const chosen_id = l.chosen?.spell_id ?? null;
     for (const c of [...(l.chosen ? [l.chosen] : []), ...l.alternatives]) {
       if (c.spell_id === null || !CASTABLE.has(c.status)) continue;
-      out.push({ line: l.line, name: c.name, value: c.value, spell_id: c.spell_id, current: chosen_id === c.spell_id });
+      out.push({ line: l.line, name: c.name, value: c.value, spell_id: c.spell_id, current: chosen_id === c.spell_id, castable: true });
     }
   }
-  return out.sort((a, b) => a.line.localeCompare(b.line) || (b.value ?? 0) - (a.value ?? 0));
+  return by_line(out);
+}
+
+const by_line = (members: PickableMember[]) =>
+  members.sort((a, b) => a.line.localeCompare(b.line) || (b.value ?? 0) - (a.value ?? 0));
+
+/** Where each spell was last listed: its lines, name and value, kept while the page lives. */
+export type SeenMembers = Map<number, PickableMember[]>;
+
+export function remember_members(seen: SeenMembers, members: readonly PickableMember[]): void {
+  const by_spell = new Map<number, PickableMember[]>();
+  for (const m of members) by_spell.set(m.spell_id, [...(by_spell.get(m.spell_id) ?? []), m]);
+  for (const [id, listed] of by_spell) seen.set(id, listed);
+}
+
+const unseen_pin = (id: number): PickableMember =>
+  ({ line: '?', name: `spell ${id}`, value: null, spell_id: id, current: false, castable: false });
+
+/**
+ * The pickable members, and every pin they leave out: a pin whose spell this build cannot cast now
+ * stays listed where it was last seen (or under "?" by its id), marked not castable, so it can be
+ * unpinned on its own.
+ */
+export function listed_members(members: readonly PickableMember[], manual: readonly number[], seen: SeenMembers): PickableMember[] {
+  const listed = new Set(members.map((m) => m.spell_id));
+  const stale = manual
+    .filter((id, i) => !listed.has(id) && manual.indexOf(id) === i)
+    .flatMap((id): readonly PickableMember[] => seen.get(id) ?? [unseen_pin(id)])
+    .map((m) => ({ ...m, current: false, castable: false }));
+  return stale.length ? by_line([...members, ...stale]) : [...members];
 }
 
 /** Pins a member for its line, replacing any other pin of that line; pinning it again unpins. */
