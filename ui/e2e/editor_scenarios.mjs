@@ -39,6 +39,28 @@ async function start(context, program, classes, { before } = {}) {
 }
 
 /** Opens a slot's picker on the Equipment tab and picks the n-th item offered; answers its name. */
+/**
+ * MAG/CLR/ENC at level 60 with the Buffs tab's class buffs open and Vitality "Valor" pinned; gives
+ * the tab, the level slider and Valor's member button.
+ */
+async function pin_vitality_valor(context, program) {
+  const { page, commands, problems } = await start(context, program, ['MAG', 'CLR', 'ENC']);
+  const level = page.locator('.header .field.level input[type="range"]');
+  await level.focus();
+  await page.keyboard.press('End');
+  await resolved_with(page, commands, (b) => b.level === 60, 'level 60');
+  await show_tab(page, 'Buffs');
+  const tab = pane(page, 'Buffs');
+  await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
+  const valor = tab.locator('.member', { has: page.locator('.member-line', { hasText: /^Vitality$/ }) }).filter({
+    has: page.locator('.member-name', { hasText: /^Valor$/ }),
+  });
+  await wait_for(async () => (await valor.count()) === 1, { what: 'Vitality Valor among the members' });
+  await valor.click();
+  await resolved_with(page, commands, (b) => b.manual_buffs.length === 1, 'Valor pinned');
+  return { page, commands, problems, tab, level, valor };
+}
+
 async function equip(page, slot, n = 0) {
   const box = pane(page, 'Equipment').locator('.picker-box');
   const open = (await box.count()) ? await box.getAttribute('data-picker') : null;
@@ -238,14 +260,7 @@ export const editor_scenarios = [
   {
     name: 'buffs: a pin a combination buff displaces stays listed once, marked pinned, and one click unpins it',
     async run({ context, program }) {
-      const { page, commands, problems } = await start(context, program, ['MAG', 'CLR', 'ENC']);
-      const level = page.locator('.header .field.level input[type="range"]');
-      await level.focus();
-      await page.keyboard.press('End');
-      await resolved_with(page, commands, (b) => b.level === 60, 'level 60');
-      await show_tab(page, 'Buffs');
-      const tab = pane(page, 'Buffs');
-      await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
+      const { page, commands, problems, tab, valor } = await pin_vitality_valor(context, program);
       const members = tab.locator('.member');
       const listed = () =>
         members.evaluateAll((buttons) =>
@@ -255,12 +270,6 @@ export const editor_scenarios = [
             pinned: b.classList.contains('pinned'),
           })),
         );
-      const valor = tab.locator('.member', { has: page.locator('.member-line', { hasText: /^Vitality$/ }) }).filter({
-        has: page.locator('.member-name', { hasText: /^Valor$/ }),
-      });
-      await wait_for(async () => (await valor.count()) === 1, { what: 'Vitality Valor among the members' });
-      await valor.click();
-      await resolved_with(page, commands, (b) => b.manual_buffs.length === 1, 'Valor pinned');
       assert.match(await tab.locator('.pinned-note').textContent(), /✓ 1 pinned/);
       const after = await listed();
       const keys = after.map((m) => `${m.line} ${m.name}`);
@@ -282,20 +291,7 @@ export const editor_scenarios = [
   {
     name: 'buffs: a pin whose spell is no longer usable stays listed in its line, marked pinned, and one click unpins it',
     async run({ context, program }) {
-      const { page, commands, problems } = await start(context, program, ['MAG', 'CLR', 'ENC']);
-      const level = page.locator('.header .field.level input[type="range"]');
-      await level.focus();
-      await page.keyboard.press('End');
-      await resolved_with(page, commands, (b) => b.level === 60, 'level 60');
-      await show_tab(page, 'Buffs');
-      const tab = pane(page, 'Buffs');
-      await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
-      const valor = tab.locator('.member', { has: page.locator('.member-line', { hasText: /^Vitality$/ }) }).filter({
-        has: page.locator('.member-name', { hasText: /^Valor$/ }),
-      });
-      await wait_for(async () => (await valor.count()) === 1, { what: 'Vitality Valor among the members' });
-      await valor.click();
-      await resolved_with(page, commands, (b) => b.manual_buffs.length === 1, 'Valor pinned');
+      const { page, commands, problems, tab, level, valor } = await pin_vitality_valor(context, program);
       const pin = last_build(commands).manual_buffs[0];
       await level.focus();
       await page.keyboard.press('Home');
