@@ -1,6 +1,7 @@
 // End-to-end scenarios of the page's frame at the window's own size (1280x820): the header's
-// messages shown whole, its error line taking no room from the panes, a start-up failure of the
-// static data that stays said until the data comes, and the drawn menu bar under the keyboard.
+// messages shown whole in the room at the window's foot, the rows and panes kept where they are
+// while a message or "calculating…" shows, a start-up failure of the static data that stays said
+// until the data comes, and the drawn menu bar under the keyboard.
 
 import assert from 'node:assert/strict';
 import { hold_answers, menu, open_planner, settled, wait_for } from './harness.mjs';
