@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { SCREENSHOTS, answer_prompt, menu, open_planner, settled, sleep, temp_dir, wait_for } from './harness.mjs';
+import { boxes } from './layout.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const last = (list) => list[list.length - 1];
@@ -365,6 +366,40 @@ export const editor_scenarios = [
       const under = await page.evaluate(([px, py]) => document.elementFromPoint(px, py)?.closest('.augment-row')?.querySelector('.picker-name')?.textContent, [x, y]);
       assert.equal(under, await first.locator('.picker-name').textContent(), 'the pointer still rests on the first candidate');
       assert.equal(await ed.locator('.augment-card .item-title').textContent(), under, 'the card shows the candidate under the pointer');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: "item window: the first hover of a socketed augment's name moves nothing under the pointer",
+    async run({ context, program }) {
+      const { page, problems } = await start(context, program, ['WAR']);
+      assert.deepEqual(page.viewportSize(), { width: 1280, height: 820 });
+      await show_tab(page, 'Equipment');
+      await equip(page, 'NECK');
+      await well(page, 'Equipment', 'NECK').locator('.slot-face').click();
+      const ed = editor(page);
+      await ed.waitFor();
+      await ed.locator('.socket-row[data-socket="WORN"] .socket-empty').click();
+      await ed.locator('.augment-row').first().click();
+      const name = ed.locator('.socket-row[data-socket="WORN"] .socket-name');
+      await name.waitFor();
+      // Nothing previewed yet: the pointer rests away from the window, and the next hover is the first.
+      await page.mouse.move(0, 0);
+      await wait_for(async () => (await ed.locator('.augment-card').count()) === 0, { what: 'no preview before the hover' });
+      const rows = ed.locator('.socket-row, .tier-row');
+      const before = await boxes(rows);
+      const box = await name.boundingBox();
+      const x = box.x + box.width / 2;
+      const y = box.y + box.height / 2;
+      await page.mouse.move(x, y);
+      await ed.locator('.augment-card').waitFor();
+      await wait_for(async () => !(await ed.locator('.augment-card .explainer', { hasText: 'loading effect details…' }).count()), {
+        what: 'the effect details',
+      });
+      assert.deepEqual(await boxes(rows), before, 'the tier row and the socket rows stay where they were');
+      const under = await page.evaluate(([px, py]) => document.elementFromPoint(px, py)?.closest('.socket-name') !== null, [x, y]);
+      assert.ok(under, "the pointer still rests on the augment's name");
       assert.deepEqual(problems, []);
       await page.close();
     },

@@ -1,48 +1,19 @@
 // End-to-end scenarios of the page's frame at the window's own size (1280x820): the header's
-// messages shown whole, its error line taking no room from the panes, a start-up failure of the
-// static data that stays said until the data comes, and the drawn menu bar under the keyboard.
+// messages shown whole in the room at the window's foot, the rows and panes kept where they are
+// while a message or "calculating…" shows, a start-up failure of the static data that stays said
+// until the data comes, and the drawn menu bar under the keyboard.
 
 import assert from 'node:assert/strict';
-import { menu, open_planner, settled, wait_for } from './harness.mjs';
+import { hold_answers, menu, open_planner, settled, wait_for } from './harness.mjs';
+import { assert_whole as layout_whole, boxes, shown } from './layout.mjs';
 
 const WINDOW = { width: 1280, height: 820 };
-
-const boxes = (locator) => locator.evaluateAll((els) => els.map((e) => JSON.stringify(e.getBoundingClientRect())));
-
-/**
- * How the element holding `text` shows it: its box, and every place on the way up where the text
- * is cut (a box narrower than what it holds, an ellipsis, or a box that hides its overflow and
- * does not reach around the text).
- */
-function shown(page, selector) {
-  return page.locator(selector).evaluate((el) => {
-    const r = el.getBoundingClientRect();
-    const cuts = [];
-    for (let at = el; at && at !== document.body; at = at.parentElement) {
-      const css = getComputedStyle(at);
-      const name = `${at.tagName.toLowerCase()}.${[...at.classList].join('.')}`;
-      if (at.scrollWidth > at.clientWidth) cuts.push(`${name}: ${at.scrollWidth} wide in ${at.clientWidth}`);
-      if (css.textOverflow === 'ellipsis' && css.overflow !== 'visible') cuts.push(`${name}: ellipsis`);
-      if (at !== el && css.overflow !== 'visible') {
-        const p = at.getBoundingClientRect();
-        if (r.left < p.left || r.right > p.right || r.top < p.top || r.bottom > p.bottom) cuts.push(`${name}: hides part of it`);
-      }
-    }
-    return { text: el.textContent, left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width, cuts };
-  });
-}
 
 /** The text of every live region of the header, where a screen reader hears the messages. */
 const live_texts = (page) =>
   page.locator('.header [role="status"], .header [aria-live]').evaluateAll((els) => els.map((e) => e.textContent));
 
-function assert_whole(seen, want, what) {
-  assert.equal(seen.text, want, `${what}: the whole message`);
-  assert.ok(seen.width > 0, `${what}: drawn`);
-  assert.ok(seen.left >= 0 && seen.right <= WINDOW.width, `${what}: inside the window across (${seen.left}..${seen.right})`);
-  assert.ok(seen.top >= 0 && seen.bottom <= WINDOW.height, `${what}: inside the window down (${seen.top}..${seen.bottom})`);
-  assert.deepEqual(seen.cuts, [], `${what}: not cut`);
-}
+const assert_whole = (seen, want, what) => layout_whole(seen, want, what, WINDOW);
 
 const flash_is = (page, test, what) =>
   wait_for(async () => test((await page.locator('.header .flash').allTextContents()).join('')), { what });
@@ -104,6 +75,33 @@ export const header_scenarios = [
       await page.locator('.header input[type="range"]').fill('41');
       await line.waitFor({ state: 'detached' });
       assert.deepEqual(await boxes(below), before, 'nor when it went');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'header: "calculating…" keeps its room: with a long saved build selected, nothing moves while a resolve is in flight',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await page.setViewportSize(WINDOW);
+      await settled(page, commands);
+      await page.locator('.class-btn', { hasText: /^WAR$/ }).click();
+      await page.getByPlaceholder('build name').fill('Caster_Two of the Northern Reach, for the long road home');
+      await page.getByRole('button', { name: 'Save', exact: true }).click();
+      const saved = page.locator('select.saved-builds');
+      await wait_for(async () => (await saved.inputValue()) !== '', { what: 'the saved build selected' });
+      await page.locator('.calculating').waitFor({ state: 'detached' });
+      const frame = page.locator('.header .row, .tabbar, .panes');
+      const before = await boxes(frame);
+
+      const held = await hold_answers(page, 'resolve_build');
+      await page.locator('.header input[type="range"]').fill('40');
+      await held.until(1);
+      await page.locator('.calculating').waitFor();
+      assert.deepEqual(await boxes(frame), before, 'the header rows, the tab bar and the panes stay where they were');
+      await held.stop();
+      await page.locator('.calculating').waitFor({ state: 'detached' });
+      assert.deepEqual(await boxes(frame), before, 'and stay there when it is done');
       assert.deepEqual(problems, []);
       await page.close();
     },

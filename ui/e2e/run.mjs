@@ -15,6 +15,7 @@ import { loot_filter_scenarios } from './loot_filter_scenarios.mjs';
 import { spell_manager_scenarios } from './spell_manager_scenarios.mjs';
 import { newcomer_scenarios } from './newcomer_scenarios.mjs';
 import { header_scenarios } from './header_scenarios.mjs';
+import { message_scenarios } from './message_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -28,6 +29,7 @@ const scenarios = [
   ...spell_manager_scenarios,
   ...newcomer_scenarios,
   ...header_scenarios,
+  ...message_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;
