@@ -33,15 +33,18 @@ function host(answers: Record<string, Answer> = {}) {
       if (event === 'menu') menu.push(handler);
       return () => {};
     },
-    openDialog: async () => null,
+    openDialog: async () => {
+      calls.push({ command: 'openDialog', args: {} });
+      return null;
+    },
   });
   const count = (command: string) => calls.filter((c) => c.command === command).length;
   return { calls, menu, count };
 }
 
 let cleanup: (() => void) | null = null;
-function started(): Shell {
-  const shell = new Shell({ reload: vi.fn() });
+function started(dialog_open = () => false): Shell {
+  const shell = new Shell({ reload: vi.fn(), dialog_open });
   cleanup = $effect.root(() => shell.watch());
   shell.start();
   flushSync();
@@ -282,6 +285,24 @@ describe('menu', () => {
     expect(shell.flashText).toBe('saved #7');
     await settle(2500);
     expect(shell.flashText).toBeNull();
+  });
+
+  it('does nothing while a dialog is open, and acts again once it is closed', async () => {
+    let dialog = true;
+    const h = host({ save_build: async () => 7 });
+    const shell = started(() => dialog);
+    shell.selectedBuildId = 3;
+    for (const id of ['save_build', 'import_build', 'open_build', 'new_build', 'settings', 'about', 'tab_stats', 'reload']) {
+      h.menu[0]!({ payload: id });
+    }
+    await settle();
+    expect(['save_build', 'openDialog', 'load_build'].map(h.count)).toEqual([0, 0, 0]);
+    expect([shell.settingsOpen, shell.aboutOpen, shell.activeTab, shell.selectedBuildId]).toEqual([false, false, 'Overview', 3]);
+
+    dialog = false;
+    h.menu[0]!({ payload: 'save_build' });
+    await settle();
+    expect(h.count('save_build')).toBe(1);
   });
 
   it('Open without a selection only shows the hint', async () => {

@@ -27,6 +27,8 @@ export const new_seed = () => Date.now() % 100000;
 
 export interface ShellEnv {
   reload: () => void;
+  /** Whether a dialog covers the page; while one does, menu ids do nothing. */
+  dialog_open?: () => boolean;
 }
 
 export class Shell implements MenuActions {
@@ -90,7 +92,7 @@ export class Shell implements MenuActions {
       (aas) => (this.s.aas = aas),
       this.#fail,
     );
-    api.listen_menu((event) => handle_menu(event.payload, this)).catch(this.#fail);
+    api.listen_menu((event) => this.menu(event.payload)).catch(this.#fail);
     api.page_menu_model().then((model) => (this.pageMenu = model ? page_menu(model) : null), this.#fail);
   }
 
@@ -182,6 +184,17 @@ export class Shell implements MenuActions {
   }
 
   // ---- menu actions ----
+
+  /**
+   * Performs a menu id, from the host's menu or the page's menu bar. While a dialog is open none
+   * runs, as a desktop window's menu does nothing behind a modal dialog: in the window its
+   * shortcuts come this way too, and a build saved, imported or replaced behind a dialog is not
+   * what the user is looking at. Returns whether the id was performed.
+   */
+  menu(id: unknown): boolean {
+    if (this.env.dialog_open?.()) return false;
+    return handle_menu(id, this);
+  }
 
   show_tab(tab: TabLabel): void {
     this.activeTab = tab;
