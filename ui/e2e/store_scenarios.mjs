@@ -68,10 +68,12 @@ export const store_scenarios = [
         const list = page.locator('select.saved-builds');
         const del = page.locator('.build-delete');
         const save = header(page).getByRole('button', { name: 'Save', exact: true });
-        await save.click();
-        await flash_is(page, 'saved #1');
-        await save.click();
-        await flash_is(page, 'saved #2');
+        for (const [n, name] of [[1, 'Tank'], [2, 'Healer']]) {
+          await page.locator('.build-new').click();
+          await page.locator('.build-name').fill(name);
+          await save.click();
+          await flash_is(page, `saved #${n}`);
+        }
         const on = (selector) => page.evaluate((sel) => document.activeElement?.matches(sel) ?? false, selector);
 
         // By the keyboard: the disabled Delete button hands the focus to the list.
