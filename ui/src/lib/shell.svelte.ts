@@ -157,6 +157,8 @@ export class Shell implements MenuActions {
     if (this.#static_failure !== null && this.s.error === this.#static_failure) this.s.error = null;
     this.#static_failure = null;
     this.s.staticData = st;
+    // An edit the watcher has not seen yet (made in this same turn) counts as well.
+    this.#note_change($state.snapshot(this.s.build) as BuildInput);
     if (this.fresh) this.#seed_default();
     if (st.item_count === 0) {
       this.#empty_wiki = empty_wiki_message(st.wiki_db_path);
