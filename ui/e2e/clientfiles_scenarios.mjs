@@ -241,4 +241,36 @@ export const clientfiles_scenarios = [
       );
     },
   },
+  {
+    name: 'spell sets: one change of game folder lists the character files once while the "Write to game…" panel is open',
+    async run({ context }) {
+      await on_game_host(
+        context,
+        (game) => writeFileSync(join(game, 'Bob_Qeynos_LO1.ini'), '[Keys]\nA=1\n'),
+        async ({ page, commands }) => {
+          const other = temp_dir('vaz-game-');
+          writeFileSync(join(other, 'Al_Home_LO1.ini'), '[Keys]\nA=1\n');
+          await page.getByRole('tab', { name: 'Spell Manager', exact: true }).click();
+          const spells = pane(page, 'Spell Manager');
+          await spells.locator('.write-to-game').click();
+          await spells.locator('.target-row', { hasText: 'Bob · Qeynos' }).waitFor();
+          const before = commands.count('list_loadout_files');
+
+          await page.getByRole('tab', { name: 'Equipment', exact: true }).click();
+          const equipment = pane(page, 'Equipment');
+          await equipment.getByRole('button', { name: '📥 Import from game' }).click();
+          await equipment.getByRole('button', { name: 'Set VAZ folder…' }).click();
+          await answer_prompt(page, other);
+          await page.getByRole('tab', { name: 'Spell Manager', exact: true }).click();
+          await spells.locator('.target-row', { hasText: 'Al · Home' }).waitFor();
+          assert.equal(await spells.locator('.target-row', { hasText: 'Bob · Qeynos' }).count(), 0);
+          await page.getByRole('tab', { name: 'Macros', exact: true }).click();
+          await wait_for(async () => (await pane(page, 'Macros').locator('option').allTextContents()).some((o) => o.includes('Al · Home')), {
+            what: 'the Macros tab listing the new folder',
+          });
+          assert.equal(commands.count('list_loadout_files') - before, 1, 'one listing for the one change');
+        },
+      );
+    },
+  },
 ];

@@ -297,8 +297,10 @@ export const editor_scenarios = [
       await level.focus();
       await page.keyboard.press('Home');
       await resolved_with(page, commands, (b) => b.level === 1 && b.manual_buffs.length === 1, 'level 1 with the pin kept');
-      assert.match(await tab.locator('.pinned-note').textContent(), /✓ 1 pinned/);
       await wait_for(async () => (await valor.count()) === 1, { what: 'the unusable pin listed in its line' });
+      const note = await tab.locator('.pinned-note').textContent();
+      assert.match(note, /1 pinned that this build cannot cast now/);
+      assert.doesNotMatch(note, /✓|counted in the plan and/, 'not said to be counted');
       assert.equal(await valor.evaluate((b) => b.classList.contains('pinned')), true, 'marked pinned');
       assert.equal(await valor.evaluate((b) => b.classList.contains('unusable')), true, 'marked not castable now');
       assert.match(await valor.textContent(), /pinned/);
@@ -308,6 +310,38 @@ export const editor_scenarios = [
       assert.equal(last_build(commands).manual_buffs.includes(pin), false);
       await wait_for(async () => (await tab.locator('.pinned-note').count()) === 0, { what: 'the pinned note gone' });
       assert.equal(await valor.count(), 0, 'an unpinned unusable spell is no longer listed');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'buffs: a build file pinning a spell above its level shows the pin by name under a note that says it is not counted',
+    async run({ context, program }) {
+      const first = await pin_vitality_valor(context, program);
+      const pin = last_build(first.commands).manual_buffs[0];
+      await first.page.close();
+      // A page that never listed the spell opens a build file at level 1 that pins it.
+      const { page, commands, problems } = await start(context, program, []);
+      const path = join(temp_dir('vaz-import-'), 'pinned.vazbuild.json');
+      writeFileSync(path, JSON.stringify({ name: 'Pinned', level: 1, classes: ['MAG', 'CLR', 'ENC'], manual_buffs: [pin], equipment: {} }));
+      await menu(program, 'import_build');
+      await answer_prompt(page, path);
+      await resolved_with(page, commands, (b) => b.name === 'Pinned' && b.manual_buffs.includes(pin), 'the imported pin');
+      await show_tab(page, 'Buffs');
+      const tab = pane(page, 'Buffs');
+      await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
+      const stale = tab.locator('.member.unusable');
+      await wait_for(async () => (await stale.locator('.member-name').allTextContents()).join() === 'Valor', {
+        what: `the pin named (shows ${JSON.stringify(await stale.allTextContents())})`,
+      });
+      assert.equal(await stale.evaluate((b) => b.classList.contains('pinned')), true);
+      const note = await tab.locator('.pinned-note').textContent();
+      assert.match(note, /1 pinned that this build cannot cast now \(level or classes\) — not counted in the plan nor\s+shown in Active buffs\./);
+      assert.doesNotMatch(note, /✓/, `not said to be counted: ${note}`);
+      assert.equal(await tab.locator('.active-buffs li', { hasText: 'Valor' }).count(), 0);
+      await stale.click();
+      await resolved_with(page, commands, (b) => b.manual_buffs.length === 0, 'the pin removed');
+      await wait_for(async () => (await tab.locator('.pinned-note').count()) === 0, { what: 'the pinned note gone' });
       assert.deepEqual(problems, []);
       await page.close();
     },

@@ -203,4 +203,69 @@ export const header_scenarios = [
       await page.close();
     },
   },
+  {
+    name: 'header: behind an open dialog the menu bar, its shortcuts and the host menu events do nothing',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program, {
+        // Counts the menu events the page has been handed: this listener runs just before the page's.
+        before: (p) =>
+          p.addInitScript(() => {
+            window.__menu_events = 0;
+            const Plain = window.EventSource;
+            window.EventSource = class extends Plain {
+              constructor(...args) {
+                super(...args);
+                this.addEventListener('menu', () => window.__menu_events++);
+              }
+            };
+          }),
+      });
+      await page.setViewportSize(WINDOW);
+      await settled(page, commands);
+      let sent = 0;
+      const host_menu = async (id) => {
+        await menu(program, id);
+        sent++;
+        await wait_for(() => page.evaluate((n) => window.__menu_events >= n, sent), { what: `the page handed ${id}` });
+      };
+      const shown = (tab) => page.locator(`.pane[data-tab="${tab}"]`).evaluate((el) => !el.hidden);
+      const dialogs = page.locator('[role="dialog"]');
+      const openers = [
+        ['the Import prompt', () => page.keyboard.press('Control+i'), '.path-prompt-box'],
+        ['About', () => host_menu('about'), '.modal-box.about'],
+        ['Settings', () => page.keyboard.press('Control+,'), '.modal-box.settings'],
+      ];
+      for (const [what, open, selector] of openers) {
+        await open();
+        await page.locator(selector).waitFor();
+        await page.keyboard.press('F10');
+        assert.equal(
+          await page.evaluate(() => document.activeElement?.closest('[role="dialog"]') !== null),
+          true,
+          `${what}: F10 leaves the focus in the dialog`,
+        );
+        assert.equal(await page.locator('.menu-bar .menu-drop').count(), 0, `${what}: no menu opened`);
+        await page.keyboard.press('Control+i');
+        await page.keyboard.press('Control+,');
+        await page.keyboard.press('Control+s');
+        await page.keyboard.press('Control+6');
+        await host_menu('save_build');
+        await host_menu('tab_stats');
+        await host_menu('about');
+        assert.equal(await dialogs.count(), 1, `${what}: nothing opened over it`);
+        assert.equal(await page.locator(selector).count(), 1, `${what}: still open`);
+        assert.equal(await shown('Stats'), false, `${what}: the tab behind it stayed`);
+        assert.equal(commands.count('save_build'), 0, `${what}: nothing saved`);
+        await page.keyboard.press('Escape');
+        await page.locator(selector).waitFor({ state: 'detached' });
+        // Closed, the same keys act again.
+        await page.keyboard.press('Control+6');
+        await wait_for(() => shown('Stats'), { what: `${what}: Ctrl+6 after closing` });
+        await page.keyboard.press('Control+1');
+        await wait_for(() => shown('Overview'), { what: `${what}: Ctrl+1 after closing` });
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
 ];

@@ -299,6 +299,35 @@ export const scenarios = [
     },
   },
   {
+    name: 'a tab edit made between two refused get_static and the late answer survives it',
+    async run({ context, program }) {
+      let asked = 0;
+      const { page, commands, problems } = await open_planner(context, program, {
+        before: (p) =>
+          p.route('**/invoke/get_static', (route) =>
+            ++asked <= 2
+              ? route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify('database is locked') })
+              : route.continue(),
+          ),
+      });
+      // Refused at start and again after the first good resolve; the tick comes before the third ask.
+      await wait_for(() => asked === 2 && commands.count('resolve_build') >= 1, { what: 'the second refusal', timeout: 8000 });
+      await page.locator('.calculating').waitFor({ state: 'detached' });
+      await page.getByRole('tab', { name: 'Buffs', exact: true }).click();
+      const over_cap = pane(page, 'Buffs').getByRole('checkbox', { name: 'Allow over cap' });
+      await over_cap.check();
+      await wait_for(async () => (await page.locator('.class-btn').count()) === 16, { what: 'the late static answer' });
+      await settled(page, commands);
+      await sleep(RESOLVE_QUIET_MS + 100);
+      assert.equal(asked, 3);
+      assert.equal(await over_cap.isChecked(), true, 'the tick is kept');
+      const seen = commands.of('resolve_build').map((c) => c.args.build.allow_over_cap);
+      assert.ok(seen.includes(true) && seen.slice(seen.indexOf(true)).every(Boolean), `resolve_build saw ${JSON.stringify(seen)}`);
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
     name: 'menu events switch tabs, flash, and open About (fallbacks, then the answer)',
     async run({ context, program }) {
       const { page, commands } = await open_planner(context, program);

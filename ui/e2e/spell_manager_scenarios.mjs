@@ -241,6 +241,39 @@ export const spell_manager_scenarios = [
     },
   },
   {
+    name: 'spell manager: a gem picker opened with Enter has the focus in its search, and the gem has it back once a spell is chosen',
+    async run({ context, program }) {
+      const { page, problems } = await start(context, program);
+      const tab = await spell_manager(page, ['CLR']);
+      await scribe(tab, 0, 'smite', SMITE);
+      await tab.getByRole('button', { name: '+ Add spell set' }).click();
+      const focused = () =>
+        page.evaluate(() => {
+          const el = document.activeElement;
+          return el?.classList.contains('gem-search') ? 'search' : (el?.getAttribute('aria-label') ?? el?.tagName ?? null);
+        });
+      const picker = tab.locator('.gem-picker');
+      for (const [n, close] of [
+        [1, () => picker.locator('.picker-row', { hasText: SMITE }).click()],
+        [2, () => page.keyboard.press('Escape')],
+        [3, () => picker.getByRole('button', { name: 'Close', exact: true }).click()],
+      ]) {
+        await gem(tab, n).focus();
+        await page.keyboard.press('Enter');
+        await picker.waitFor();
+        assert.equal(await focused(), 'search', `gem ${n}: the picker's search has the focus`);
+        await page.keyboard.type('smi');
+        assert.equal(await picker.locator('.gem-search').inputValue(), 'smi', `gem ${n}: typing reaches the search`);
+        await close();
+        await picker.waitFor({ state: 'detached' });
+        assert.equal(await focused(), `Gem ${n}`, `gem ${n}: the gem has the focus back`);
+      }
+      assert.equal(await well(tab, 1).locator('img').count(), 1, 'Smite memorized in gem 1');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
     name: 'skills: a search matching no skill says so; the no-data notice is for a build without skill rows',
     async run({ context, program }) {
       const { page, commands } = await start(context, program);

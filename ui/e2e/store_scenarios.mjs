@@ -2,7 +2,7 @@
 // game-rules dialog. Each runs on a host of its own, so rules edited here never reach other scenarios.
 
 import assert from 'node:assert/strict';
-import { menu, open_planner, settled, sleep, start_program, wait_for } from './harness.mjs';
+import { hold_answers, menu, open_planner, settled, sleep, start_program, wait_for } from './harness.mjs';
 
 const header = (page) => page.locator('.header');
 const option_texts = (page) => page.locator('select.saved-builds option').allTextContents();
@@ -58,6 +58,44 @@ export const store_scenarios = [
         await wait_for(async () => (await option_texts(page)).length === 1, { what: 'the emptied dropdown' });
         assert.ok(await del.isDisabled(), 'nothing is selected any more');
         assert.equal(await name.inputValue(), 'E2E Tänk', 'the page keeps the deleted build');
+      });
+    },
+  },
+  {
+    name: 'builds: after the second Delete the focus is on the saved-builds list, unless the user moved it meanwhile',
+    async run({ context }) {
+      await on_own_host(context, async ({ page, commands }) => {
+        const list = page.locator('select.saved-builds');
+        const del = page.locator('.build-delete');
+        const save = header(page).getByRole('button', { name: 'Save', exact: true });
+        for (const [n, name] of [[1, 'Tank'], [2, 'Healer']]) {
+          await page.locator('.build-new').click();
+          await page.locator('.build-name').fill(name);
+          await save.click();
+          await flash_is(page, `saved #${n}`);
+        }
+        const on = (selector) => page.evaluate((sel) => document.activeElement?.matches(sel) ?? false, selector);
+
+        // By the keyboard: the disabled Delete button hands the focus to the list.
+        await del.focus();
+        await page.keyboard.press('Enter');
+        await page.keyboard.press('Enter');
+        await flash_is(page, 'deleted');
+        await wait_for(async () => (await option_texts(page)).length === 2, { what: 'one build left' });
+        assert.ok(await del.isDisabled());
+        assert.equal(await on('select.saved-builds'), true, 'the list has the focus');
+
+        // A focus moved while the delete was answered stays where the user put it.
+        await list.selectOption('1');
+        const held = await hold_answers(page, 'delete_build');
+        await del.click();
+        await del.click();
+        await held.until(1);
+        await page.locator('.build-name').focus();
+        await held.stop();
+        await wait_for(async () => (await option_texts(page)).length === 1, { what: 'no build left' });
+        assert.equal(await on('.build-name'), true, 'the name field keeps the focus');
+        assert.equal(commands.count('delete_build'), 2);
       });
     },
   },

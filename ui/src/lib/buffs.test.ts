@@ -7,6 +7,7 @@ import {
   listed_members,
   OtherBuffsLoader,
   pickable_members,
+  pin_counts,
   remember_members,
   restore_defaults,
   tier_chip,
@@ -57,6 +58,15 @@ describe('pickable members', () => {
     expect(toggle_pin([12, 77], listed, 'Stamina', 12)).toEqual([77]);
     expect(toggle_pin([12, 77], listed, '?', 77)).toEqual([12]);
     expect(listed_members(lower, [11], seen)).toEqual(lower);
+  });
+
+  it('names a pin never listed by its spell, and counts it apart from the pins the plan counts', () => {
+    const members = pickable_members(lines);
+    const manual = [12, 1082, 1082, 31];
+    const listed = listed_members(members, manual, new Map(), new Map([[1082, 'Valor']]));
+    expect(listed.filter((m) => !m.castable).map((m) => `${m.line}/${m.name}`)).toEqual(['?/Valor', '?/spell 31']);
+    expect(pin_counts(members, manual)).toEqual({ counted: 1, stale: 2 });
+    expect(pin_counts(members, [12])).toEqual({ counted: 1, stale: 0 });
   });
 
   it('"Clear All" turns off the lines with a pick only, without duplicates', () => {

@@ -40,21 +40,36 @@ export function remember_members(seen: SeenMembers, members: readonly PickableMe
   for (const [id, listed] of by_spell) seen.set(id, listed);
 }
 
-const unseen_pin = (id: number): PickableMember =>
-  ({ line: '?', name: `spell ${id}`, value: null, spell_id: id, current: false, castable: false });
+const unseen_pin = (id: number, name: string | undefined): PickableMember =>
+  ({ line: '?', name: name ?? `spell ${id}`, value: null, spell_id: id, current: false, castable: false });
+
+/** The pins no member lists: spells this build cannot cast now. */
+export function stale_pins(members: readonly PickableMember[], manual: readonly number[]): number[] {
+  const listed = new Set(members.map((m) => m.spell_id));
+  return manual.filter((id, i) => !listed.has(id) && manual.indexOf(id) === i);
+}
 
 /**
  * The pickable members, and every pin they leave out: a pin whose spell this build cannot cast now
- * stays listed where it was last seen (or under "?" by its id), marked not castable, so it can be
- * unpinned on its own.
+ * stays listed where it was last seen (or under "?" by its name from `names`, else its id), marked
+ * not castable, so it can be unpinned on its own.
  */
-export function listed_members(members: readonly PickableMember[], manual: readonly number[], seen: SeenMembers): PickableMember[] {
-  const listed = new Set(members.map((m) => m.spell_id));
-  const stale = manual
-    .filter((id, i) => !listed.has(id) && manual.indexOf(id) === i)
-    .flatMap((id): readonly PickableMember[] => seen.get(id) ?? [unseen_pin(id)])
+export function listed_members(
+  members: readonly PickableMember[],
+  manual: readonly number[],
+  seen: SeenMembers,
+  names: ReadonlyMap<number, string> = new Map(),
+): PickableMember[] {
+  const stale = stale_pins(members, manual)
+    .flatMap((id): readonly PickableMember[] => seen.get(id) ?? [unseen_pin(id, names.get(id))])
     .map((m) => ({ ...m, current: false, castable: false }));
   return stale.length ? by_line([...members, ...stale]) : [...members];
+}
+
+/** How many pins the plan counts, and how many it cannot, the build being unable to cast them now. */
+export function pin_counts(members: readonly PickableMember[], manual: readonly number[]): { counted: number; stale: number } {
+  const stale = stale_pins(members, manual).length;
+  return { counted: new Set(manual).size - stale, stale };
 }
 
 /** Pins a member for its line, replacing any other pin of that line; pinning it again unpins. */

@@ -2,9 +2,10 @@ import { flushSync } from 'svelte';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as api from './api';
 import { set_bridge } from './bridge';
-import { GameFolder, relist_on_game_folder } from './game_folder.svelte';
+import { CharacterFiles, GameFolder, relist_on_game_folder } from './game_folder.svelte';
 import { InventoryListing } from './inventory_listing.svelte';
 import { LootFilter } from './loot_filter.svelte';
+import type { LoadoutFile } from './types';
 
 const parent = (path: string) => path.slice(0, path.lastIndexOf('/'));
 
@@ -104,4 +105,62 @@ it('a folder the inventory panel set is one change, which the panel does not lis
   expect(host.count('lf_list_files')).toBe(1);
   expect(host.count('list_loadout_files')).toBe(1);
   expect(host.count('list_inventory_files')).toBe(0);
+});
+
+describe('the character files', () => {
+  /** A back end whose listings of the character files answer only when the test says. */
+  function held_listings() {
+    const answers: { resolve: (files: LoadoutFile[]) => void; reject: (e: unknown) => void }[] = [];
+    set_bridge({
+      invoke: (command) =>
+        command === 'list_loadout_files'
+          ? new Promise((resolve, reject) => answers.push({ resolve, reject }))
+          : Promise.resolve(null),
+      listen: async () => () => {},
+      openDialog: async () => null,
+    });
+    return answers;
+  }
+  const file = (path: string) => ({ path, name: path, duvazezoz: null, city: null, set_count: 1, modified_epoch: 0 });
+
+  it('are listed once per change of folder though two tabs ask, and a listing from before the change is neither shared nor kept', async () => {
+    const answers = held_listings();
+    const folder = new GameFolder();
+    const files = new CharacterFiles(() => folder);
+    const failures: unknown[] = [];
+    const ask = () => void files.list().catch((e: unknown) => failures.push(e));
+    cleanup = $effect.root(() => {
+      relist_on_game_folder(() => folder, ask); // the Macros tab
+      relist_on_game_folder(() => folder, ask); // the open "Write to game…" panel
+    });
+    folder.listed('/games/A');
+    ask(); // the Macros tab at start; its answer is still on its way when the folder changes
+    ask();
+    expect(answers).toHaveLength(1);
+
+    folder.listed('/games/B');
+    await settle();
+    expect(answers).toHaveLength(2);
+    answers[1]!.resolve([file('/games/B/Bob_LO1.ini')]);
+    answers[0]!.resolve([file('/games/A/Al_LO1.ini')]);
+    await settle();
+    expect(files.files.map((f) => f.path)).toEqual(['/games/B/Bob_LO1.ini']);
+
+    folder.listed('/games/C');
+    await settle();
+    expect(answers).toHaveLength(3);
+    answers[2]!.reject('cannot read /games/C');
+    await settle();
+    expect(failures).toEqual(['cannot read /games/C', 'cannot read /games/C']); // each tab says it
+    ask(); // the panel opened again once that was answered: a listing of its own
+    expect(answers).toHaveLength(4);
+    folder.listed('/games/D');
+    await settle();
+    expect(answers).toHaveLength(5);
+    answers[3]!.reject('cannot read /games/C');
+    answers[4]!.resolve([file('/games/D/Dee_LO1.ini')]);
+    await settle();
+    expect(failures).toHaveLength(2);
+    expect(files.files.map((f) => f.path)).toEqual(['/games/D/Dee_LO1.ini']);
+  });
 });

@@ -3,6 +3,8 @@
 
 import { untrack } from 'svelte';
 import * as api from './api';
+import { Latest } from './latest';
+import type { LoadoutFile } from './types';
 
 export class GameFolder {
   /** Counts the changes of the game folder made during this session; the lists watch it. */
@@ -55,4 +57,41 @@ export function relist_on_game_folder(folder: () => GameFolder, list: () => void
     seen = now;
     untrack(list);
   });
+}
+
+/**
+ * The character files of the game folder, one listing for every part of the page that shows them
+ * (the Macros tab, the Spell Manager's "Write to game…" panel). Whoever asks while a listing asked
+ * since the game folder's last change is on its way shares it, so one change is listed once; an
+ * answer overtaken by a newer listing is dropped, and so is its failure.
+ */
+export class CharacterFiles {
+  files = $state.raw<LoadoutFile[]>([]);
+  readonly #seq = new Latest();
+  #asked: { revision: number; request: Promise<void> } | null = null;
+
+  constructor(
+    private readonly folder: () => GameFolder,
+    private readonly send: () => Promise<LoadoutFile[]> = () => api.list_loadout_files(),
+  ) {}
+
+  list(): Promise<void> {
+    const revision = untrack(() => this.folder().revision);
+    if (this.#asked?.revision === revision) return this.#asked.request;
+    const ticket = this.#seq.take();
+    const request = this.send()
+      .then(
+        (files) => {
+          if (ticket.current) this.files = files;
+        },
+        (e: unknown) => {
+          if (ticket.current) throw e;
+        },
+      )
+      .finally(() => {
+        if (this.#asked?.request === request) this.#asked = null;
+      });
+    this.#asked = { revision, request };
+    return request;
+  }
 }

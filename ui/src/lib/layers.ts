@@ -118,6 +118,11 @@ class PageLayers {
     };
   }
 
+  /** Whether a dialog covers the page now; a panel alone does not. */
+  has_dialog(): boolean {
+    return this.#stack.top_where((l) => l.options.modal) !== undefined;
+  }
+
   #opener(): Element | null {
     if (this.#opener_this_turn === undefined) {
       this.#opener_this_turn = this.doc.activeElement;
@@ -174,6 +179,14 @@ export function open_layer(box: HTMLElement, options: LayerOptions): () => void 
     pages.set(doc, layers);
   }
   return layers.open(box, options);
+}
+
+/**
+ * Whether a dialog covers the page: while one does, what lies behind it (the menu bar, its
+ * shortcuts, the menu's commands) takes no keys and does nothing.
+ */
+export function dialog_open(doc: Document): boolean {
+  return pages.get(doc)?.has_dialog() ?? false;
 }
 
 /**

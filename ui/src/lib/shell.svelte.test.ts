@@ -33,15 +33,18 @@ function host(answers: Record<string, Answer> = {}) {
       if (event === 'menu') menu.push(handler);
       return () => {};
     },
-    openDialog: async () => null,
+    openDialog: async () => {
+      calls.push({ command: 'openDialog', args: {} });
+      return null;
+    },
   });
   const count = (command: string) => calls.filter((c) => c.command === command).length;
   return { calls, menu, count };
 }
 
 let cleanup: (() => void) | null = null;
-function started(): Shell {
-  const shell = new Shell({ reload: vi.fn() });
+function started(dialog_open = () => false): Shell {
+  const shell = new Shell({ reload: vi.fn(), dialog_open });
   cleanup = $effect.root(() => shell.watch());
   shell.start();
   flushSync();
@@ -87,7 +90,7 @@ describe('start-up', () => {
     host({ get_static: () => answer.promise });
     const shell = started();
     shell.pick_class('WAR');
-    shell.header_touched();
+    flushSync();
     answer.resolve(STATIC);
     await settle();
     expect(shell.s.staticData).toBe(STATIC);
@@ -172,6 +175,46 @@ describe('a failed get_static at start', () => {
   });
 });
 
+describe('an edit made while get_static is still to come', () => {
+  // Refused at start and again after the first resolve; the third ask, sent after the edit's
+  // resolve, is answered only once the edit is in.
+  const edits: [string, (shell: Shell, menu: (id: string) => void) => void, (shell: Shell) => unknown][] = [
+    ['a tab ticks a box', (shell) => (shell.s.build.allow_over_cap = true), (shell) => shell.s.build.allow_over_cap],
+    ['a tab fills a slot', (shell) => (shell.s.build.equipment['HEAD'] = 12), (shell) => shell.s.build.equipment['HEAD']],
+    ['the header picks a class', (shell) => shell.pick_class('WAR'), (shell) => shell.s.build.classes],
+    ['the menu rolls a build', (_, menu) => menu('choose_for_me'), (shell) => shell.s.build.name],
+  ];
+
+  it.each(edits)('survives the late answer: %s', async (_, edit, kept) => {
+    const late = deferred<StaticData>();
+    let asked = 0;
+    const h = host({
+      get_static: () => (++asked <= 2 ? Promise.reject('database is locked') : late.promise),
+      resolve_build: async () => ({}),
+      choose_for_me: async () => ({ ...shell_build(), name: 'Random build #42' }),
+    });
+    const shell = started();
+    await settle(200);
+    expect(h.count('get_static')).toBe(2);
+
+    edit(shell, (id) => h.menu[0]!({ payload: id }));
+    await settle();
+    flushSync();
+    const edited = $state.snapshot(kept(shell));
+    await settle(200);
+    expect(h.count('get_static')).toBe(3);
+    const resolves = h.count('resolve_build');
+    late.resolve(STATIC);
+    await settle(200);
+
+    expect(shell.s.staticData).toBe(STATIC);
+    expect(shell.fresh).toBe(false);
+    expect($state.snapshot(kept(shell))).toEqual(edited);
+    expect(shell.s.build.enabled_eras).toEqual([]);
+    expect(h.count('resolve_build')).toBe(resolves);
+  });
+});
+
 describe('automatic behaviours', () => {
   it('resolves again after a nested edit and after a nonce bump', async () => {
     const h = host({ get_static: async () => STATIC });
@@ -223,7 +266,8 @@ describe('menu', () => {
     const shell = started();
     await settle();
     shell.pick_class('WAR');
-    shell.header_touched();
+    flushSync();
+    expect(shell.fresh).toBe(false);
     h.menu[0]!({ payload: 'new_build' });
     flushSync();
     expect(shell.fresh).toBe(true);
@@ -241,6 +285,24 @@ describe('menu', () => {
     expect(shell.flashText).toBe('saved #7');
     await settle(2500);
     expect(shell.flashText).toBeNull();
+  });
+
+  it('does nothing while a dialog is open, and acts again once it is closed', async () => {
+    let dialog = true;
+    const h = host({ save_build: async () => 7 });
+    const shell = started(() => dialog);
+    shell.selectedBuildId = 3;
+    for (const id of ['save_build', 'import_build', 'open_build', 'new_build', 'settings', 'about', 'tab_stats', 'reload']) {
+      h.menu[0]!({ payload: id });
+    }
+    await settle();
+    expect(['save_build', 'openDialog', 'load_build'].map(h.count)).toEqual([0, 0, 0]);
+    expect([shell.settingsOpen, shell.aboutOpen, shell.activeTab, shell.selectedBuildId]).toEqual([false, false, 'Overview', 3]);
+
+    dialog = false;
+    h.menu[0]!({ payload: 'save_build' });
+    await settle();
+    expect(h.count('save_build')).toBe(1);
   });
 
   it('Open without a selection only shows the hint', async () => {

@@ -2,6 +2,7 @@
 // Retention migration, the menu and the build actions behind it. The components only show this
 // state and forward clicks.
 
+import { untrack } from 'svelte';
 import * as api from './api';
 import { AutoResolver, ClassItems } from './auto_resolve';
 import { error_text } from './bridge';
@@ -26,13 +27,18 @@ export const new_seed = () => Date.now() % 100000;
 
 export interface ShellEnv {
   reload: () => void;
+  /** Whether a dialog covers the page; while one does, menu ids do nothing. */
+  dialog_open?: () => boolean;
 }
 
 export class Shell implements MenuActions {
   readonly s = new AppStore();
   activeTab = $state<TabLabel>('Overview');
   flashText = $state<string | null>(null);
-  /** The build is still the start-up default and may be replaced when `get_static` answers. */
+  /**
+   * The build is still the default the shell put in place, untouched, and may be replaced when
+   * `get_static` answers. Any change to it ends this, whoever made it (see `watch`).
+   */
   fresh = $state(true);
   aboutOpen = $state(false);
   settingsOpen = $state(false);
@@ -53,9 +59,12 @@ export class Shell implements MenuActions {
    */
   #static_failure: string | null = null;
   #static_in_flight = false;
+  /** The default build as the shell last put it in place, as JSON; a build that differs is the user's. */
+  #seeded: string;
 
   constructor(private readonly env: ShellEnv) {
     const s = this.s;
+    this.#seeded = JSON.stringify($state.snapshot(s.build));
     this.#resolver = new AutoResolver((b) => api.resolve_build(b), {
       set_result: (r) => {
         s.result = r;
@@ -83,7 +92,7 @@ export class Shell implements MenuActions {
       (aas) => (this.s.aas = aas),
       this.#fail,
     );
-    api.listen_menu((event) => handle_menu(event.payload, this)).catch(this.#fail);
+    api.listen_menu((event) => this.menu(event.payload)).catch(this.#fail);
     api.page_menu_model().then((model) => (this.pageMenu = model ? page_menu(model) : null), this.#fail);
   }
 
@@ -92,6 +101,7 @@ export class Shell implements MenuActions {
     $effect(() => {
       const copy = $state.snapshot(this.s.build) as BuildInput;
       void this.s.resolveNonce;
+      this.#note_change(copy);
       this.#resolver.changed(copy);
     });
     $effect(() => {
@@ -129,11 +139,27 @@ export class Shell implements MenuActions {
     return this.s.error === this.#empty_wiki ? this.s.error : null;
   }
 
+  // Every change of the build passes the watcher, so this is the one place that ends "fresh":
+  // a tab, the menu, a shortcut, a rolled or loaded build all leave a build the shell did not seed.
+  #note_change(copy: BuildInput): void {
+    if (untrack(() => this.fresh) && JSON.stringify(copy) !== this.#seeded) this.fresh = false;
+  }
+
+  /** Puts the default build of the static data known now in place, as a fresh build. */
+  #seed_default(): void {
+    const build = this.#default_build();
+    this.#seeded = JSON.stringify(build);
+    this.s.build = build;
+    this.fresh = true;
+  }
+
   #static_arrived(st: StaticData): void {
     if (this.#static_failure !== null && this.s.error === this.#static_failure) this.s.error = null;
     this.#static_failure = null;
     this.s.staticData = st;
-    if (this.fresh) this.s.build = this.#default_build();
+    // An edit the watcher has not seen yet (made in this same turn) counts as well.
+    this.#note_change($state.snapshot(this.s.build) as BuildInput);
+    if (this.fresh) this.#seed_default();
     if (st.item_count === 0) {
       this.#empty_wiki = empty_wiki_message(st.wiki_db_path);
       this.s.error = this.#empty_wiki;
@@ -159,11 +185,18 @@ export class Shell implements MenuActions {
     this.s.build.enabled_eras = eras;
   }
 
-  header_touched(): void {
-    this.fresh = false;
-  }
-
   // ---- menu actions ----
+
+  /**
+   * Performs a menu id, from the host's menu or the page's menu bar. While a dialog is open none
+   * runs, as a desktop window's menu does nothing behind a modal dialog: in the window its
+   * shortcuts come this way too, and a build saved, imported or replaced behind a dialog is not
+   * what the user is looking at. Returns whether the id was performed.
+   */
+  menu(id: unknown): boolean {
+    if (this.env.dialog_open?.()) return false;
+    return handle_menu(id, this);
+  }
 
   show_tab(tab: TabLabel): void {
     this.activeTab = tab;
@@ -174,9 +207,8 @@ export class Shell implements MenuActions {
   }
 
   new_build(): void {
-    this.s.build = this.#default_build();
+    this.#seed_default();
     this.selectedBuildId = null;
-    this.fresh = true;
   }
 
   async refresh_build_list(): Promise<void> {

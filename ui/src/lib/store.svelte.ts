@@ -4,7 +4,7 @@
 
 import { error_text } from './bridge';
 import { default_build } from './domain';
-import { GameFolder } from './game_folder.svelte';
+import { CharacterFiles, GameFolder } from './game_folder.svelte';
 import type { Aa, BuildInput, Item, ResolvedBuild, StaticData } from './types';
 
 export class AppStore {
@@ -19,6 +19,8 @@ export class AppStore {
   resolveNonce = $state(0);
   /** Where the game client lives; the lists of its files follow its changes. */
   readonly gameFolder = new GameFolder();
+  /** The game folder's character files, listed once per change for every tab that shows them. */
+  readonly characterFiles = new CharacterFiles(() => this.gameFolder);
   itemsById = $derived(new Map(this.items.map((item) => [item.pageid, item])));
 
   /** The one way a failure reaches the error bar: whatever was thrown, shown as its text. */
