@@ -1,6 +1,7 @@
 #include "app/gamefiles/client_write.hpp"
 
 #include "app/platform/file_replace.hpp"
+#include "app/platform/folder_lock.hpp"
 #include "engine/support/digest.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
@@ -18,18 +19,32 @@ constexpr size_t kCutMarkBytes = 1 + 16;
 // The refusal of a write whose backup failed.
 std::unexpected<std::string> backup_failed(const std::filesystem::path& given,
                                            const ReplaceFailure& failure) {
-  if (failure.kind == ReplaceFailure::Kind::refused) return nothing_written(failure.text);
+  if (failure.kind == ReplaceFailure::Kind::refused) return fail(failure.text);
   return fail(
       vaz::format("could not back up {} ({}); nothing was written", given.string(), failure.text));
 }
 
+// The backup's folder locked for the write: the file's own, already locked, or, where a link at
+// the path given puts the file elsewhere, the folder the link is in.
+Result<std::optional<FolderLock>> lock_backup_folder(const std::filesystem::path& given,
+                                                     const std::filesystem::path& backup,
+                                                     const FolderLock& file_lock) {
+  if (file_lock.holds_folder_of(backup)) return std::nullopt;
+  auto lock = FolderLock::of(backup, given);
+  if (lock) return std::optional<FolderLock>(std::move(*lock));
+  if (lock.error() == folder_busy(folder_of(backup), given)) return fail(lock.error());
+  return backup_failed(given, {ReplaceFailure::Kind::not_written, lock.error()});
+}
+
 // Writes the file's bytes as they are as its backup, beside the path the write was given and named
-// after it, with the file's permission bits so that the backup is no more readable than the file.
-// The backup is written like any file, so a failure leaves the previous backup whole, and whatever
-// link is at the backup's path is replaced rather than written through. Only the version of the
-// file the write is to replace is backed up.
+// after it, with the file's permission bits so that the backup is no more readable than the file,
+// and its owner and group where the process may give them. The backup is written like any file,
+// so a failure leaves the previous backup whole, and whatever link is at the backup's path is
+// replaced rather than written through. Only the version of the file the write is to replace is
+// backed up.
 Result<std::filesystem::path> backup_game_file(const std::filesystem::path& given,
-                                               const FileToReplace& file) {
+                                               const FileToReplace& file,
+                                               const FolderLock& file_lock) {
   auto read = read_file_version(file.path);
   if (!read) return backup_failed(given, {ReplaceFailure::Kind::not_written, read.error()});
   if (read->identity != file.found) return changed_meanwhile(given);
@@ -37,7 +52,12 @@ Result<std::filesystem::path> backup_game_file(const std::filesystem::path& give
   auto slot = file_to_replace(backup, read->text.size(), Replacing::own_copy);
   if (!slot) return backup_failed(given, {ReplaceFailure::Kind::not_written, slot.error()});
   slot->mode = file.mode;
-  if (auto made = replace_file(*slot, read->text); !made) return backup_failed(given, made.error());
+  slot->owner = file.owner;
+  TRY(own_lock, lock_backup_folder(given, backup, file_lock));
+  const FolderLock& lock = own_lock ? *own_lock : file_lock;
+  if (auto made = replace_file(*slot, read->text, lock); !made) {
+    return backup_failed(given, made.error());
+  }
   return backup;
 }
 
@@ -74,12 +94,15 @@ Result<std::optional<std::filesystem::path>> write_client_file(
   auto file = file_to_replace(target, text.size());
   if (!file) return nothing_written(file.error());
   if (as_read && file->found != as_read) return changed_meanwhile(target);
+  // Held from before the backup to after the rename, so that no other copy of the program writes
+  // in the folder between them.
+  TRY(lock, lock_for_writing(file->path, target));
   std::optional<std::filesystem::path> backup;
   if (file->mode) {
-    TRY(made, backup_game_file(target, *file));
+    TRY(made, backup_game_file(target, *file, lock));
     backup = std::move(made);
   }
-  if (auto replaced = replace_file(*file, text); !replaced) {
+  if (auto replaced = replace_file(*file, text, lock); !replaced) {
     return write_failed(target, replaced.error(), backup);
   }
   return backup;

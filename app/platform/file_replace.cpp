@@ -93,8 +93,12 @@ std::expected<void, ReplaceFailure> put_in_place(TemporaryFile& temporary,
     // The no-replace rename fails so when something now stands at the path.
     if (!placed && !temporary.placed() && found_at(file.path)) return failure(changed);
   } else {
-    if (found_at(file.path) != file.found) return failure(changed);
-    placed = temporary.rename_over_target();
+    auto replaced = temporary.replace_target(*file.found);
+    if (replaced && *replaced == TemporaryFile::Replaced::changed) return failure(changed);
+    if (replaced && *replaced == TemporaryFile::Replaced::set_aside) {
+      return failure(set_aside, temporary.path().string());
+    }
+    if (!replaced) placed = std::unexpected(replaced.error());
   }
   if (placed) return {};
   return failure(temporary.placed() ? not_synced : not_written, placed.error());
@@ -114,31 +118,42 @@ Result<FileToReplace> file_to_replace(const std::filesystem::path& target, size_
   if ((follow ? ::stat(target.c_str(), &info) : ::lstat(target.c_str(), &info)) != 0) {
     if (errno != ENOENT) return could_not_write(target, system_text(errno));
     // A link that names no file is replaced by the file, as before the link was followed.
-    return FileToReplace{target, std::nullopt, follow ? found_at(target) : std::nullopt, rule};
+    return FileToReplace{target, std::nullopt, follow ? found_at(target) : std::nullopt, rule,
+                         std::nullopt};
   }
-  if (!follow && S_ISLNK(info.st_mode)) return FileToReplace{target, std::nullopt, {}, rule};
+  if (!follow && S_ISLNK(info.st_mode)) {
+    return FileToReplace{target, std::nullopt, {}, rule, std::nullopt};
+  }
   if (!S_ISREG(info.st_mode)) {
     return fail(vaz::format("{} is not a regular file", target.string()));
   }
   const mode_t mode = info.st_mode & kPermissionBits;
-  if (!follow) return FileToReplace{target, mode, {}, rule};
+  const FileOwner owner{info.st_uid, info.st_gid};
+  if (!follow) return FileToReplace{target, mode, {}, rule, owner};
   TRY(file, linked_file(target));
   // The rename would replace a file the user may not write; what the user may not write stays.
   if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
     return could_not_write(target, system_text(errno));
   }
-  return FileToReplace{std::move(file), mode, identity_of(info), rule};
+  return FileToReplace{std::move(file), mode, identity_of(info), rule, owner};
 }
 
 std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
                                                  std::string_view content) {
   using enum ReplaceFailure::Kind;
-  auto temporary = TemporaryFile::beside(file.path, file.mode);
-  if (!temporary) {
-    // The refusal after the wait for another program names the folder, and stands as it is.
-    const bool busy = temporary.error() == folder_busy(file.path);
-    return failure(busy ? refused : not_written, temporary.error());
+  auto lock = FolderLock::of(file.path, file.path);
+  if (!lock) {
+    const bool busy = lock.error() == folder_busy(folder_of(file.path), file.path);
+    return failure(busy ? refused : not_written, lock.error());
   }
+  return replace_file(file, content, *lock);
+}
+
+std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
+                                                 std::string_view content, const FolderLock& lock) {
+  using enum ReplaceFailure::Kind;
+  auto temporary = TemporaryFile::in(lock, file.path, file.mode, file.owner);
+  if (!temporary) return failure(not_written, temporary.error());
   if (auto written = temporary->write(content); !written) {
     return failure(not_written, written.error());
   }
@@ -162,9 +177,19 @@ std::unexpected<std::string> write_failed(const std::filesystem::path& target,
   using enum ReplaceFailure::Kind;
   switch (failure.kind) {
     case refused:
-      return nothing_written(failure.text);
+      return fail(failure.text);
     case changed:
-      return changed_meanwhile(target);
+      if (!backup) return changed_meanwhile(target);
+      // The backup was made from the version read, which the file no longer is.
+      return fail(
+          vaz::format("{} changed while it was being written; nothing was written, and {} holds a "
+                      "copy of the file as it was before that change",
+                      target.string(), backup->string()));
+    case set_aside:
+      return fail(
+          vaz::format("{} changed while it was being written, and a version another program put "
+                      "there could not be put back in its place: it is kept as {}",
+                      target.string(), failure.text));
     case not_synced:
       return fail(
           vaz::format("{} was written, but its folder could not be synced ({}), so a "
@@ -179,10 +204,18 @@ std::unexpected<std::string> write_failed(const std::filesystem::path& target,
                           refusal, backup->string()));
 }
 
+Result<FolderLock> lock_for_writing(const std::filesystem::path& file,
+                                    const std::filesystem::path& target) {
+  auto lock = FolderLock::of(file, target);
+  if (lock || lock.error() == folder_busy(folder_of(file), target)) return lock;
+  return nothing_written(vaz::format("could not write {} ({})", target.string(), lock.error()));
+}
+
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content) {
   auto file = file_to_replace(target, content.size());
   if (!file) return nothing_written(file.error());
-  if (auto replaced = replace_file(*file, content); !replaced) {
+  TRY(lock, lock_for_writing(file->path, target));
+  if (auto replaced = replace_file(*file, content, lock); !replaced) {
     return write_failed(target, replaced.error());
   }
   return {};

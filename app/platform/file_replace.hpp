@@ -1,7 +1,6 @@
 #pragma once
 // Whole-file reads and writes of user files, with the system's own error texts.
 #include <sys/types.h>
-#include <time.h>
 
 #include <expected>
 #include <filesystem>
@@ -9,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/platform/file_identity.hpp"
+#include "app/platform/folder_lock.hpp"
 #include "app/platform/input_limit.hpp"
 #include "engine/support/expected.hpp"
 
@@ -19,19 +20,6 @@ inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8
 
 // The longest name of a folder entry on the file systems Linux mounts.
 inline constexpr size_t kMaxFileNameBytes = 255;
-
-// Which file a path held, and which version of it: a write replaces only the version it read.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-
-  friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
-    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
-           a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
-  }
-};
 
 // A file's bytes with the identity of the version they were read from.
 struct FileText {
@@ -57,15 +45,19 @@ struct FileToReplace {
   // replace.
   std::optional<FileIdentity> found;
   Replacing rule = Replacing::users_file;
+  std::optional<FileOwner> owner;  // its user and group; none when there is no file yet
 };
 
 // Why replace_file did not do its whole work.
 struct ReplaceFailure {
   enum class Kind {
     not_written,  // `text` is the system's cause; the path is as it was
-    refused,      // `text` is a refusal of its own, which names its folder; the path is as it was
+    refused,      // `text` is a whole refusal of its own, naming the file; the path is as it was
     changed,      // the path no longer held the checked file, and what it held was left alone
     not_synced,   // the file was replaced, but its folder could not be synced: `text` says why
+    // the path no longer held the checked file, and a version another program put there could not
+    // be put back in its place: it is kept at `text`
+    set_aside,
   };
   Kind kind;
   std::string text;
@@ -77,12 +69,21 @@ struct ReplaceFailure {
 Result<FileToReplace> file_to_replace(const std::filesystem::path& target, size_t size,
                                       Replacing rule = Replacing::users_file);
 
-// Writes `content` to a temporary file beside the checked file, with its permission bits, syncs
-// it, renames it over the file and syncs the folder, so that the file is always the old one or the
-// new one, whole, and a reported write survives a power cut. A user's file is replaced only while
-// it is still the one found at the check, and where there was none, only while there is none.
+// Writes `content` to a temporary file beside the checked file, with its permission bits and,
+// where the process may give them, its owner and group, syncs it, puts it in the file's place and
+// syncs the folder, so that the file is always the old one or the new one, whole, and a reported
+// write survives a power cut. A user's file is replaced only while it is still the one found at
+// the check, and where there was none, only while there is none: the new file is exchanged with
+// the old, and the old put back when it is not the one checked (a file system without the exchange
+// checks just before a plain rename). The file's folder is locked for the write.
 [[nodiscard]] std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
                                                                std::string_view content);
+
+// The same in a folder the caller holds locked (the folder `file.path` is in), so that it can keep
+// the lock across several writes there.
+[[nodiscard]] std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
+                                                               std::string_view content,
+                                                               const FolderLock& lock);
 
 // The refusal of a write before anything was touched.
 std::unexpected<std::string> nothing_written(std::string_view cause);
@@ -91,10 +92,15 @@ std::unexpected<std::string> nothing_written(std::string_view cause);
 std::unexpected<std::string> changed_meanwhile(const std::filesystem::path& target);
 
 // The answer for a write of `target` that replace_file failed: the file named with the cause and
-// what was left, and, where `backup` was made just before, that it holds the file as it was.
+// what was left, and, where `backup` was made just before, what it holds.
 std::unexpected<std::string> write_failed(
     const std::filesystem::path& target, const ReplaceFailure& failure,
     const std::optional<std::filesystem::path>& backup = std::nullopt);
+
+// The folder of `file` locked for a write of the file the user named `target`; a refusal is a
+// whole answer that names the file.
+Result<FolderLock> lock_for_writing(const std::filesystem::path& file,
+                                    const std::filesystem::path& target);
 
 // Both steps for a file of the user's.
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content);

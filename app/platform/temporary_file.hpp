@@ -7,21 +7,28 @@
 #include <string>
 #include <string_view>
 
+#include "app/platform/file_identity.hpp"
+#include "app/platform/folder_lock.hpp"
 #include "engine/support/expected.hpp"
 
 namespace vaz {
 
 // A new file beside the file it is to become, named ".<name>.<digest of the name>.tmp" with the
 // name cut at a character boundary where the whole would not fit a folder entry, so it fits
-// wherever the target's name fits. While it lives the folder is locked against the program's other
-// writers, which makes a file of that name a leftover of a killed write: it is removed and the file
-// made afresh, exclusively and without following a link. Another holder of the lock is waited for
-// a few seconds, then refused with folder_busy's text; a folder the user may write in but not list
-// cannot be locked and is written unlocked. Unless it was placed, the file is removed when the
-// object ends.
+// wherever the target's name fits. While it lives its folder is locked against the program's
+// other writers (see FolderLock), which makes a file of that name a leftover of a killed write: it
+// is removed and the file made afresh, exclusively and without following a link. Unless it was
+// placed, the file is removed when the object ends.
 class TemporaryFile {
  public:
-  // `mode`: the permission bits it gets; none gives a plain create's (0666 less the umask).
+  // Made in the folder `lock` holds, which must outlive it. `mode`: the permission bits it gets;
+  // none gives a plain create's (0666 less the umask). `owner`: the user and group it is given
+  // where the process may.
+  static Result<TemporaryFile> in(const FolderLock& lock, const std::filesystem::path& target,
+                                  std::optional<mode_t> mode = std::nullopt,
+                                  std::optional<FileOwner> owner = std::nullopt);
+  // The same, holding the lock of the target's folder itself while it lives; a refusal after the
+  // wait names the target.
   static Result<TemporaryFile> beside(const std::filesystem::path& target,
                                       std::optional<mode_t> mode = std::nullopt);
   TemporaryFile(TemporaryFile&& other) noexcept;
@@ -39,28 +46,47 @@ class TemporaryFile {
   // Renames the finished file over the target, then syncs the folder, so that a power cut after
   // the answer cannot undo the rename.
   Result<void> rename_over_target();
-  // Puts the finished file in place only where nothing is at the target yet, then syncs the folder.
+  // Puts the finished file in place only where nothing is at the target yet, then syncs the
+  // folder. Where the file system has neither the no-replace rename nor hard links, a locked
+  // folder's target is renamed onto once it is seen to be free.
   Result<void> place_as_new_target();
+
+  // What replace_target found.
+  enum class Replaced {
+    yes,
+    // the target was not the expected file; it is as it was found
+    changed,
+    // the target was not the expected file, and could not be put back as it was found: another
+    // program's version of it is kept at path()
+    set_aside,
+  };
+  // Puts the finished file in place of the target only while the target is the `expected` file,
+  // then syncs the folder: the two are exchanged, and what was taken out is put back when it is not
+  // that file. Where the file system has no exchange, the target is checked and then renamed over.
+  Result<Replaced> replace_target(const FileIdentity& expected);
+
   // Whether the file took the target's place, also when the folder's sync then failed.
   bool placed() const { return placed_; }
 
  private:
   TemporaryFile(int folder, const std::filesystem::path& folder_path, std::string target_name);
-  Result<void> create(std::optional<mode_t> mode);
+  Result<void> create(std::optional<mode_t> mode, std::optional<FileOwner> owner);
+  Replaced put_back();
+  Result<void> took_place();
   Result<void> sync_folder();
 
-  int folder_ = -1;
+  std::optional<FolderLock> own_lock_;
+  int folder_ = -1;  // the folder's descriptor, which the lock owns
   int fd_ = -1;
   std::string name_;
   std::filesystem::path path_;
   std::string target_name_;
+  std::optional<FileIdentity> made_;  // the file as it was made
   bool on_disk_ = false;
   bool placed_ = false;
   bool listable_ = true;
+  bool locked_ = false;
 };
-
-// The refusal of a write beside `target` while another program held its folder past the wait.
-std::string folder_busy(const std::filesystem::path& target);
 
 // The name of the temporary file beside a target of this name.
 std::string temporary_name_for(std::string_view target_name);

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/gamefiles/client_write.hpp"
 #include "app/platform/desktop.hpp"
@@ -31,6 +33,7 @@
 #include "engine/support/text.hpp"
 #include "tests/app/commands/command_fixture.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
+#include "tests/app/platform/placing_calls_fixture.hpp"
 
 namespace vaz {
 namespace {
@@ -440,8 +443,8 @@ TEST_F(GameFileWrites, LongNamesAndLeftoversOfKilledWrites) {
 }
 
 // Another program writing in the folder holds its lock: the write waits a few seconds for it, then
-// refuses, naming the folder, with nothing touched. One writer only, since each waits the whole
-// wait.
+// refuses, naming the folder and the file, with nothing touched. One writer only, since each waits
+// the whole wait.
 TEST_F(GameFileWrites, AFolderAnotherProgramHoldsIsRefusedAfterAWait) {
   const Writer& w = kWriters[0];
   lay_out(w, kOld, kOlder);
@@ -453,11 +456,155 @@ TEST_F(GameFileWrites, AFolderAnotherProgramHoldsIsRefusedAfterAWait) {
     return shown(write(w));
   });
   ::close(held);
-  EXPECT_EQ(answer, vaz::format("error: another program is writing in {}; nothing was written",
-                                game_.string()));
+  EXPECT_EQ(answer, vaz::format("error: another program is writing in {}; {} was not written",
+                                game_.string(), file_of(w).string()));
   EXPECT_EQ(read_bytes(file_of(w)), kOld);
   EXPECT_EQ(read_bytes(backup_path_of(file_of(w))), kOlder);
   EXPECT_EQ(entries(game_), file_and_backup(w));
+}
+
+// Another copy of the program asks for the folder's lock over and over from the moment the backup
+// is put in place: it gets the lock only once the file is written too, so a write is never refused
+// after its backup replaced the older one. A few rounds each, as the other program's chance in a
+// gap between the two would be a matter of a few microseconds.
+TEST_F(GameFileWrites, TheFolderStaysLockedFromTheBackupToTheRename) {
+  constexpr int kRounds = 4;
+  for (const auto& w : kWriters) {
+    fresh_folders();
+    lay_out(w, kOld, kOlder);
+    const auto backup = backup_path_of(file_of(w));
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string before = read_bytes(file_of(w));
+      std::atomic<bool> written{false};
+      std::thread other;
+      testing::ScopedPlacingCalls calls;
+      calls.before_placing([&](std::string_view name) {
+        if (other.joinable() || name != backup.filename().string()) return;
+        other = std::thread([&written, folder = folder_of(w)] {
+          const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+          while (::flock(held, LOCK_EX | LOCK_NB) != 0) {
+          }
+          while (!written) std::this_thread::yield();
+          ::close(held);
+        });
+      });
+      const auto answer = write(w, "Town", vaz::format("new {}", round));
+      written = true;
+      ASSERT_TRUE(other.joinable()) << w.command;
+      other.join();
+      EXPECT_FALSE(shown(answer).starts_with("error"))
+          << w.command << " " << round << ": " << shown(answer);
+      EXPECT_NE(read_bytes(file_of(w)).find(vaz::format("new {}", round)), std::string::npos)
+          << w.command << " " << round;
+      EXPECT_EQ(read_bytes(backup), before) << w.command << " " << round;
+    }
+  }
+}
+
+// The game saves the file at the last moment before the new text takes its place: the game's save
+// stays, the write is refused, and the answer says what the backup holds now.
+TEST_F(GameFileWrites, AFileTheGameSavesAtTheLastMomentIsKept) {
+  constexpr std::string_view kSaved = "[Socials]\nPage1Button1Name=saved by the game itself\n";
+  for (const auto& w : kWriters) {
+    fresh_folders();
+    lay_out(w, kOld, kOlder);
+    const auto file = file_of(w);
+    const auto backup = backup_path_of(file);
+    testing::ScopedPlacingCalls calls;
+    calls.before_placing([&](std::string_view name) {
+      if (name != file.filename().string()) return;
+      const auto saved = elsewhere_ / "saved.ini";
+      write_file(saved, kSaved);
+      fs::rename(saved, file);
+    });
+    EXPECT_EQ(shown(write(w)),
+              vaz::format("error: {} changed while it was being written; nothing was written, and "
+                          "{} holds a copy of the file as it was before that change",
+                          file.string(), backup.string()))
+        << w.command;
+    EXPECT_EQ(read_bytes(file), kSaved) << w.command;
+    EXPECT_EQ(read_bytes(backup), kOld) << w.command;
+    EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << w.command;
+  }
+}
+
+// On a file system with neither the exchanging rename nor hard links (a FAT or exFAT stick, some
+// FUSE mounts), every writer still makes a new file and replaces one that is there.
+TEST_F(GameFileWrites, WritesWhereTheFileSystemHasNoExchangeNorLinks) {
+  testing::ScopedPlacingCalls calls;
+  calls.without_exchange_or_links();
+  for (const auto& w : kWriters) {
+    for (const bool exists : {false, true}) {
+      if (w.reads_first && !exists) continue;
+      fresh_folders();
+      if (exists) lay_out(w, kOld, kOlder);
+      const auto answer = write(w);
+      ASSERT_TRUE(answer) << w.command << " " << exists << ": " << answer.error();
+      EXPECT_NE(read_bytes(file_of(w)).find("new"), std::string::npos) << w.command;
+      if (exists) {
+        EXPECT_EQ(read_bytes(backup_path_of(file_of(w))), kOld) << w.command;
+      }
+      EXPECT_EQ(entries(folder_of(w)),
+                exists ? file_and_backup(w) : Names{file_of(w).filename().string()})
+          << w.command;
+    }
+  }
+  BuildInput build;
+  build.name = "B";
+  const auto exported = exports_dir() / "B.vazbuild.json";
+  for (const auto* time : {"made", "replaced"}) {
+    EXPECT_EQ(shown(invoke("export_build", "{\"build\":" + to_json(build) + "}")),
+              json_text(exported.string()))
+        << time;
+  }
+  EXPECT_EQ(entries(exports_dir()), Names{exported.filename().string()});
+}
+
+// The file keeps its owner and group, and its backup gets them, where the process may give them:
+// written by root, a file of another user's stays that user's; written by a user who may not give
+// a file away, the write goes on and the file is that user's.
+TEST_F(GameFileWrites, FilesAndBackupsKeepTheFilesOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  ::chmod(dir_.path().c_str(), 0755);
+  const auto owner_of = [](const fs::path& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return vaz::format("{}:{}", info.st_uid, info.st_gid);
+  };
+  struct Case {
+    std::string_view what;
+    uid_t owner;
+    bool by_the_user;
+  };
+  const Case cases[] = {{"another user's file", kUnprivileged, false},
+                        {"root's file, written by a user", 0, true}};
+  const std::string users = vaz::format("{}:{}", kUnprivileged, kUnprivileged);
+  for (const auto& c : cases) {
+    for (const auto& w : kWriters) {
+      fresh_folders();
+      ::chmod(folder_of(w).c_str(), 0777);
+      lay_out(w, kOld, kOlder);
+      ::chmod(file_of(w).c_str(), 0666);
+      ASSERT_EQ(::chown(file_of(w).c_str(), c.owner, c.owner), 0);
+      const std::string answer = in_child([&] {
+        if (c.by_the_user) {
+          if (auto why = become_unprivileged()) return std::string(kCannotDrop) + *why;
+        }
+        return shown(write(w));
+      });
+      EXPECT_FALSE(answer.starts_with("error")) << w.command << " " << c.what << ": " << answer;
+      EXPECT_EQ(owner_of(file_of(w)), users) << w.command << " " << c.what;
+      EXPECT_EQ(owner_of(backup_path_of(file_of(w))), users) << w.command << " " << c.what;
+    }
+  }
+  BuildInput build;
+  build.name = "B";
+  const std::string args = "{\"build\":" + to_json(build) + "}";
+  ASSERT_TRUE(invoke("export_build", args));
+  const auto exported = exports_dir() / "B.vazbuild.json";
+  ASSERT_EQ(::chown(exported.c_str(), kUnprivileged, kUnprivileged), 0);
+  ASSERT_TRUE(invoke("export_build", args));
+  EXPECT_EQ(owner_of(exported), users);
 }
 
 // A folder the user may write in but not list cannot be opened for the lock: it is written

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include <optional>
 
 #include "app/platform/temporary_file.hpp"
+#include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 #include "tests/app/db/db_fixture.hpp"
+#include "tests/app/platform/placing_calls_fixture.hpp"
 
 namespace vaz {
 namespace {
@@ -76,7 +79,9 @@ std::string bytes_of(const std::filesystem::path& path) {
 
 // A write replaces only the file it checked: one that another program changed, replaced or
 // removed between the check and the rename, or one that appeared where there was none, is left as
-// that program left it.
+// that program left it. That holds for a change before the write begins and for one at the last
+// moment before the file is put in place, and, for a change before the write, also on a file
+// system that has neither the exchanging rename nor hard links.
 TEST(ReplaceFile, ReplacesOnlyTheFileItChecked) {
   namespace fs = std::filesystem;
   struct Case {
@@ -116,21 +121,95 @@ TEST(ReplaceFile, ReplacesOnlyTheFileItChecked) {
        "(No such file or directory)"},
       {"created", false, [&](const fs::path& path) { put(path, "theirs"); }, "theirs"},
   };
+  enum class When { before_the_write, at_the_last_moment, before_the_write_without_exchange };
+  for (const When when : {When::before_the_write, When::at_the_last_moment,
+                          When::before_the_write_without_exchange}) {
+    for (const auto& c : cases) {
+      const auto what = vaz::format("{} {}", c.what, static_cast<int>(when));
+      testing::TempDir dir;
+      const auto path = dir / "Bob.ini";
+      if (c.exists) put(path, "old");
+      auto file = file_to_replace(path, 3);
+      ASSERT_TRUE(file) << what;
+      testing::ScopedPlacingCalls calls;
+      ino_t changed = 0;
+      const auto change = [&] {
+        c.change(path);
+        changed = inode_of(path);
+      };
+      if (when == When::at_the_last_moment) {
+        calls.before_placing([&](std::string_view) { change(); });
+      } else {
+        change();
+      }
+      if (when == When::before_the_write_without_exchange) calls.without_exchange_or_links();
+      const auto replaced = replace_file(*file, "new");
+      EXPECT_EQ(replaced ? std::nullopt : std::optional(replaced.error().kind),
+                ReplaceFailure::Kind::changed)
+          << what;
+      EXPECT_EQ(bytes_of(path), c.left) << what;
+      EXPECT_EQ(inode_of(path), changed) << what;
+      // Nor is a temporary file left beside it.
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}),
+                c.left.starts_with("(") ? 0 : 1)
+          << what;
+    }
+  }
+}
+
+// Another program that changes the file twice within the write, or an exchange that cannot be
+// undone, still loses nothing: the version the exchange took out stays at the temporary name, and
+// the answer says so.
+TEST(ReplaceFile, KeepsEveryVersionAnotherProgramPutThere) {
+  namespace fs = std::filesystem;
+  // What happens at the second exchange, the one that puts the other program's version back.
+  static std::function<int()> second_exchange;
+  struct Case {
+    std::string_view what;
+    std::function<int()> second;
+    std::string left, kept;
+  };
+  const auto put = [](const fs::path& path, std::string_view text) {
+    std::ofstream(path.string() + ".x", std::ios::binary) << text;
+    fs::rename(path.string() + ".x", path);
+  };
+  testing::TempDir dir;
+  const auto path = dir / "Bob.ini";
+  const Case cases[] = {
+      {"changed again",
+       [&] {
+         put(path, "theirs again");
+         return 0;
+       },
+       "theirs", "theirs again"},
+      {"not put back",
+       [] {
+         errno = EIO;
+         return -1;
+       },
+       "new", "theirs"},
+  };
   for (const auto& c : cases) {
-    testing::TempDir dir;
-    const auto path = dir / "Bob.ini";
-    if (c.exists) put(path, "old");
+    fs::remove_all(dir.path());
+    fs::create_directories(dir.path());
+    put(path, "old");
     auto file = file_to_replace(path, 3);
     ASSERT_TRUE(file) << c.what;
-    c.change(path);
-    const ino_t changed = inode_of(path);
-    EXPECT_FALSE(replace_file(*file, "new")) << c.what;
+    testing::ScopedPlacingCalls calls;
+    calls.before_placing([&](std::string_view) { put(path, "theirs"); });
+    int exchanges = 0;
+    second_exchange = [&] { return ++exchanges == 2 ? c.second() : 0; };
+    placing_calls().rename_with_flags = [](int a, const char* b, int c, const char* d, unsigned f) {
+      if (f == RENAME_EXCHANGE && second_exchange() != 0) return -1;
+      return ::renameat2(a, b, c, d, f);
+    };
+    const auto replaced = replace_file(*file, "new");
+    ASSERT_FALSE(replaced) << c.what;
+    EXPECT_EQ(replaced.error().kind, ReplaceFailure::Kind::set_aside) << c.what;
+    const fs::path kept = replaced.error().text;
+    EXPECT_EQ(kept, dir / temporary_name_for("Bob.ini")) << c.what;
     EXPECT_EQ(bytes_of(path), c.left) << c.what;
-    EXPECT_EQ(inode_of(path), changed) << c.what;
-    // Nor is a temporary file left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}),
-              c.left.starts_with("(") ? 0 : 1)
-        << c.what;
+    EXPECT_EQ(bytes_of(kept), c.kept) << c.what;
   }
 }
 
