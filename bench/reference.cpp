@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/commands/spell_lists.hpp"
+#include "app/db/sql_lists.hpp"
 #include "app/dispatch/dispatcher.hpp"
 #include "bench/bench_support.hpp"
 
@@ -38,8 +39,8 @@ struct Case {
 
 std::vector<Case> cases() {
   const std::vector<std::string> classes{"CLR", "MAG", "ENC"};
-  std::string spells = vaz::class_spells_sql({true, true}, classes.size());
-  spells = with_values(spells, "?,?,?", quoted_list(classes));
+  std::string spells = vaz::class_spells_sql({true, true});
+  spells = with_values(spells, vaz::kListValues, quoted_list(classes));
   spells = with_values(spells, "<= ?", "<= 60");
 
   const int spell = kFirstSpellId + 3001;

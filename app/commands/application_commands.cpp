@@ -3,6 +3,7 @@
 #include "app/db/builds_db.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/platform/launcher.hpp"
+#include "app/platform/nul_path.hpp"
 #include "app/product.hpp"
 
 namespace vaz {
@@ -49,6 +50,8 @@ void write_json(JsonWriter& w, const AppInfo& info) {
 }
 
 Result<void> open_url(std::string_view url) {
+  // The opener reads its argument only up to a NUL, so such a link would open a shorter one.
+  if (has_nul(url)) return fail(std::string(kLinkHasNul));
   if (!url.starts_with("https://")) return fail("only https links");
   return open_with_system(url);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/support/format.hpp"
+#include "app/db/sql_lists.hpp"
 
 namespace vaz {
 
@@ -12,12 +12,6 @@ constexpr std::string_view kFarmSql =
     "SELECT d.item_name, d.mob_name, d.rarity, m.zone, m.level FROM drops d "
     "LEFT JOIN mobs m ON m.name = d.mob_name "
     "WHERE replace(d.item_name, char(96), char(39)) IN ({}) ORDER BY d.item_name, d.mob_name";
-
-std::string placeholders(std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count; ++i) out.append(i == 0 ? "?" : ",?");
-  return out;
-}
 
 std::string with_apostrophes(std::string name) {
   std::replace(name.begin(), name.end(), '`', '\'');
@@ -62,10 +56,10 @@ Result<std::vector<FarmRow>> load_farm_rows(const Connection& wiki,
                                             std::span<const std::string> item_names) {
   std::vector<FarmRow> rows;
   if (item_names.empty()) return rows;
-  TRY(st, wiki.prepare(vaz::format(kFarmSql, placeholders(item_names.size()))));
-  for (std::size_t i = 0; i < item_names.size(); ++i) {
-    TRY_VOID(st.bind(static_cast<int>(i + 1), with_apostrophes(item_names[i])));
-  }
+  std::vector<std::string> names;
+  names.reserve(item_names.size());
+  for (const std::string& name : item_names) names.push_back(with_apostrophes(name));
+  TRY(st, prepare_with_list(wiki, kFarmSql, names));
   TRY_VOID(for_each_row(st, [&](const Statement& row) -> Result<void> {
     if (auto farm_row = map_farm_row(row)) rows.push_back(std::move(*farm_row));
     return {};

@@ -118,7 +118,7 @@ ClientTables probe_client_tables(const Connection& wiki) {
   return {table_exists(wiki, "spell_client"), table_exists(wiki, "spell_client_file")};
 }
 
-std::string class_spells_sql(ClientTables tables, size_t class_count) {
+std::string class_spells_sql(ClientTables tables) {
   const ClientPieces& p = pieces_for(tables);
   std::string sql(kClassSpellColumns);
   bool first = true;
@@ -133,7 +133,7 @@ std::string class_spells_sql(ClientTables tables, size_t class_count) {
   sql += ' ';
   sql += p.client_join;
   sql += " WHERE cl.abbr IN (";
-  sql += placeholder_list(class_count);
+  sql += kListValues;
   sql +=
       ") AND l.required_class_level <= ? AND s.is_npc_only = 0 ORDER BY "
       "l.required_class_level, s.name";
@@ -152,10 +152,10 @@ Result<ClassSpellRow> read_class_spell_row(const Statement& st) {
 Result<std::vector<ClassSpellRow>> load_class_spells(const Connection& wiki,
                                                      std::span<const std::string> classes,
                                                      uint32_t level) {
-  TRY(st, wiki.prepare(class_spells_sql(probe_client_tables(wiki), classes.size())));
-  TRY_VOID(expect_parameter_count(st, classes.size() + 1));
+  TRY(st, wiki.prepare(class_spells_sql(probe_client_tables(wiki))));
+  TRY_VOID(expect_parameter_count(st, 2));
   TRY_VOID(bind_list(st, 1, classes));
-  TRY_VOID(st.bind(static_cast<int>(classes.size()) + 1, int64_t{level}));
+  TRY_VOID(st.bind(2, int64_t{level}));
   return readable_rows<ClassSpellRow>(st, read_class_spell_row);
 }
 

@@ -50,8 +50,8 @@ struct ClientTables {
 };
 ClientTables probe_client_tables(const Connection& wiki);
 
-// The class-spell statement with one placeholder per class, then the level.
-std::string class_spells_sql(ClientTables tables, size_t class_count);
+// The class-spell statement: the list of classes (bind_list), then the level.
+std::string class_spells_sql(ClientTables tables);
 
 Result<ClassSpellRow> read_class_spell_row(const Statement& st);
 

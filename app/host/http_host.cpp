@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +67,9 @@ std::string json_text(std::string_view text) {
   return out;
 }
 
+// Every answer replaces the refusal each request starts with (see answer_unread_requests).
 void set_status(SoupServerMessage* msg, guint status) {
+  soup_message_body_truncate(soup_server_message_get_response_body(msg));
   soup_server_message_set_status(msg, status, nullptr);
   auto* headers = soup_server_message_get_response_headers(msg);
   soup_message_headers_replace(headers, "Cache-Control", "no-store");
@@ -141,6 +144,18 @@ bool is_plain_number(std::string_view text) {
   return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Read from the header's own digits: the server's count of a length past 2^63 wraps round to a
+// negative one, which no limit catches, and the body then reads as empty.
+bool is_past_the_limit(std::string_view digits) {
+  const auto first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) return false;
+  digits.remove_prefix(first);
+  if (digits.size() > std::numeric_limits<goffset>::digits10) return true;
+  goffset length = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), length);
+  return length > kMaxBodyBytes;
+}
+
 bool starts_with(std::string_view path, std::string_view prefix) {
   return path.starts_with(prefix);
 }
@@ -162,6 +177,27 @@ std::string_view query_key(GHashTable* query) {
 void refuse_early(SoupServerMessage* msg, guint status, std::string_view why) {
   soup_message_body_set_accumulate(soup_server_message_get_request_body(msg), FALSE);
   refuse(msg, status, why);
+}
+
+// A body past the limit is not read at all: it may never end. The connection is taken from the
+// server, answered and closed, so nothing after the head is taken for a request.
+void refuse_and_close(const HttpHost& host, SoupServerMessage* msg, guint status,
+                      std::string_view why) {
+  GSocket* socket = host.listener->socket_of(msg);
+  GIOStream* stream = soup_server_message_steal_connection(msg);
+  if (!stream) return;
+  const std::string body = json_text(format("the planner refused the request: {}", why));
+  const std::string answer = format(
+      "HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n"
+      "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: "
+      "close\r\n\r\n{}",
+      status, soup_status_get_phrase(status), body.size(), body);
+  g_output_stream_write_all(g_io_stream_get_output_stream(stream), answer.data(), answer.size(),
+                            nullptr, nullptr, nullptr);
+  // The client reads the answer to its end; the server's side then closes.
+  if (socket) g_socket_shutdown(socket, FALSE, TRUE, nullptr);
+  g_io_stream_close(stream, nullptr, nullptr);
+  g_object_unref(stream);
 }
 
 // Every check that can refuse a request runs here, after the headers and before the body.
@@ -192,14 +228,65 @@ void check_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHas
   if (header_count(msg, "Content-Length") > 1 || !is_plain_number(header(msg, "Content-Length"))) {
     return refuse_early(msg, SOUP_STATUS_BAD_REQUEST, "the Content-Length is not valid");
   }
+  if (is_past_the_limit(header(msg, "Content-Length"))) {
+    return refuse_and_close(host, msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE,
+                            format("the body is larger than {} MiB", kMaxBodyBytes >> 20));
+  }
   auto* headers = soup_server_message_get_request_headers(msg);
   const auto encoding = soup_message_headers_get_encoding(headers);
   if (encoding == SOUP_ENCODING_CHUNKED || encoding == SOUP_ENCODING_EOF) {
     return refuse_early(msg, SOUP_STATUS_LENGTH_REQUIRED, "the body needs a Content-Length");
   }
-  if (encoding == SOUP_ENCODING_CONTENT_LENGTH &&
-      soup_message_headers_get_content_length(headers) > kMaxBodyBytes) {
-    return refuse_early(msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "the body is too large");
+}
+
+// The server answers some requests itself, before any handler, with an empty 400: a request line,
+// Host or path it cannot make a URI of, and, after the head, a path whose escapes do not decode or
+// that climbs with "..". Each request starts with a refusal saying so, which every answer of ours
+// replaces; the second kind is named more closely once the request is read.
+constexpr std::string_view kNotHttp =
+    "the request line, its Host header or its path cannot be read as HTTP";
+
+const std::string& not_http_refusal() {
+  static const std::string text =
+      json_text(format("the planner refused the request: {}", kNotHttp));
+  return text;
+}
+
+void start_with_a_refusal(SoupServer*, SoupServerMessage* msg, gpointer) {
+  const std::string& body = not_http_refusal();
+  soup_server_message_set_response(msg, "application/json", SOUP_MEMORY_STATIC, body.data(),
+                                   body.size());
+  auto* headers = soup_server_message_get_response_headers(msg);
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+}
+
+bool still_the_first_refusal(SoupServerMessage* msg) {
+  GBytes* chunk = soup_message_body_get_chunk(soup_server_message_get_response_body(msg), 0);
+  if (!chunk) return false;
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(chunk, &size));
+  const bool same = std::string_view(data ? data : "", size) == not_http_refusal();
+  g_bytes_unref(chunk);
+  return same;
+}
+
+std::string_view why_the_path_is_refused(std::string_view path) {
+  char* decoded = g_uri_unescape_string(std::string(path).c_str(), nullptr);
+  if (!decoded) return "the path has a % escape that is broken or stands for a NUL";
+  const std::string_view text = decoded;
+  const bool climbs = text.find("/../") != std::string_view::npos || text.ends_with("/..");
+  g_free(decoded);
+  return climbs ? "the path climbs with \"..\"" : kNotHttp;
+}
+
+void explain_refusal(SoupServer*, SoupServerMessage* msg, gpointer) {
+  if (soup_server_message_get_status(msg) != SOUP_STATUS_BAD_REQUEST) return;
+  GUri* uri = soup_server_message_get_uri(msg);
+  const char* path = uri ? g_uri_get_path(uri) : nullptr;
+  if (path && still_the_first_refusal(msg)) {
+    const std::string_view why = why_the_path_is_refused(path);
+    if (why != kNotHttp) refuse(msg, SOUP_STATUS_BAD_REQUEST, why);
   }
 }
 
@@ -281,7 +368,7 @@ void watch_for_reader_gone(HttpHost& host, SoupServerMessage* msg) {
 }
 
 void open_event_stream(HttpHost& host, SoupServerMessage* msg) {
-  soup_server_message_set_status(msg, SOUP_STATUS_OK, nullptr);
+  set_status(msg, SOUP_STATUS_OK);
   auto* headers = soup_server_message_get_response_headers(msg);
   soup_message_headers_set_content_type(headers, "text/event-stream", nullptr);
   soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
@@ -396,6 +483,8 @@ int run_http_host(const HttpHostOptions& options) {
   host.test_hooks = options.test_hooks;
   std::unique_ptr<SoupServer, decltype(&g_object_unref)> server(
       SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, nullptr)), g_object_unref);
+  g_signal_connect(server.get(), "request-started", G_CALLBACK(start_with_a_refusal), nullptr);
+  g_signal_connect(server.get(), "request-read", G_CALLBACK(explain_refusal), nullptr);
   soup_server_add_early_handler(server.get(), nullptr, check_request, &host, nullptr);
   soup_server_add_handler(server.get(), nullptr, handle_request, &host, nullptr);
   auto listener = HttpListener::listen(server.get(), options.port);

@@ -7,6 +7,8 @@
 namespace vaz {
 
 inline constexpr std::string_view kPathHasNul = "the path contains a NUL character";
+// A link is read by the system the same way.
+inline constexpr std::string_view kLinkHasNul = "the link contains a NUL character";
 
 inline bool has_nul(std::string_view path) {
   return path.find('\0') != std::string_view::npos;

@@ -182,11 +182,14 @@ class DocumentBuilder {
     key_ = k;
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& e) {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
     error_ = parse_message(e);
+    error_position_ = position;
     return false;
   }
   const std::string& error() const { return error_; }
+  // How many bytes the parser had read when it failed, the failing one included.
+  std::size_t error_position() const { return error_position_; }
 
  private:
   using Members = Json::object_t::Container;
@@ -267,18 +270,50 @@ class DocumentBuilder {
   std::vector<Place> places_;
   std::string key_;
   std::string error_;
+  std::size_t error_position_ = 0;
 };
+
+// Whether the byte at `at` lies inside a string, for text that is valid JSON up to it.
+bool inside_string(std::string_view text, std::size_t at) {
+  bool in_string = false;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (in_string && text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      in_string = !in_string;
+    }
+  }
+  return in_string;
+}
+
+// The library's lexer takes a NUL byte for the end of the text, as a C string ends, so a value
+// followed by a NUL and anything at all would read as the value alone. The whole text is JSON or
+// nothing: a NUL outside a string is refused where it stands (inside a string the lexer already
+// refuses it as an unescaped control character).
+std::string nul_message(std::string_view text, std::size_t at) {
+  const std::string_view before = text.substr(0, at);
+  const std::size_t last_newline = before.rfind('\n');
+  const std::size_t line_start = last_newline == std::string_view::npos ? 0 : last_newline + 1;
+  return format("parse error at line {}, column {}: a NUL character is not JSON",
+                1 + std::ranges::count(before, '\n'), at - line_start + 1);
+}
 
 Result<Json> build_document(std::string_view text, bool last_wins, JsonDecodeWork& work) {
   TRY_VOID(check_depth(text));
   Json root;
   DocumentBuilder builder(root, last_wins, work);
+  const std::size_t nul = text.find('\0');
+  const bool nul_ends_the_text = nul != std::string_view::npos && !inside_string(text, nul);
   try {
-    if (!Json::sax_parse(text, &builder))
+    if (!Json::sax_parse(text, &builder)) {
+      // A failure past the NUL is the parser meeting the end it took the NUL for.
+      if (nul_ends_the_text && builder.error_position() > nul) return fail(nul_message(text, nul));
       return fail(builder.error().empty() ? "invalid JSON" : builder.error());
+    }
   } catch (const nlohmann::json::exception& e) {
     return fail(parse_message(e));
   }
+  if (nul_ends_the_text) return fail(nul_message(text, nul));
   return root;
 }
 

@@ -235,6 +235,10 @@ TEST_F(StoreCommands, ImportRefusesWhatIsNoBuildFile) {
        "not a valid build file: parse error at line 1, column 52: syntax error while parsing value "
        "- invalid literal; "
        "last read: '\"equipment\":{}} x'; expected end of input"},
+      {"text after a NUL",
+       std::string_view(
+           "{\"name\":\"x\",\"level\":1,\"classes\":[],\"equipment\":{}}\0{\"level\":99}x", 64),
+       "not a valid build file: parse error at line 1, column 51: a NUL character is not JSON"},
       {"byte-order mark",
        "\xEF\xBB\xBF{\"name\":\"x\",\"level\":1,\"classes\":[],\"equipment\":{}}",
        "not a valid build file: syntax error at line 1, column 1: a byte-order mark is not JSON"},

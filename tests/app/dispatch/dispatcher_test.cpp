@@ -87,28 +87,32 @@ TEST(Dispatcher, NamesAreExact) {
                                         R"(","version":")" VAZ_VERSION R"(",)"));
 }
 
-TEST(Dispatcher, OpenUrlAcceptsOnlyHttps) {
+TEST(Dispatcher, OpenUrlAcceptsOnlyHttpsLinksWithoutANul) {
+  using namespace std::string_view_literals;
   record_launches_instead();
   struct Case {
     std::string_view url;
-    bool ok;
+    std::string_view refusal;  // empty: opened
   };
   const Case cases[] = {
-      {"https://", true},
-      {"https://example.invalid/a b\"c", true},
-      {"http://example.invalid", false},
-      {"HTTPS://example.invalid", false},
-      {" https://example.invalid", false},
-      {"file:///etc/passwd", false},
+      {"https://", ""},
+      {"https://example.invalid/a b\"c", ""},
+      {"http://example.invalid", "only https links"},
+      {"HTTPS://example.invalid", "only https links"},
+      {" https://example.invalid", "only https links"},
+      {"file:///etc/passwd", "only https links"},
+      // The opener would read the link only up to the NUL.
+      {"https://example.invalid/\0.evil.example"sv, "the link contains a NUL character"},
+      {"https:\0//example.invalid"sv, "the link contains a NUL character"},
   };
   for (const auto& c : cases) {
     Json payload = {{"url", c.url}};
     const auto reply = dispatch("open_url", Payload{&payload});
     ASSERT_TRUE(reply);
-    if (c.ok) {
+    if (c.refusal.empty()) {
       EXPECT_EQ(*reply, Reply("null")) << c.url;
     } else {
-      EXPECT_EQ(*reply, Reply(fail("only https links"))) << c.url;
+      EXPECT_EQ(*reply, Reply(fail(std::string(c.refusal)))) << c.url;
     }
   }
   EXPECT_EQ(recorded_launches(),

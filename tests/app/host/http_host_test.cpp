@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/support/json_read.hpp"
 #include "testing/http_client.hpp"
 
 namespace vaz {
@@ -206,6 +207,68 @@ TEST_F(HttpHostTest, RefusesCallsBeforeTheyReachACommand) {
   EXPECT_EQ(send({.method = "POST", .path = "/invoke/open_url", .key = key_, .body = open}).status,
             200);
   EXPECT_EQ(opened(), R"(["https://refused.example/"])");
+}
+
+// Requests the server itself cannot read, or whose body could never be taken, are refused as
+// every other refusal is: a status and a JSON string saying why, and no command runs.
+TEST_F(HttpHostTest, EveryRefusalSaysWhyAndRunsNothing) {
+  const std::string open = R"({"url":"https://refused.example/"})";
+  const std::string opened_before = opened();
+  const auto raw = [&](std::string_view path, std::string_view host, std::string_view length,
+                       std::string_view body) {
+    return "POST " + std::string(path) + " HTTP/1.1\r\nHost: " + std::string(host) +
+           "\r\nX-Vaz-Key: " + key_ + "\r\nContent-Length: " + std::string(length) +
+           "\r\nConnection: close\r\n\r\n" + std::string(body);
+  };
+  const std::string size = std::to_string(open.size());
+  const std::string port = std::to_string(port_);
+  const std::string unreadable =
+      "the planner refused the request: the request line, its Host header or its path cannot be "
+      "read as HTTP";
+  const std::string too_large = "the planner refused the request: the body is larger than 16 MiB";
+  struct Case {
+    std::string what;
+    std::string text;
+    int status;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"length 2^63", raw("/invoke/open_url", authority(), "9223372036854775808", open), 413,
+       too_large},
+      {"length 2^64", raw("/invoke/open_url", authority(), "18446744073709551616", open), 413,
+       too_large},
+      {"length past the limit with leading zeros",
+       raw("/invoke/open_url", authority(), "000000000000000000000016777217", open), 413,
+       too_large},
+      {"length of 30 digits",
+       raw("/invoke/open_url", authority(), "999999999999999999999999999999", open), 413,
+       too_large},
+      {"Host that goes on after the port",
+       raw("/invoke/open_url", authority() + ".evil.example", size, open), 400, unreadable},
+      {"Host with a longer port", raw("/invoke/open_url", authority() + "0", size, open), 400,
+       unreadable},
+      {"Host with a longer address",
+       raw("/invoke/open_url", "127.0.0.1.evil.example:" + port, size, open), 403,
+       "the planner refused the request: wrong Host"},
+      {"path with %00", raw("/invoke/open%00url", authority(), size, open), 400,
+       "the planner refused the request: the path has a % escape that is broken or stands for a "
+       "NUL"},
+      {"path with a lone %", raw("/invoke/open_url%", authority(), size, open), 400, unreadable},
+      {"path climbing with ..%2f", raw("/invoke/..%2finvoke%2fopen_url", authority(), size, open),
+       400, "the planner refused the request: the path climbs with \"..\""},
+      {"body with a NUL after the arguments",
+       raw("/invoke/open_url", authority(), std::to_string(open.size() + 2), open + '\0' + "x"),
+       400,
+       "the arguments are not valid JSON: parse error at line 1, column 35: a NUL character is "
+       "not JSON"},
+  };
+  for (const auto& c : cases) {
+    const HttpReply reply = test::exchange(port_, c.text);
+    EXPECT_EQ(reply.status, c.status) << c.what;
+    EXPECT_NE(reply.head.find("Content-Type: application/json"), std::string::npos) << c.what;
+    EXPECT_EQ(parse_json(reply.body), Result<Json>(Json(c.why))) << c.what << ": " << reply.body;
+  }
+  EXPECT_EQ(opened(), opened_before) << "a refused call reached the command";
 }
 
 TEST_F(HttpHostTest, CapsTheBodyWithoutKeepingIt) {

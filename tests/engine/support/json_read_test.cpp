@@ -165,5 +165,31 @@ TEST(JsonRead, NestingDepthIsBounded) {
   }
 }
 
+// The whole text is read: a value with a NUL and more after it is not that value. A NUL outside a
+// string is refused where it stands; one inside a string, or an error before it, reads as before.
+TEST(JsonRead, ANulCharacterIsRefusedWhereItStands) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"{\"a\":1}\0{\"a\":2}"s, "parse error at line 1, column 8: a NUL character is not JSON"},
+      {"[1,\n 22\0garbage]"s, "parse error at line 2, column 4: a NUL character is not JSON"},
+      {"[1,\0 2]"s, "parse error at line 1, column 4: a NUL character is not JSON"},
+      {"tru\0e"s, "parse error at line 1, column 4: a NUL character is not JSON"},
+      {"\"a\\\\\"\0"s, "parse error at line 1, column 6: a NUL character is not JSON"},
+      {"\"a\\\"\0\""s,
+       "parse error at line 1, column 5: syntax error while parsing value - invalid string: "
+       "control character U+0000 (NUL) must be escaped to \\u0000; last read: '\"a\\\"<U+0000>'"},
+      {"[1 x\0"s,
+       "parse error at line 1, column 4: syntax error while parsing array - invalid literal; last "
+       "read: '1 x'; expected ']'"},
+  };
+  for (const auto& read : {parse_json, parse_json_keeping_duplicates}) {
+    for (const auto& c : cases) EXPECT_EQ(read(c.text), fail(c.error)) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace vaz
