@@ -4,6 +4,7 @@
 #include "app/db/formula_store.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
+#include "engine/resolve/formula_rules.hpp"
 #include "engine/support/format.hpp"
 
 namespace vaz {
@@ -29,6 +30,8 @@ Reply set_formula_command(Args& args) {
   TRY(key, args.text("key"));
   TRY(value, args.text("value"));
   TRY(verified, args.flag("verifiedIngame"));
+  // A number the rule cannot mean (a cap of 0, a negative count) never reaches the store.
+  TRY_VOID(check_formula_edit(key, value));
   TRY(db, open_builds_db());
   const std::string label = vaz::format("edit {} @ {}", key, edit_time());
   TRY_VOID(store_formula_edit(db, key, value, verified ? kVerifiedInGame : kManualOverride, label));

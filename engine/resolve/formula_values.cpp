@@ -41,16 +41,20 @@ std::optional<std::string_view> formula_text(const Formulas& formulas, std::stri
   return std::string_view(it->second);
 }
 
-template <class Read, class T>
-T read_or(const Formulas& formulas, std::string_view key, Read read, T fallback) {
-  const auto text = formula_text(formulas, key);
-  if (!text) return fallback;
-  return read(*text).value_or(fallback);
+// The key's text read by `read` and held to the key's range; absent when either fails.
+template <class Read, class Formula>
+auto in_range(const Formulas& formulas, const Formula& formula, Read read)
+    -> decltype(read(std::string_view())) {
+  const auto text = formula_text(formulas, formula.key);
+  if (!text) return std::nullopt;
+  const auto value = read(*text);
+  if (!value || !formula.range.holds(static_cast<double>(*value))) return std::nullopt;
+  return value;
 }
 
 template <class Read, class Formula>
 auto value_of(const Formulas& formulas, const Formula& formula, Read read) {
-  return read_or(formulas, formula.key, read, formula.fallback);
+  return in_range(formulas, formula, read).value_or(formula.fallback);
 }
 
 }  // namespace
@@ -88,7 +92,9 @@ double formula_value(const Formulas& formulas, FloatFormula formula) {
 }
 
 int64_t formula_value(const Formulas& formulas, TruncatedFormula formula) {
-  return value_of(formulas, formula, read_formula_truncated);
+  // The range holds the number before it is cut, so "0.5" is no cap of 1 or more.
+  const auto value = in_range(formulas, formula, read_formula_f64);
+  return value ? sat_double_to_i64(*value) : formula.fallback;
 }
 
 double spell_tier_scaling_pct(const Formulas& formulas) {
@@ -116,11 +122,11 @@ int64_t resist_cap(const Formulas& formulas) {
 }
 
 bool class_attr_best_of(const Formulas& formulas) {
-  return formula_text(formulas, "class_attr_combine") == std::string_view("BEST_OF");
+  return formula_text(formulas, kClassAttrCombine.key) == std::string_view("BEST_OF");
 }
 
 HpModel hp_model(const Formulas& formulas) {
-  const auto text = formula_text(formulas, "hp_model");
+  const auto text = formula_text(formulas, kHpModel.key);
   if (!text) return HpModel::ESTIMATOR;
   if (ascii_iequals(*text, "OFF")) return HpModel::OFF;
   if (ascii_iequals(*text, "THOUGHT_EXPERIMENT")) return HpModel::THOUGHT_EXPERIMENT;
@@ -128,12 +134,12 @@ HpModel hp_model(const Formulas& formulas) {
 }
 
 bool mana_model_on(const Formulas& formulas) {
-  const auto text = formula_text(formulas, "mana_model");
+  const auto text = formula_text(formulas, kManaModel.key);
   return !text || !ascii_iequals(*text, "OFF");
 }
 
 ClassTable parse_class_coeff_table(std::optional<std::string_view> text,
-                                   std::span<const ClassCoeff> defaults) {
+                                   std::span<const ClassCoeff> defaults, FormulaRange range) {
   ClassTable table;
   for (const auto& [code, value] : defaults) table.insert_or_assign(std::string(code), value);
   if (!text) return table;
@@ -141,30 +147,36 @@ ClassTable parse_class_coeff_table(std::optional<std::string_view> text,
     const auto eq = token.find('=');
     if (eq == std::string_view::npos) continue;
     const auto value = read_formula_f64(trim_unicode_whitespace(token.substr(eq + 1)));
-    if (!value) continue;
+    if (!value || !range.holds(*value)) continue;
     table.insert_or_assign(ascii_upper(trim_unicode_whitespace(token.substr(0, eq))), *value);
   }
   return table;
 }
 
+namespace {
+
+ClassTable class_table(const Formulas& formulas, const ClassTableFormula& formula) {
+  return parse_class_coeff_table(formula_text(formulas, formula.key), formula.defaults,
+                                 formula.range);
+}
+
+}  // namespace
+
 ClassTable hp_per_level_by_class(const Formulas& formulas) {
-  return parse_class_coeff_table(formula_text(formulas, "hp_per_level_by_class"),
-                                 kHpPerLevelDefaults);
+  return class_table(formulas, kHpPerLevelByClass);
 }
 
 ClassTable hp_sta_coeff_by_class(const Formulas& formulas) {
-  return parse_class_coeff_table(formula_text(formulas, "hp_sta_coeff_by_class"),
-                                 kHpStaCoeffDefaults);
+  return class_table(formulas, kHpStaCoeffByClass);
 }
 
 std::vector<double> hp_weights(const Formulas& formulas) {
-  std::string_view rest = formula_text(formulas, "hp_weights").value_or(kHpWeightsFallback);
+  std::string_view rest = formula_text(formulas, kHpWeights.key).value_or(kHpWeights.fallback);
   std::vector<double> weights;
   while (true) {
     const auto comma = rest.find(',');
-    if (const auto w = read_formula_f64(trim_unicode_whitespace(rest.substr(0, comma)))) {
-      weights.push_back(*w);
-    }
+    const auto w = read_formula_f64(trim_unicode_whitespace(rest.substr(0, comma)));
+    if (w && kHpWeights.range.holds(*w)) weights.push_back(*w);
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }

@@ -2,7 +2,9 @@
 // game-rules dialog. Each runs on a host of its own, so rules edited here never reach other scenarios.
 
 import assert from 'node:assert/strict';
-import { hold_answers, menu, open_planner, settled, sleep, start_program, wait_for } from './harness.mjs';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { answer_prompt, hold_answers, menu, open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const header = (page) => page.locator('.header');
 const option_texts = (page) => page.locator('select.saved-builds option').allTextContents();
@@ -12,9 +14,14 @@ const flash_is = (page, text) =>
   });
 const slots_used = (page) => page.locator('.pane[data-tab="Buffs"] .slots-used').textContent();
 
-async function on_own_host(context, run) {
+// The classes lit in the header, and how many class buttons can still be clicked.
+const lit_classes = (page) => page.locator('.class-btn.on').allTextContents();
+const enabled_class_buttons = (page) => page.locator('.class-btn:not([disabled])').count();
+
+async function on_own_host(context, run, { before_open } = {}) {
   const program = await start_program();
   try {
+    if (before_open) await before_open(program);
     const opened = await open_planner(context, program);
     await settled(opened.page, opened.commands);
     await run({ ...opened, program });
@@ -26,6 +33,83 @@ async function on_own_host(context, run) {
 }
 
 export const store_scenarios = [
+  {
+    name: 'builds: an imported file keeps only the codes that are classes, trimmed and upper-cased',
+    async run({ context }) {
+      await on_own_host(context, async ({ page, commands, program }) => {
+        const folder = temp_dir('vaz-classes-');
+        const file = (name, classes) => {
+          const path = join(folder, `${name}.vazbuild.json`);
+          writeFileSync(path, JSON.stringify({ name, level: 20, classes, equipment: {} }));
+          return path;
+        };
+
+        await menu(program, 'import_build');
+        await answer_prompt(page, file('Stray', ['war', 'xyz']));
+        await flash_is(page, 'build imported — left out unknown classes "xyz"');
+        assert.equal(await page.locator('.class-count').textContent(), '1/3 classes');
+        assert.deepEqual(await lit_classes(page), ['WAR']);
+        // The code left out takes no place: two more classes can still be picked.
+        await page.locator('.class-btn', { hasText: /^CLR$/ }).click();
+        assert.equal(await page.locator('.class-count').textContent(), '2/3 classes');
+        assert.equal(await enabled_class_buttons(page), 16);
+        await wait_for(() => commands.of('resolve_build').at(-1)?.args.build.classes.join() === 'WAR,CLR', {
+          what: 'the picked classes resolved',
+        });
+
+        await menu(program, 'import_build');
+        await answer_prompt(page, file('Blanks', [' war ']));
+        await flash_is(page, 'build imported');
+        assert.equal(await page.locator('.class-count').textContent(), '1/3 classes');
+        assert.deepEqual(await lit_classes(page), ['WAR']);
+        await wait_for(() => commands.of('resolve_build').at(-1)?.args.build.name === 'Blanks', { what: 'the second file resolved' });
+        assert.deepEqual(commands.of('resolve_build').at(-1).args.build.classes, ['WAR']);
+        await wait_for(() => commands.of('query_items').at(-1)?.args.classes?.join() === 'WAR', { what: "the WAR items asked for" });
+      });
+    },
+  },
+  {
+    name: 'builds: a saved build with a code that is no class opens without it, and says so',
+    async run({ context }) {
+      const save = async (program) => {
+        const build = { name: 'Stored stray', level: 20, classes: [' war ', 'xyz'], equipment: {} };
+        const r = await fetch(`${program.origin}/invoke/save_build`, {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json', 'X-Vaz-Key': program.key },
+          body: JSON.stringify({ build }),
+        });
+        assert.equal(r.status, 200, await r.text());
+      };
+      await on_own_host(
+        context,
+        async ({ page }) => {
+          await page.locator('select.saved-builds').selectOption('1');
+          await page.locator('.build-load').click();
+          await flash_is(page, 'loaded — left out unknown classes "xyz"');
+          assert.equal(await page.locator('.class-count').textContent(), '1/3 classes');
+          assert.deepEqual(await lit_classes(page), ['WAR']);
+        },
+        { before_open: save },
+      );
+    },
+  },
+  {
+    name: 'rules: the dialog refuses a value its rule cannot mean and stores nothing',
+    async run({ context }) {
+      await on_own_host(context, async ({ page, commands, program }) => {
+        await menu(program, 'settings');
+        const dialog = page.locator('.modal-box.settings');
+        const row = dialog.locator('.formula-table tr[data-key="stat_cap"]');
+        await row.waitFor();
+        await row.locator('input.formula-value').fill('-1');
+        await row.getByRole('button', { name: 'Save' }).click();
+        await dialog.getByRole('alert').filter({ hasText: 'stat_cap takes a number of 1 or more; nothing was stored' }).waitFor();
+        assert.equal(commands.count('set_formula'), 0);
+        assert.equal(await row.locator('input.formula-value').inputValue(), '-1', 'the draft stays to be corrected');
+        assert.equal(await row.locator('.edited').count(), 0);
+      });
+    },
+  },
   {
     name: 'builds: save, list, load and delete through the header',
     async run({ context }) {

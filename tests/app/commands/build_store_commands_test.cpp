@@ -4,8 +4,10 @@
 #include <csignal>
 #include <fstream>
 
+#include "app/db/formula_seeds.hpp"
 #include "app/platform/launcher.hpp"
 #include "engine/model/build_input.hpp"
+#include "engine/resolve/formula_rules.hpp"
 #include "engine/support/format.hpp"
 #include "tests/app/commands/command_fixture.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
@@ -91,6 +93,39 @@ TEST_F(StoreCommands, AFormulaEditIsSeenByTheNextSnapshot) {
   while (log->step().value_or(false)) labels.push_back(*read_text(*log, 0));
   ASSERT_EQ(labels.size(), 3u);
   EXPECT_TRUE(labels[0].starts_with("edit stat_cap @ 20")) << labels[0];
+}
+
+TEST_F(StoreCommands, AFormulaValueNoRuleCanMeanIsRefusedAndNothingIsStored) {
+  const std::pair<std::string_view, std::string_view> refused[] = {
+      {R"({"key":"stat_cap","value":"-1","verifiedIngame":false})",
+       "stat_cap takes a number of 1 or more; nothing was stored"},
+      {R"({"key":"stat_cap","value":"0","verifiedIngame":true})",
+       "stat_cap takes a number of 1 or more; nothing was stored"},
+      {R"({"key":"buff_slot_cap","value":"-3","verifiedIngame":false})",
+       "buff_slot_cap takes a whole number of 1 or more; nothing was stored"},
+  };
+  for (const auto& [args, refusal] : refused) {
+    const auto answer = invoke("set_formula", args);
+    EXPECT_EQ(answer ? "stored, answering " + *answer : answer.error(), refusal) << args;
+  }
+  EXPECT_NE(invoke("list_formulas")->find(R"("stat_cap","value":"510")"), std::string::npos);
+  EXPECT_EQ(invoke("list_formulas")->find(R"("is_user_edited":true)"), std::string::npos);
+  auto db = Connection::open((dir_ / "builds.db").string(), SQLITE_OPEN_READWRITE);
+  ASSERT_TRUE(db);
+  auto logged = db->prepare("SELECT count(*) FROM formula_version WHERE notes='user edit'");
+  ASSERT_TRUE(logged && logged->step().value_or(false));
+  EXPECT_EQ(read_integer(*logged, 0).value_or(-1), 0);
+
+  // A cap an older release stored reads as the shipped one.
+  ASSERT_TRUE(
+      db->exec("UPDATE formula_table SET value_text='-1', is_user_edited=1 "
+               "WHERE formula_key='stat_cap'"));
+  ASSERT_TRUE(reload_snapshot());
+  EXPECT_NE(invoke("get_static")->find(R"("stat_cap":510,)"), std::string::npos);
+}
+
+TEST(FormulaRules, EveryShippedRuleHasARange) {
+  for (const auto& seed : FORMULA_SEEDS) EXPECT_TRUE(formula_rule(seed.key)) << seed.key;
 }
 
 TEST_F(StoreCommands, AStoreThatIsNoDatabaseFailsEveryCommandAndStaysAsItWas) {

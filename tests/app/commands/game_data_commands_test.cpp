@@ -20,7 +20,7 @@ TEST(GetStatic, FormulaTextsAreParsedWholeWithTheirFallbacks) {
   const Case cases[] = {
       {"stat_cap", " 600", R"("stat_cap":510)"},
       {"stat_cap", "600.9", R"("stat_cap":600)"},
-      {"stat_cap", "-600.9", R"("stat_cap":-600)"},
+      {"stat_cap", "-600.9", R"("stat_cap":510)"},
       {"stat_cap", "1e300", R"("stat_cap":9223372036854775807)"},
       {"stat_cap", "many", R"("stat_cap":510)"},
       {"resist_cap", "1200", R"("resist_cap":1200)"},

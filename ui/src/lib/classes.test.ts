@@ -1,5 +1,5 @@
 import { expect, it } from 'vitest';
-import { canonical_classes, class_button_disabled, toggle_class } from './classes';
+import { canonical_classes, class_button_disabled, loaded_flash, toggle_class } from './classes';
 
 it.each([
   [[], 'WAR', ['WAR']],
@@ -16,10 +16,21 @@ it('disables only unpicked buttons once three are picked', () => {
   expect(class_button_disabled(['WAR', 'CLR'], 'ENC')).toBe(false);
 });
 
-it.each([
-  [['war', 'clr', 'mag'], ['WAR', 'CLR', 'MAG']],
-  [['Enc', 'WIZ'], ['ENC', 'WIZ']],
-  [['war', 'WAR', 'clr'], ['WAR', 'CLR']],
-  [['dök'], ['DöK']],
-  [[], []],
-])('canonical_classes(%j) = %j', (codes, want) => expect(canonical_classes(codes)).toEqual(want));
+it.each<[string[], string[], string[]]>([
+  [['war', 'clr', 'mag'], ['WAR', 'CLR', 'MAG'], []],
+  [['Enc', 'WIZ'], ['ENC', 'WIZ'], []],
+  [['war', 'WAR', 'clr'], ['WAR', 'CLR'], []],
+  [[' war ', '\tClr\n'], ['WAR', 'CLR'], []],
+  [['war', 'xyz'], ['WAR'], ['xyz']],
+  [['xyz', ' XYZ ', 'xyz', 'war'], ['WAR'], ['xyz', 'XYZ']],
+  [['', 'wa r', 'WARR', 'dök'], [], ['', 'wa r', 'WARR', 'dök']],
+  [['ber', 'ＷＡＲ'], ['BER'], ['ＷＡＲ']],
+  [[], [], []],
+])('canonical_classes(%j) keeps %j and leaves out %j', (codes, classes, left_out) =>
+  expect(canonical_classes(codes)).toEqual({ classes, left_out }),
+);
+
+it('names the codes left out when a saved build is opened', () => {
+  expect(loaded_flash([])).toBe('loaded');
+  expect(loaded_flash(['xyz', ''])).toBe('loaded — left out unknown classes "xyz", ""');
+});

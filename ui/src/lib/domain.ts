@@ -10,6 +10,9 @@ export const PAPERDOLL_GROUPS: readonly (readonly string[])[] = [
   ['PRIMARY', 'SECONDARY', 'RANGE', 'AMMO', 'ANY1', 'ANY2'],
 ];
 
+/** The game's 16 class codes, in their canonical order. */
+export const CLASSES = ['WAR', 'CLR', 'PAL', 'RNG', 'SHD', 'DRU', 'MNK', 'BRD', 'ROG', 'SHM', 'NEC', 'WIZ', 'MAG', 'ENC', 'BST', 'BER'] as const;
+
 export const ATTRIBUTE_STATS = ['STR', 'STA', 'AGI', 'DEX', 'WIS', 'INT', 'CHA'] as const;
 export const RESIST_STATS = ['SV MAGIC', 'SV FIRE', 'SV COLD', 'SV POISON', 'SV DISEASE'] as const;
 

@@ -1,8 +1,14 @@
 import { describe, expect, it } from 'vitest';
+// The back end's rule table is tested against the same file.
+import shared_table from '../../../tests/data/formula_rules.json?raw';
 import {
   assumptions_note,
+  check_formula_edit,
+  FORMULA_RULES,
   merge_drafts,
   parse_cap,
+  read_number,
+  rule_range_text,
   shown_cap,
   sort_formulas,
   status_colour,
@@ -62,6 +68,35 @@ it('counts the rules that are still assumptions', () => {
   expect(assumptions_note(rows)).toBe(
     '2 of 3 rules are still assumptions. Checking “I measured this in game” marks the rule verified in the database.',
   );
+});
+
+describe('what each rule takes', () => {
+  const table = JSON.parse(shared_table) as { ranges: Record<string, string>; edits: [string, string, string | null][] };
+
+  it('is the back end’s table', () => {
+    expect(Object.fromEntries([...FORMULA_RULES].map(([key, rule]) => [key, rule_range_text(rule)]))).toEqual(table.ranges);
+  });
+
+  it('refuses numbers a rule cannot mean and lets any other text through', () => {
+    for (const [key, value, refusal] of table.edits) expect(check_formula_edit(key, value), `${key} '${value}'`).toBe(refusal);
+  });
+
+  it('reads numbers as the back end does', () => {
+    const cases: [string, number | null][] = [
+      [' -1.5 ', -1.5],
+      ['+.5', 0.5],
+      ['1.', 1],
+      ['1e3', 1000],
+      ['+-1', null],
+      ['.', null],
+      ['0x10', null],
+      ['Infinity', null],
+      ['1e400', null],
+      ['', null],
+      ['1e', null],
+    ];
+    for (const [text, want] of cases) expect(read_number(text), text).toBe(want);
+  });
 });
 
 describe('buff-slot cap', () => {

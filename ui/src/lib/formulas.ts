@@ -1,5 +1,5 @@
 // The "Game rules & formulas" dialog and the buff-slot-cap field: status ranks and colours, the
-// dialog's row order and drafts, and reading a typed cap.
+// dialog's row order and drafts, what each rule takes, and reading a typed cap.
 
 import type { FormulaEntry } from './types';
 
@@ -59,8 +59,115 @@ export function assumptions_note(rows: readonly FormulaEntry[]): string {
   );
 }
 
+// ---- what each rule takes: the back end's table, which refuses the same values ----
+
+type RuleShape = 'text' | 'whole' | 'number' | 'class_numbers' | 'number_list';
+interface FormulaRule {
+  shape: RuleShape;
+  min: number;
+  max: number;
+}
+
+// Counts, caps and levels start at 1; a share of a whole per tier is at most the whole; a growth
+// factor below 1 would shrink what it grows.
+const ONE_OR_MORE = { min: 1, max: Infinity };
+const ZERO_OR_MORE = { min: 0, max: Infinity };
+const PERCENT_OF_WHOLE = { min: 0, max: 100 };
+const ITEM_TIERS = { min: 0, max: 10 };
+const ANY_TEXT: FormulaRule = { shape: 'text', min: -Infinity, max: Infinity };
+
+export const FORMULA_RULES: ReadonlyMap<string, FormulaRule> = new Map<string, FormulaRule>([
+  ['buff_slot_cap', { shape: 'whole', ...ONE_OR_MORE }],
+  ['class_2_unlock_level', { shape: 'whole', ...ONE_OR_MORE }],
+  ['class_3_unlock_level', { shape: 'whole', ...ONE_OR_MORE }],
+  ['exaltation_extract_min_tier', { shape: 'whole', ...ITEM_TIERS }],
+  ['item_tier_scaling_pct', { shape: 'number', ...ZERO_OR_MORE }],
+  ['spell_tier_scaling_pct', { shape: 'number', ...ZERO_OR_MORE }],
+  ['spell_tier_mana_pct', { shape: 'number', ...PERCENT_OF_WHOLE }],
+  ['spell_tier_cast_pct', { shape: 'number', ...PERCENT_OF_WHOLE }],
+  ['reagent_conserve_pct_per_tier', { shape: 'number', ...PERCENT_OF_WHOLE }],
+  ['hp_post50_growth', { shape: 'number', ...ONE_OR_MORE }],
+  ['spell_tier_mana_floor', { shape: 'number', ...ZERO_OR_MORE }],
+  ['stat_naked_ceiling', { shape: 'number', ...ONE_OR_MORE }],
+  ['stat_cap', { shape: 'number', ...ONE_OR_MORE }],
+  ['resist_cap', { shape: 'number', ...ONE_OR_MORE }],
+  ['class_attr_combine', ANY_TEXT],
+  ['hp_model', ANY_TEXT],
+  ['mana_model', ANY_TEXT],
+  ['multi_class_hp_combine', ANY_TEXT],
+  ['multi_class_mana_combine', ANY_TEXT],
+  ['multi_class_skill_combine', ANY_TEXT],
+  ['spell_tier_scaling', ANY_TEXT],
+  ['hp_per_level_by_class', { shape: 'class_numbers', ...ZERO_OR_MORE }],
+  ['hp_sta_coeff_by_class', { shape: 'class_numbers', ...ZERO_OR_MORE }],
+  ['hp_weights', { shape: 'number_list', ...ZERO_OR_MORE }],
+]);
+
+const bounds_text = ({ min, max }: FormulaRule) => (max === Infinity ? `of ${min} or more` : `from ${min} to ${max}`);
+
+/** What the rule takes, in words: "a whole number of 1 or more", "a number from 0 to 100". */
+export function rule_range_text(rule: FormulaRule): string {
+  switch (rule.shape) {
+    case 'text':
+      return 'any text';
+    case 'whole':
+      return `a whole number ${bounds_text(rule)}`;
+    case 'number':
+      return `a number ${bounds_text(rule)}`;
+    case 'class_numbers':
+      return `CODE=number pairs with numbers ${bounds_text(rule)}`;
+    case 'number_list':
+      return `comma-separated numbers ${bounds_text(rule)}`;
+  }
+}
+
+const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+
+/** A finite decimal number, surrounding white space ignored, as the back end reads one; else null. */
+export function read_number(text: string): number | null {
+  const trimmed = text.trim();
+  if (!DECIMAL.test(trimmed)) return null;
+  const n = Number(trimmed);
+  return Number.isFinite(n) ? n : null;
+}
+
+function outside(piece: string, rule: FormulaRule, whole: boolean): boolean {
+  const n = read_number(piece);
+  if (n === null) return false;
+  return n < rule.min || n > rule.max || (whole && !Number.isInteger(n));
+}
+
+function refused(rule: FormulaRule, value: string): boolean {
+  switch (rule.shape) {
+    case 'text':
+      return false;
+    case 'whole':
+      return outside(value, rule, true);
+    case 'number':
+      return outside(value, rule, false);
+    case 'class_numbers':
+      return value
+        .split(/\s+/)
+        .some((token) => token.includes('=') && outside(token.slice(token.indexOf('=') + 1), rule, false));
+    case 'number_list':
+      return value.split(',').some((piece) => outside(piece, rule, false));
+  }
+}
+
+/**
+ * The refusal of a value the rule cannot mean (a cap of 0, a negative count), or null. A text that
+ * is no number at all is stored, and the rule reads its fallback.
+ */
+export function check_formula_edit(key: string, value: string): string | null {
+  const rule = FORMULA_RULES.get(key);
+  if (!rule || !refused(rule, value)) return null;
+  return `${key} takes ${rule_range_text(rule)}; nothing was stored`;
+}
+
+// ---- the Buffs tab's cap field ----
+
 export const BUFF_CAP_KEY = 'buff_slot_cap';
-export const BUFF_CAP_MIN = 1;
+export const BUFF_CAP_MIN = FORMULA_RULES.get(BUFF_CAP_KEY)!.min;
 export const BUFF_CAP_MAX = 60;
 export const BUFF_CAP_FALLBACK = 30;
 

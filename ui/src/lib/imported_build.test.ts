@@ -28,6 +28,8 @@ describe('an imported build file', () => {
     ['a class twice', { classes: ['WAR', 'WAR'] }, { classes: ['WAR'] }, 'classes kept: WAR'],
     ['lower-case class codes', { classes: ['war', 'Clr', 'mag'] }, { classes: ['WAR', 'CLR', 'MAG'] }, ''],
     ['a class twice in two cases', { classes: ['enc', 'ENC', 'wiz'] }, { classes: ['ENC', 'WIZ'] }, 'classes kept: ENC WIZ'],
+    ['a code that is no class', { classes: ['war', 'xyz'] }, { classes: ['WAR'] }, 'left out unknown classes "xyz"'],
+    ['a code in blanks', { classes: [' war '] }, { classes: ['WAR'] }, ''],
     ['too much Mnemonic Retention', { aa_mnemonic_retention: 40 }, { aa_mnemonic_retention: 6 }, ''],
     ['more AA points than the field takes', { aa_points_available: 4_000_000_000 }, { aa_points_available: 9999 }, 'AA points set to 9999'],
     [
@@ -53,7 +55,9 @@ describe('an imported build file', () => {
   });
 
   it('names every change in the flash', () => {
-    const { notes } = fit_imported_build(build({ level: 999, classes: ['A', 'B', 'C', 'D'], equipment: { NOSLOT: 1 } }));
-    expect(imported_flash(notes)).toBe('build imported — level 999 set to 60 · classes kept: A B C · left out unknown slots NOSLOT');
+    const { notes } = fit_imported_build(build({ level: 999, classes: ['war', 'A', 'clr', 'pal', 'rng'], equipment: { NOSLOT: 1 } }));
+    expect(imported_flash(notes)).toBe(
+      'build imported — level 999 set to 60 · left out unknown classes "A" · classes kept: WAR CLR PAL · left out unknown slots NOSLOT',
+    );
   });
 });

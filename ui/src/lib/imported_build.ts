@@ -3,7 +3,7 @@
 // page's own controls can produce, so every number shown is one the controls can also change.
 
 import { MAX_MNEMONIC_RETENTION, parse_points } from './aa';
-import { canonical_classes } from './classes';
+import { canonical_classes, class_code, left_out_classes_note } from './classes';
 import { MAX_CLASSES, MAX_LEVEL, MIN_LEVEL, PAPERDOLL_GROUPS, PET_PREFIX } from './domain';
 import type { BuildInput } from './types';
 
@@ -35,8 +35,11 @@ export function fit_imported_build(b: BuildInput): FittedBuild {
   const level = clamp(Math.floor(b.level), MIN_LEVEL, MAX_LEVEL);
   if (level !== b.level) notes.push(`level ${b.level} set to ${level}`);
 
-  const classes = canonical_classes(b.classes).slice(0, MAX_CLASSES);
-  if (classes.length !== b.classes.length) notes.push(`classes kept: ${classes.join(' ')}`);
+  const { classes: known, left_out } = canonical_classes(b.classes);
+  if (left_out.length) notes.push(left_out_classes_note(left_out));
+  const classes = known.slice(0, MAX_CLASSES);
+  const named = b.classes.filter((text) => class_code(text) !== null).length;
+  if (classes.length !== named) notes.push(`classes kept: ${classes.join(' ')}`);
 
   const dropped = new Set<string>();
   const equipment = keep_keys(b.equipment, is_slot, dropped);

@@ -6,7 +6,7 @@ import { untrack } from 'svelte';
 import * as api from './api';
 import { AutoResolver, ClassItems } from './auto_resolve';
 import { error_text } from './bridge';
-import { canonical_classes, toggle_class } from './classes';
+import { canonical_classes, loaded_flash, toggle_class } from './classes';
 import { default_build, FALLBACK_LEVEL_CAP } from './domain';
 import { FlashTimer } from './flash';
 import { fit_imported_build, imported_flash } from './imported_build';
@@ -226,9 +226,10 @@ export class Shell implements MenuActions {
       return;
     }
     api.load_build(id).then((b) => {
-      this.s.build = { ...b, classes: canonical_classes(b.classes) };
+      const { classes, left_out } = canonical_classes(b.classes);
+      this.s.build = { ...b, classes };
       this.fresh = false;
-      this.flash('loaded');
+      this.flash(loaded_flash(left_out));
     }, this.#fail);
   }
 
