@@ -45,7 +45,7 @@ Result<void> apply_pragmas(const Connection& db) {
 
 Result<void> apply_builds_schema(Connection& db) {
   // A store the user may only read keeps the tables and rows it has, so its builds still list and
-  // load; every write to it is refused by SQLite, naming the file.
+  // load; SQLite refuses every write to it, and the refusal begins with the file's path.
   if (db.read_only()) return {};
   // The write lock comes first, taken within the busy timeout: planners that open a new store at
   // once then create it one after another. Switching to write-ahead logging first would have each
