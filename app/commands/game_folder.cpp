@@ -42,11 +42,15 @@ std::optional<std::filesystem::path> find_game_dir() {
   return std::nullopt;
 }
 
+Result<void> choose_game_dir(std::string_view path) {
+  if (!is_existing_directory(std::filesystem::path(path))) return {};
+  return store_game_dir(path);
+}
+
 void remember_game_dir(std::string_view path) {
-  if (!is_existing_directory(std::filesystem::path(path))) return;
   // Remembering is a convenience of the commands that call it: when builds.db cannot take the
   // row, the folder found stays what it was and the command goes on.
-  (void)store_game_dir(path);
+  (void)choose_game_dir(path);
 }
 
 std::optional<std::filesystem::path> userdata_dir() {

@@ -6,13 +6,20 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/support/expected.hpp"
+
 namespace vaz {
 
 // The remembered folder (app_meta key vaz_game_dir of builds.db) when it is an existing directory,
 // else VAZ_GAME_DIR when it is one; else none. Never fails.
 std::optional<std::filesystem::path> find_game_dir();
 
-// Stores `path` as the game folder when it names an existing directory; every failure is ignored.
+// Stores `path` as the game folder when it names an existing directory; any other path is passed
+// over. A store that refuses the row (held by another program past the busy timeout, read-only)
+// answers its error.
+Result<void> choose_game_dir(std::string_view path);
+
+// choose_game_dir for the commands that remember a folder in passing: every failure is ignored.
 void remember_game_dir(std::string_view path);
 
 // The game folder's userdata sub-folder when it is an existing directory.

@@ -16,7 +16,8 @@ Reply set_vaz_dir_command(Args& args) {
   TRY(path, args.text("path"));
   // Any other path that names no folder is passed over without a word, as the page expects.
   if (has_nul(path)) return fail(std::string(kPathHasNul));
-  remember_game_dir(path);
+  // A store that refuses the folder has already had its one wait: the refusal is the answer.
+  TRY_VOID(choose_game_dir(path));
   return answer(list_inventory_files(find_game_dir()));
 }
 

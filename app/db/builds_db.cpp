@@ -18,15 +18,42 @@ std::filesystem::path builds_db_path() {
 }
 
 Result<Connection> connect_builds_db(const std::filesystem::path& path) {
-  return Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                             SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+  // SQLite opens a file it may not write for reading only, which apply_builds_schema leaves as it
+  // is.
+  return Connection::open_named(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                                   SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
 }
 
+namespace {
+
+constexpr int kPragmaRetryMs = 10;
+
+// Switching a new store to write-ahead logging rewrites its header under an exclusive lock that
+// SQLite does not wait for: while another planner holds the write lock (creating the same new
+// store), the switch is refused at once. So it is asked again until the busy timeout has passed,
+// the wait every other write has; on a store already logging ahead it changes nothing and takes
+// no lock.
+Result<void> apply_pragmas(const Connection& db) {
+  for (int waited = 0;; waited += kPragmaRetryMs) {
+    auto applied = db.exec(std::string(builds_pragmas_sql()));
+    if (applied || !db.busy() || waited >= kBusyTimeoutMs) return applied;
+    sqlite3_sleep(kPragmaRetryMs);
+  }
+}
+
+}  // namespace
+
 Result<void> apply_builds_schema(Connection& db) {
-  TRY_VOID(db.exec(std::string(builds_pragmas_sql())));
+  // A store the user may only read keeps the tables and rows it has, so its builds still list and
+  // load; SQLite refuses every write to it, and the refusal begins with the file's path.
+  if (db.read_only()) return {};
+  // The write lock comes first, taken within the busy timeout: planners that open a new store at
+  // once then create it one after another. Switching to write-ahead logging first would have each
+  // of them ask for the lock in a way SQLite refuses at once instead of waiting.
   TRY(seeding, Transaction::begin_immediate(db));
   TRY_VOID(db.exec(builds_schema_sql()));
-  return seeding.commit();
+  TRY_VOID(seeding.commit());
+  return apply_pragmas(db);
 }
 
 Result<Connection> open_builds_db(const std::filesystem::path& path) {

@@ -10,7 +10,7 @@ namespace vaz {
 namespace {
 
 // Foreign keys are a per-connection setting, so every open switches them on. Neither pragma takes
-// effect inside a transaction, so they run before the rest.
+// effect inside a transaction, so they run after the schema's.
 constexpr std::string_view kPragmas = R"sql(
 PRAGMA journal_mode = WAL;
 PRAGMA foreign_keys = ON;

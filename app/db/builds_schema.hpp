@@ -1,6 +1,6 @@
 #pragma once
-// What every opening of builds.db runs in full: the connection's pragmas, then, in one
-// transaction, the tables, seed rows and corrections of outdated seed values. Every statement is
+// What every opening of builds.db runs in full: in one transaction, the tables, seed rows and
+// corrections of outdated seed values, then the connection's pragmas. Every statement is
 // idempotent, so there is no migration step.
 #include <string>
 #include <string_view>

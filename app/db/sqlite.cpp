@@ -1,5 +1,6 @@
 #include "app/db/sqlite.hpp"
 
+#include <cerrno>
 #include <limits>
 
 #include "engine/support/format.hpp"
@@ -8,6 +9,25 @@
 namespace vaz::sqlite {
 
 namespace {
+
+constexpr std::string_view kNoSpace = "no space left on device";
+
+// SQLite's message for the connection's last failure. A full disk reaches SQLite either as a
+// write it reports as SQLITE_FULL or, when the file system refuses to grow the shared-memory or
+// journal files, as a bare I/O error whose system error tells the cause.
+std::string database_message(sqlite3* db) {
+  const int code = sqlite3_errcode(db) & 0xff;
+  const bool io = code == SQLITE_IOERR || code == SQLITE_CANTOPEN;
+  if (code == SQLITE_FULL || (io && sqlite3_system_errno(db) == ENOSPC)) {
+    return std::string(kNoSpace);
+  }
+  return sqlite3_errmsg(db);
+}
+
+std::string with_name(const std::string* name, std::string message) {
+  if (!name) return message;
+  return vaz::format("{}: {}", *name, message);
+}
 
 std::string_view storage_class_name(int type) {
   switch (type) {
@@ -35,20 +55,31 @@ std::string column_label(const Statement& st, int column) {
 
 std::unexpected<std::string> wrong_kind(const Statement& st, int column,
                                         std::string_view expected) {
-  return fail(vaz::format("{} holds {}, expected {}", column_label(st, column),
-                          storage_class_name(type_of(st, column)), expected));
+  return fail(st.named(vaz::format("{} holds {}, expected {}", column_label(st, column),
+                                   storage_class_name(type_of(st, column)), expected)));
 }
 
 }  // namespace
 
 Result<Connection> Connection::open(const std::string& path, int flags) {
+  return open(path, flags, nullptr);
+}
+
+Result<Connection> Connection::open_named(const std::string& path, int flags) {
+  return open(path, flags, std::make_shared<const std::string>(path));
+}
+
+Result<Connection> Connection::open(const std::string& path, int flags,
+                                    std::shared_ptr<const std::string> name) {
   // SQLite takes an empty name for a private temporary database, which loses whatever is written.
   if (path.empty()) return fail("the database path is empty");
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-  Connection connection(raw);
+  Connection connection(raw, std::move(name));
   if (rc != SQLITE_OK) {
-    return fail(raw ? std::string(sqlite3_errmsg(raw)) : std::string(sqlite3_errstr(rc)));
+    if (!raw) return fail(with_name(connection.name_.get(), sqlite3_errstr(rc)));
+    sqlite3_extended_result_codes(raw, 1);
+    return fail(connection.error_message());
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -56,7 +87,11 @@ Result<Connection> Connection::open(const std::string& path, int flags) {
 }
 
 std::string Connection::error_message() const {
-  return sqlite3_errmsg(db_.get());
+  return with_name(name_.get(), database_message(db_.get()));
+}
+
+bool Connection::read_only() const {
+  return sqlite3_db_readonly(db_.get(), "main") == 1;
 }
 
 bool Connection::busy() const {
@@ -68,23 +103,25 @@ Result<Statement> Connection::prepare(std::string_view sql) const {
   sqlite3_stmt* raw = nullptr;
   const int rc =
       sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-  Statement statement(db_.get(), raw);
+  Statement statement(db_.get(), raw, name_);
   if (rc != SQLITE_OK) return fail(error_message());
-  if (!raw) return fail("the statement is empty");
+  if (!raw) return fail(with_name(name_.get(), "the statement is empty"));
   return statement;
 }
 
 Result<void> Connection::exec(const std::string& script) const {
-  char* message = nullptr;
-  const int rc = sqlite3_exec(db_.get(), script.c_str(), nullptr, nullptr, &message);
+  // The failing statement's message is the connection's too, where the full-disk cause is read.
+  const int rc = sqlite3_exec(db_.get(), script.c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return {};
-  std::string text = message ? message : error_message();
-  sqlite3_free(message);
-  return fail(std::move(text));
+  return fail(error_message());
 }
 
 std::string Statement::error_message() const {
-  return sqlite3_errmsg(db_);
+  return named(database_message(db_));
+}
+
+std::string Statement::named(std::string message) const {
+  return with_name(name_.get(), std::move(message));
 }
 
 Result<void> Statement::bind(int index, int64_t value) {
@@ -124,8 +161,8 @@ Result<int64_t> read_integer(const Statement& st, int column, Cell cell) {
 Result<uint32_t> read_u32(const Statement& st, int column, Cell cell) {
   TRY(value, read_integer(st, column, cell));
   if (value < 0 || value > std::numeric_limits<uint32_t>::max()) {
-    return fail(vaz::format("{} holds {}, out of range for an unsigned 32-bit integer",
-                            column_label(st, column), value));
+    return fail(st.named(vaz::format("{} holds {}, out of range for an unsigned 32-bit integer",
+                                     column_label(st, column), value)));
   }
   return static_cast<uint32_t>(value);
 }
@@ -142,7 +179,8 @@ Result<std::string_view> read_text_view(const Statement& st, int column, Cell ce
   const auto size = static_cast<std::size_t>(sqlite3_value_bytes(cell.value));
   std::string_view text(bytes ? bytes : "", bytes ? size : 0);
   if (!is_valid_utf8(text))
-    return fail(vaz::format("{} holds text that is not valid UTF-8", column_label(st, column)));
+    return fail(
+        st.named(vaz::format("{} holds text that is not valid UTF-8", column_label(st, column))));
   return text;
 }
 

@@ -2,7 +2,9 @@
 // Our thin layer over the SQLite C library: a connection and its prepared statements as owning
 // values, and column readers that hold every value to the kind its column is read as. A value of
 // another storage class is a read error, never a conversion: an integer column holding 2.0, '2' or
-// null cannot be read. Errors carry SQLite's own message.
+// null cannot be read. Errors carry SQLite's own message, except that a write the file system had
+// no room for says so ("no space left on device"); a connection opened with a name begins every
+// error of its own and of its statements with it.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -31,6 +33,8 @@ class Connection {
  public:
   // Opens with the given SQLite open flags, extended result codes on and the busy timeout set.
   static Result<Connection> open(const std::string& path, int flags);
+  // The same, every error then reading "{path}: {message}", the failed opening's too.
+  static Result<Connection> open_named(const std::string& path, int flags);
 
   Result<Statement> prepare(std::string_view sql) const;
   // Runs a script of several statements in order; the first failing one stops it.
@@ -40,13 +44,20 @@ class Connection {
   std::string error_message() const;
   // Whether the last failure was another connection's lock outlasting the busy timeout.
   bool busy() const;
+  // Whether SQLite opened the file for reading only, as it does with a file this process may not
+  // write.
+  bool read_only() const;
 
  private:
   struct Close {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
   };
-  explicit Connection(sqlite3* db) : db_(db) {}
+  Connection(sqlite3* db, std::shared_ptr<const std::string> name)
+      : db_(db), name_(std::move(name)) {}
+  static Result<Connection> open(const std::string& path, int flags,
+                                 std::shared_ptr<const std::string> name);
   std::unique_ptr<sqlite3, Close> db_;
+  std::shared_ptr<const std::string> name_;  // null: errors as SQLite words them
 };
 
 class Statement {
@@ -62,16 +73,20 @@ class Statement {
 
   int column_count() const { return sqlite3_column_count(stmt_.get()); }
   sqlite3_stmt* handle() const { return stmt_.get(); }
+  // `message` as every error of this statement's connection begins.
+  std::string named(std::string message) const;
 
  private:
   friend class Connection;
   struct Finalize {
     void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
   };
-  Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+  Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<const std::string> name)
+      : db_(db), stmt_(stmt), name_(std::move(name)) {}
   std::string error_message() const;
   sqlite3* db_;
   std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
+  std::shared_ptr<const std::string> name_;
 };
 
 // Column readers of the current row, one per column kind:

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <utility>
+#include <vector>
 
+#include "app/commands/game_folder.hpp"
 #include "app/db/formula_seeds.hpp"
 #include "app/platform/launcher.hpp"
 #include "engine/model/build_input.hpp"
 #include "engine/resolve/formula_rules.hpp"
 #include "engine/support/format.hpp"
+#include "tests/app/child_run.hpp"
 #include "tests/app/commands/command_fixture.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
 
@@ -19,6 +27,14 @@ using testing::invoke;
 using testing::read_bytes;
 using testing::ScopedEnv;
 using testing::TempDir;
+
+std::string shown(const Result<std::string>& reply) {
+  return reply ? *reply : "error: " + reply.error();
+}
+
+std::string path_arg(const std::filesystem::path& path) {
+  return Json{{"path", path.string()}}.dump();
+}
 
 constexpr std::string_view kWiki = R"sql(
 INSERT INTO items (pageid, name) VALUES (101, 'Rusty Sword'), (102, 'Pet Collar');
@@ -142,10 +158,85 @@ TEST_F(StoreCommands, AStoreThatIsNoDatabaseFailsEveryCommandAndStaysAsItWas) {
       {"set_formula", R"({"key":"stat_cap","value":"1","verifiedIngame":false})"},
   };
   for (const auto& [name, args] : calls) {
-    EXPECT_EQ(invoke(name, args), Result<std::string>(fail("file is not a database"))) << name;
+    EXPECT_EQ(invoke(name, args),
+              Result<std::string>(fail(garbage.string() + ": file is not a database")))
+        << name;
   }
   EXPECT_EQ(read_bytes(garbage), bytes);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "garbage.db-wal"));
+}
+
+constexpr std::string_view kCannotDrop = "cannot drop to an unprivileged user: ";
+
+TEST_F(StoreCommands, AStoreTheUserMayOnlyReadListsAndLoadsAndRefusesEveryWrite) {
+  const std::string save = vaz::format(R"({{"build":{}}})", kBuild);
+  ASSERT_EQ(invoke("save_build", save), "1");
+  const auto listed = invoke("list_builds");
+  const auto loaded = invoke("load_build", R"({"id":1})");
+  const auto formulas = invoke("list_formulas");
+  ASSERT_TRUE(listed && loaded && formulas);
+  // The folder is open to the user, so only the file's own mode keeps it from being written.
+  const auto store = dir_ / "builds.db";
+  std::filesystem::create_directories(dir_ / "game");
+  ::chmod(dir_.path().c_str(), 0777);
+  ::chmod(store.c_str(), 0444);
+  const std::pair<std::string_view, std::string> calls[] = {
+      {"list_builds", "{}"},
+      {"load_build", R"({"id":1})"},
+      {"list_formulas", "{}"},
+      {"save_build", save},
+      {"delete_build", R"({"id":1})"},
+      {"set_formula", R"({"key":"stat_cap","value":"600","verifiedIngame":false})"},
+      {"set_vaz_dir", path_arg(dir_ / "game")},
+  };
+  const std::string answers = testing::in_child([&] {
+    if (auto why = testing::drop_to_nobody()) return std::string(kCannotDrop) + *why;
+    std::string all;
+    for (const auto& [name, args] : calls) all += shown(invoke(name, args)) + "\n";
+    return all;
+  });
+  if (answers.starts_with(kCannotDrop)) GTEST_SKIP() << answers;
+  const std::string refused =
+      vaz::format("error: {}: attempt to write a readonly database\n", store.string());
+  EXPECT_EQ(answers, *listed + "\n" + *loaded + "\n" + *formulas + "\n" + refused + refused +
+                         refused + refused);
+  EXPECT_EQ(invoke("list_builds"), listed);
+  EXPECT_EQ(invoke("list_formulas"), formulas);
+  EXPECT_EQ(find_game_dir(), std::nullopt);
+}
+
+// A store on a full disk says so, naming the file, for a write and for a read alike.
+TEST_F(StoreCommands, AStoreOnAFullDiskSaysSoNamingTheFile) {
+  const auto disk = dir_ / "disk";
+  const auto store = disk / "builds.db";
+  std::filesystem::create_directories(disk);
+  const std::string answers = testing::in_child([&] {
+    if (auto why = testing::mount_small_file_system(disk)) return "no file system: " + *why;
+    ScopedEnv on_disk("VAZ_BUILDS_DB", store.string());
+    const std::string save = vaz::format(R"({{"build":{}}})", kBuild);
+    std::string all = shown(invoke("save_build", save)) + "\n";
+    testing::fill(disk);
+    all += shown(invoke("save_build", save)) + "\n";
+    return all + shown(invoke("list_builds"));
+  });
+  if (answers.starts_with("no file system: ")) GTEST_SKIP() << answers;
+  const std::string full = vaz::format("error: {}: no space left on device", store.string());
+  EXPECT_EQ(answers, "1\n" + full + "\n" + full);
+}
+
+// A game folder the store cannot take, because another program holds it past the busy wait, is
+// refused with the store's words; the folder remembered before stays.
+TEST_F(StoreCommands, AGameFolderTheStoreCannotTakeIsRefused) {
+  ScopedEnv no_game("VAZ_GAME_DIR", std::nullopt);
+  std::filesystem::create_directories(dir_ / "old");
+  std::filesystem::create_directories(dir_ / "new");
+  ASSERT_TRUE(invoke("set_vaz_dir", path_arg(dir_ / "old")));
+  auto other = Connection::open((dir_ / "builds.db").string(), SQLITE_OPEN_READWRITE);
+  ASSERT_TRUE(other && other->exec("BEGIN IMMEDIATE"));
+  EXPECT_EQ(shown(invoke("set_vaz_dir", path_arg(dir_ / "new"))),
+            vaz::format("error: {}: database is locked", (dir_ / "builds.db").string()));
+  ASSERT_TRUE(other->exec("ROLLBACK"));
+  EXPECT_EQ(find_game_dir(), dir_ / "old");
 }
 
 constexpr std::string_view kExportedText = R"({

@@ -1,6 +1,13 @@
 #include "app/db/builds_db.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <optional>
+#include <thread>
 
 #include "app/db/wiki_db.hpp"
 #include "engine/support/format.hpp"
@@ -127,6 +134,40 @@ DELETE FROM build WHERE id = 1;
       0);
 }
 
+// Whether thread `tid` of this process is in the kernel's sleep call, where SQLite's busy wait
+// sleeps between its tries; none when that cannot be read.
+std::optional<bool> sleeping(pid_t tid) {
+  std::ifstream state(vaz::format("/proc/self/task/{}/syscall", tid));
+  long call = -1;
+  if (!(state >> call)) return std::nullopt;
+  return call == SYS_clock_nanosleep || call == SYS_nanosleep;
+}
+
+// A planner opening a new store that another planner is creating (it holds the new file's write
+// lock) waits for it, as for every other write, instead of being refused at once.
+TEST(BuildsDb, OpeningAStoreAnotherPlannerIsCreatingWaitsForIt) {
+  if (!sleeping(static_cast<pid_t>(::gettid()))) GTEST_SKIP() << "no thread states to read";
+  TempDir dir;
+  const auto path = dir / "builds.db";
+  auto creator = Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  ASSERT_TRUE(creator && creator->exec("BEGIN IMMEDIATE"));
+  std::atomic<pid_t> tid = 0;
+  std::atomic<bool> done = false;
+  std::optional<Result<Connection>> opened;
+  std::thread planner([&] {
+    tid = static_cast<pid_t>(::gettid());
+    opened.emplace(open_builds_db(path));
+    done = true;
+  });
+  // The creator finishes once the planner waits for it, or once the planner gave up without.
+  while (!done && !(tid != 0 && sleeping(tid).value_or(false))) std::this_thread::yield();
+  ASSERT_TRUE(creator->exec("COMMIT"));
+  planner.join();
+  ASSERT_TRUE(*opened) << opened->error();
+  EXPECT_EQ(text(**opened, "PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(count(**opened, "SELECT COUNT(*) FROM pet_equipment_rule"), 1);
+}
+
 TEST(BuildsDb, PathRules) {
   TempDir dir;
   {
@@ -134,7 +175,8 @@ TEST(BuildsDb, PathRules) {
     EXPECT_EQ(builds_db_path(), dir / "nowhere" / "builds.db");
     auto db = open_builds_db();
     ASSERT_FALSE(db);
-    EXPECT_EQ(db.error(), "unable to open database file");
+    EXPECT_EQ(db.error(),
+              (dir / "nowhere" / "builds.db").string() + ": unable to open database file");
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
   }
   {

@@ -82,6 +82,7 @@ class BuildStore : public ::testing::Test {
     TRY_VOID(read_build_rest(db_, id, game_, build));
     return build;
   }
+  std::string locked() const { return (dir_ / "builds.db").string() + ": database is locked"; }
   void exec(std::string_view sql) {
     auto done = db_.exec(std::string(sql));
     ASSERT_TRUE(done) << done.error();
@@ -177,7 +178,9 @@ TEST_F(BuildStore, AFailedSaveChangesNothing) {
     BuildInput build = full_build();
     build.name = name;
     build.classes = {"BST"};
-    EXPECT_EQ(store_build(db_, build, game_), Result<int64_t>(fail("injected"))) << name;
+    EXPECT_EQ(store_build(db_, build, game_),
+              Result<int64_t>(fail((dir_ / "builds.db").string() + ": injected")))
+        << name;
     EXPECT_EQ(store_rows(db_), with_trigger) << name;
   }
 }
@@ -190,7 +193,7 @@ TEST_F(BuildStore, ASaveWaitsForAnotherWriterThenFailsWithoutWriting) {
   sqlite3_busy_timeout(db_.handle(), 50);
   BuildInput build = full_build();
   build.level = 2;
-  EXPECT_EQ(store_build(db_, build, game_), Result<int64_t>(fail("database is locked")));
+  EXPECT_EQ(store_build(db_, build, game_), Result<int64_t>(fail(locked())));
   ASSERT_TRUE(other.exec("ROLLBACK"));
   EXPECT_EQ(store_rows(db_), before);
 }
@@ -240,7 +243,7 @@ TEST_F(BuildStore, ExtraDefaultsOnlyWithoutTableOrRow) {
   Connection other = open();
   ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
   sqlite3_busy_timeout(db_.handle(), 50);
-  EXPECT_EQ(load(5), Result<BuildInput>(fail("database is locked")));
+  EXPECT_EQ(load(5), Result<BuildInput>(fail(locked())));
   ASSERT_TRUE(other.exec("ROLLBACK"));
   loaded = load(5);
   ASSERT_TRUE(loaded) << loaded.error();

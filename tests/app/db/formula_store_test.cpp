@@ -82,7 +82,7 @@ TEST_F(FormulaStore, AFailedUpdateLeavesNoLog) {
                "'nope'); END"));
   const auto before = testing::store_rows(db_);
   EXPECT_EQ(store_formula_edit(db_, "stat_cap", "600", "MANUAL_OVERRIDE", "c"),
-            Result<void>(fail("nope")));
+            Result<void>(fail((dir_ / "builds.db").string() + ": nope")));
   EXPECT_EQ(testing::store_rows(db_), before);
 }
 
