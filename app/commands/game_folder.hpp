@@ -8,11 +8,12 @@
 
 namespace vaz {
 
-// The remembered folder (app_meta key vaz_game_dir of builds.db) when it is an existing directory,
-// else VAZ_GAME_DIR when it is one; else none. Never fails.
+// The remembered folder (app_meta key vaz_game_dir of builds.db) when it is an absolute path of an
+// existing directory, else VAZ_GAME_DIR (made absolute) when it is one; else none. Never fails.
 std::optional<std::filesystem::path> find_game_dir();
 
-// Stores `path` as the game folder when it names an existing directory; every failure is ignored.
+// Stores `path` as the game folder when it is an absolute path naming an existing directory, so
+// builds.db never holds a folder that depends on the working folder; every failure is ignored.
 void remember_game_dir(std::string_view path);
 
 // The game folder's userdata sub-folder when it is an existing directory.
