@@ -10,7 +10,7 @@
 
 namespace vaz {
 
-// "{digest of bytes}:{path}".
+// "{digest of bytes}:{path}", the path's ill-formed UTF-8 as U+FFFD.
 std::string client_file_version(const std::filesystem::path& path, std::string_view bytes);
 
 // How the version a writer holds stands to the bytes now at `path`.
