@@ -1,6 +1,7 @@
 // Exporting the page's build as a shareable file on the Desktop, and importing such a file.
 #include "app/commands/build_files.hpp"
 #include "app/commands/desktop_export.hpp"
+#include "app/commands/path_arg.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/decoding.hpp"
 
@@ -16,7 +17,7 @@ Reply export_build_command(Args& args) {
 }
 
 Reply import_build_command(Args& args) {
-  TRY(path, args.text("path"));
+  TRY(path, path_arg(args, "path"));
   TRY(text, read_strict_text(path));
   return answer(parse_build_file(text));
 }

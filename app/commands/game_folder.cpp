@@ -5,6 +5,7 @@
 
 #include "app/db/builds_db.hpp"
 #include "app/db/game_dir_setting.hpp"
+#include "app/platform/absolute_path.hpp"
 #include "app/platform/environment.hpp"
 #include "app/platform/nul_path.hpp"
 
@@ -31,19 +32,25 @@ Result<void> store_game_dir(std::string_view path) {
 }  // namespace
 
 std::optional<std::filesystem::path> find_game_dir() {
+  // A relative folder that an earlier version remembered was typed against a working folder long
+  // gone; taken against today's it could name another folder, so it is passed over until the
+  // folder is set again.
   if (auto saved = remembered_game_dir(); saved && *saved) {
     std::filesystem::path folder(**saved);
-    if (is_existing_directory(folder)) return folder;
+    if (folder.is_absolute() && is_existing_directory(folder)) return folder;
   }
   if (auto variable = env_text("VAZ_GAME_DIR")) {
-    std::filesystem::path folder(*variable);
-    if (is_existing_directory(folder)) return folder;
+    if (auto absolute = absolute_path(*variable)) {
+      std::filesystem::path folder(*absolute);
+      if (is_existing_directory(folder)) return folder;
+    }
   }
   return std::nullopt;
 }
 
 Result<void> choose_game_dir(std::string_view path) {
-  if (!is_existing_directory(std::filesystem::path(path))) return {};
+  const std::filesystem::path folder(path);
+  if (!folder.is_absolute() || !is_existing_directory(folder)) return {};
   return store_game_dir(path);
 }
 

@@ -10,11 +10,12 @@
 
 namespace vaz {
 
-// The remembered folder (app_meta key vaz_game_dir of builds.db) when it is an existing directory,
-// else VAZ_GAME_DIR when it is one; else none. Never fails.
+// The remembered folder (app_meta key vaz_game_dir of builds.db) when it is an absolute path of an
+// existing directory, else VAZ_GAME_DIR (made absolute) when it is one; else none. Never fails.
 std::optional<std::filesystem::path> find_game_dir();
 
-// Stores `path` as the game folder when it names an existing directory; any other path is passed
+// Stores `path` as the game folder when it is an absolute path naming an existing directory, so
+// builds.db never holds a folder that depends on the working folder; any other path is passed
 // over. A store that refuses the row (held by another program past the busy timeout, read-only)
 // answers its error.
 Result<void> choose_game_dir(std::string_view path);

@@ -1,5 +1,6 @@
 // The game folder setting and the import of the client's inventory dumps into a build.
 #include "app/commands/game_folder.hpp"
+#include "app/commands/path_arg.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/dump_name.hpp"
@@ -13,7 +14,7 @@ namespace vaz {
 namespace {
 
 Reply set_vaz_dir_command(Args& args) {
-  TRY(path, args.text("path"));
+  TRY(path, path_arg(args, "path"));
   // Any other path that names no folder is passed over without a word, as the page expects.
   if (has_nul(path)) return fail(std::string(kPathHasNul));
   // A store that refuses the folder has already had its one wait: the refusal is the answer.
@@ -26,7 +27,7 @@ Reply list_inventory_files_command(Args&) {
 }
 
 Reply import_inventory_command(Args& args) {
-  TRY(path, args.text("path"));
+  TRY(path, path_arg(args, "path"));
   TRY(data, snapshot());
   TRY(dump, read_inventory_dump(path));
   auto result = import_inventory_text(dump, *data);

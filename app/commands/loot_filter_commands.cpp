@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include "app/commands/game_folder.hpp"
+#include "app/commands/path_arg.hpp"
 #include "app/commands/wiki_item_search.hpp"
 #include "app/db/builds_db.hpp"
 #include "app/db/known_items.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
+#include "app/gamefiles/client_file_version.hpp"
 #include "app/gamefiles/client_write.hpp"
 #include "app/gamefiles/decoding.hpp"
 #include "app/gamefiles/inventory_dump.hpp"
@@ -16,6 +18,7 @@
 #include "app/gamefiles/loot_filter_file.hpp"
 #include "app/gamefiles/loot_filter_listing.hpp"
 #include "engine/model/names.hpp"
+#include "engine/support/format.hpp"
 
 namespace vaz {
 
@@ -24,12 +27,17 @@ namespace {
 constexpr std::string_view kNoUserdata =
     "VAZ userdata folder not found — set the game folder first";
 constexpr std::string_view kNamesRequired = "duvazezoz and city are required for the file name";
+constexpr std::string_view kChangedSinceRead =
+    "{} changed since the Loot Filter tab read it; nothing was written";
+constexpr std::string_view kNotRead =
+    "{} already exists and the Loot Filter tab has not read it; nothing was written";
 
 struct LfFileContent {
   std::string path;
   std::optional<std::string> duvazezoz;
   std::optional<std::string> city;
   std::vector<LfEntry> entries;
+  std::string version;  // what a save sends back to replace only this version
 };
 
 void write_json(JsonWriter& w, const LfFileContent& content) {
@@ -38,6 +46,19 @@ void write_json(JsonWriter& w, const LfFileContent& content) {
   field(w, "duvazezoz", content.duvazezoz);
   field(w, "city", content.city);
   field(w, "entries", content.entries);
+  field(w, "version", content.version);
+  w.end_object();
+}
+
+struct LfWritten {
+  std::string path;
+  std::string version;  // of the text written, for the next save
+};
+
+void write_json(JsonWriter& w, const LfWritten& written) {
+  w.begin_object();
+  field(w, "path", written.path);
+  field(w, "version", written.version);
   w.end_object();
 }
 
@@ -78,10 +99,11 @@ Reply lf_list_files_command(Args&) {
 }
 
 Reply lf_read_command(Args& args) {
-  TRY(path, args.text("path"));
+  TRY(path, path_arg(args, "path"));
   TRY(game, snapshot());
-  TRY(text, read_lossy_text(path));
-  LfFileContent content{path, std::nullopt, std::nullopt, parse_lf_file(text)};
+  TRY(file, read_client_file(path));
+  LfFileContent content{path, std::nullopt, std::nullopt, parse_lf_file(lossy_utf8(file.text)),
+                        client_file_version(path, file.text)};
   match_to_game_data(content.entries, *game);
   // Reading a filter teaches the catalog its ids; a catalog that cannot take them costs the read
   // nothing.
@@ -94,21 +116,56 @@ Reply lf_read_command(Args& args) {
   return answer(content);
 }
 
+// The tab writes a filter back whole, so it may replace only the version it holds (`held`; none
+// for a new filter): the file at `target` must be that version, or there must be none. Answers the
+// identity of the file checked, for the write to check again as it puts the new file in place.
+Result<std::optional<FileIdentity>> replaceable_version(const std::filesystem::path& target,
+                                                        const std::optional<std::string>& held) {
+  std::error_code ignored;
+  // Nothing there is nothing to lose; what is no file the write itself refuses, naming it.
+  if (!std::filesystem::is_regular_file(target, ignored)) return std::nullopt;
+  TRY(file, read_client_file(target));
+  switch (held_version(held, target, file.text)) {
+    case HeldVersion::current:
+      return std::optional(file.identity);
+    case HeldVersion::outdated:
+      return fail(vaz::format(kChangedSinceRead, target.string()));
+    case HeldVersion::other:
+      break;
+  }
+  return fail(vaz::format(kNotRead, target.string()));
+}
+
+// `version`, the version of the file the tab holds (null for a new filter), is checked when sent;
+// a caller that sends none (the command line) replaces what the file holds when the write begins.
 Reply lf_write_command(Args& args) {
   TRY(duvazezoz, args.text("duvazezoz"));
   TRY(city, args.text("city"));
   TRY(entries, args.get("entries", read_lf_entries));
+  std::optional<std::optional<std::string>> held;
+  if (args.has("version")) {
+    TRY(version, args.get("version", [](const Json& v) {
+      return read_nullable(v, [](const Json& text) { return read_text(text); });
+    }));
+    held = std::move(version);
+  }
   const auto folder = userdata_dir();
   if (!folder) return fail(std::string(kNoUserdata));
   const auto name = lf_file_name(duvazezoz, city);
   if (!name) return fail(std::string(kNamesRequired));
   const std::filesystem::path target = *folder / *name;
-  TRY_VOID(write_client_file(target, lf_file_text(entries)));
-  return answer(lossy_utf8(target.string()));
+  std::optional<FileIdentity> as_read;
+  if (held) {
+    TRY(checked, replaceable_version(target, *held));
+    as_read = checked;
+  }
+  const std::string text = lf_file_text(entries);
+  TRY_VOID(write_client_file(target, text, as_read));
+  return answer(LfWritten{lossy_utf8(target.string()), client_file_version(target, text)});
 }
 
 Reply lf_import_inventory_command(Args& args) {
-  TRY(path, args.text("path"));
+  TRY(path, path_arg(args, "path"));
   TRY(game, snapshot());
   TRY(dump, read_inventory_dump(path));
   TRY(written,

@@ -1,7 +1,9 @@
 // The client's social buttons: reading them from a settings file, writing them back into it, and
 // a shareable fragment on the desktop.
 #include "app/commands/desktop_export.hpp"
+#include "app/commands/path_arg.hpp"
 #include "app/dispatch/command_groups.hpp"
+#include "app/gamefiles/client_ini_name.hpp"
 #include "app/gamefiles/client_write.hpp"
 #include "app/gamefiles/decoding.hpp"
 #include "app/gamefiles/socials.hpp"
@@ -28,14 +30,15 @@ void write_json(JsonWriter& w, const SocialsWriteResult& result) {
 }
 
 Reply read_socials_command(Args& args) {
-  TRY(path, args.text("path"));
+  TRY(path, path_arg(args, "path"));
   TRY(text, read_lossy_text(path));
   return answer(socials_from_text(text));
 }
 
 Reply write_socials_command(Args& args) {
-  TRY(path, args.text("path"));
+  TRY(path, path_arg(args, "path"));
   TRY(socials, args.get("socials", read_social_list));
+  TRY_VOID(require_client_ini_name(path));
   TRY(file, read_strict_file(path));
   const auto section = write_socials_ini(socials);
   TRY(backup,

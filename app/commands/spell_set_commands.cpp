@@ -2,12 +2,15 @@
 // the characters' settings files, importing from one and writing into one.
 #include "app/commands/desktop_export.hpp"
 #include "app/commands/game_folder.hpp"
+#include "app/commands/path_arg.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
+#include "app/gamefiles/client_ini_name.hpp"
 #include "app/gamefiles/client_write.hpp"
 #include "app/gamefiles/decoding.hpp"
 #include "app/gamefiles/loadout_listing.hpp"
 #include "app/gamefiles/spell_sets.hpp"
+#include "engine/support/format.hpp"
 
 namespace vaz {
 
@@ -32,6 +35,20 @@ void write_json(JsonWriter& w, const SpellSetWriteResult& result) {
   w.end_object();
 }
 
+struct SpellSetImport {
+  std::vector<SpellLoadout> loadouts;
+  // Why the gems that name a spell were left empty when the spell list could not be had; none
+  // when it was read, or when no gem names a spell.
+  std::optional<std::string> no_spell_list;
+};
+
+void write_json(JsonWriter& w, const SpellSetImport& result) {
+  w.begin_object();
+  field(w, "loadouts", result.loadouts);
+  field(w, "no_spell_list", result.no_spell_list);
+  w.end_object();
+}
+
 SpellSetLines lines_for(const std::vector<SpellLoadout>& sets, const GameData& data) {
   return spell_set_lines(sets,
                          map_spells_to_game_ids(load_spells_us(find_game_dir()), data.spell_names));
@@ -47,11 +64,19 @@ Reply export_spellbook_command(Args& args) {
 }
 
 Reply import_spellbook_command(Args& args) {
-  TRY(path, args.text("path"));
+  TRY(path, path_arg(args, "path"));
   TRY(data, snapshot());
   TRY(text, read_strict_text(path));
-  const auto spells = load_spells_us(find_game_dir());
-  return answer(parse_spell_set_section(text, ImportMap(spells, data->spell_names)));
+  const auto spells = read_spells_us(find_game_dir());
+  const SpellList none;
+  auto read = read_spell_set_section(text, ImportMap(spells ? *spells : none, data->spell_names));
+  SpellSetImport result{std::move(read.sets), std::nullopt};
+  if (!spells && read.gems_left_empty > 0) {
+    result.no_spell_list =
+        vaz::format("{} gem(s) were left empty because no spell list was found: {}",
+                    read.gems_left_empty, spells.error());
+  }
+  return answer(result);
 }
 
 Reply list_loadout_files_command(Args&) {
@@ -59,8 +84,9 @@ Reply list_loadout_files_command(Args&) {
 }
 
 Reply export_spellbook_to_game_command(Args& args) {
-  TRY(path, args.text("path"));
+  TRY(path, path_arg(args, "path"));
   TRY(sets, args.get("loadouts", read_spell_loadouts));
+  TRY_VOID(require_client_ini_name(path));
   TRY(data, snapshot());
   TRY(file, read_strict_file(path));
   const auto block = lines_for(sets, *data);

@@ -20,6 +20,11 @@ Result<const Json*> Args::lookup(std::string_view key) const {
   return fail(invalid_args(key, format("command {} missing required key {}", command_, key)));
 }
 
+bool Args::has(std::string_view key) const {
+  return payload_.object && payload_.object->is_object() &&
+         payload_.object->find(key) != payload_.object->end();
+}
+
 Result<std::optional<uint64_t>> Args::optional_count(std::string_view key) {
   if (payload_.object && payload_.object->is_object()) {
     auto it = payload_.object->find(key);

@@ -52,6 +52,9 @@ class Args {
   // A count that may be missing or null, which both mean absent.
   Result<std::optional<uint64_t>> optional_count(std::string_view key);
 
+  // Whether the call carries `key`, for an argument that older callers leave out.
+  bool has(std::string_view key) const;
+
   // Any argument type: `decode` maps the JSON value to a Result.
   template <class Decode>
   auto get(std::string_view key, Decode decode) -> decltype(decode(std::declval<const Json&>())) {

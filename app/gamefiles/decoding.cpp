@@ -22,9 +22,7 @@ std::string lossy_utf8(std::string_view bytes) {
   return text;
 }
 
-namespace {
-
-Result<FileText> read_named_file(const std::filesystem::path& path) {
+Result<FileText> read_client_file(const std::filesystem::path& path) {
   auto file = read_file_version(path);
   // A path with a NUL in it would be shown cut short; its refusal says so without it.
   if (!file && !has_nul(path.native())) {
@@ -33,15 +31,13 @@ Result<FileText> read_named_file(const std::filesystem::path& path) {
   return file;
 }
 
-}  // namespace
-
 Result<std::string> read_lossy_text(const std::filesystem::path& path) {
-  TRY(file, read_named_file(path));
+  TRY(file, read_client_file(path));
   return lossy_utf8(file.text);
 }
 
 Result<FileText> read_strict_file(const std::filesystem::path& path) {
-  TRY(file, read_named_file(path));
+  TRY(file, read_client_file(path));
   if (!is_valid_utf8(file.text)) return fail(std::string(kNotUtf8));
   return file;
 }

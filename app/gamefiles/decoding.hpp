@@ -15,6 +15,10 @@ namespace vaz {
 // Every ill-formed sequence replaced by U+FFFD, as decode_utf8_step reads it.
 std::string lossy_utf8(std::string_view bytes);
 
+// The whole file's bytes as stored, with the identity of the version read; only a failed read is
+// an error.
+Result<FileText> read_client_file(const std::filesystem::path& path);
+
 // The whole file, decoded lossily; only a failed read is an error.
 Result<std::string> read_lossy_text(const std::filesystem::path& path);
 

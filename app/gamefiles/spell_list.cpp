@@ -3,6 +3,7 @@
 #include "app/gamefiles/client_lines.hpp"
 #include "app/platform/file_replace.hpp"
 #include "engine/model/names.hpp"
+#include "engine/support/format.hpp"
 
 namespace vaz {
 
@@ -20,11 +21,22 @@ SpellList parse_spell_list(std::string_view text) {
   return spells;
 }
 
+Result<SpellList> read_spells_us(const std::optional<std::filesystem::path>& folder) {
+  if (!folder) {
+    return fail(
+        std::string("spells_us.txt is read from the game folder, and no game folder is set"));
+  }
+  const auto path = *folder / "spells_us.txt";
+  auto text = read_utf8_file(path);
+  if (!text) return fail(vaz::format("could not read {} ({})", path.string(), text.error()));
+  auto spells = parse_spell_list(*text);
+  if (spells.empty()) return fail(vaz::format("{} lists no spells", path.string()));
+  return spells;
+}
+
 SpellList load_spells_us(const std::optional<std::filesystem::path>& folder) {
-  if (!folder) return {};
-  auto text = read_utf8_file(*folder / "spells_us.txt");
-  if (!text) return {};
-  return parse_spell_list(*text);
+  auto spells = read_spells_us(folder);
+  return spells ? std::move(*spells) : SpellList{};
 }
 
 ExportMap map_spells_to_game_ids(const SpellList& spells,

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/support/expected.hpp"
 #include "engine/support/flat_map.hpp"
 
 namespace vaz {
@@ -20,8 +21,12 @@ using SpellList = std::map<int64_t, std::string>;
 // replaces an earlier one.
 SpellList parse_spell_list(std::string_view text);
 
-// spells_us.txt of the game folder (none when none is found), read as strict UTF-8; every problem
-// gives an empty list.
+// spells_us.txt of the game folder (none when none is found), read as strict UTF-8. A list that
+// cannot be had says where it was looked for and why: no game folder, a file that cannot be read
+// ("could not read {path} ({cause})"), or one that lists no spells.
+Result<SpellList> read_spells_us(const std::optional<std::filesystem::path>& folder);
+
+// The same, with every problem giving an empty list.
 SpellList load_spells_us(const std::optional<std::filesystem::path>& folder);
 
 // Game-data spell id → client number, for writing sets. When client numbers share a name key the

@@ -47,7 +47,8 @@ void read_set_line(std::string_view key, std::string_view value,
   if (gem && number && *gem <= kHighestReadGem) set.gems[*gem] = *number;
 }
 
-SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids, uint64_t& extra_budget) {
+SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids, uint64_t& extra_budget,
+                        uint64_t& left_empty) {
   uint32_t highest = std::max(kSpellSetGems, draft.gems.rbegin()->first);
   const uint64_t extra = highest - kSpellSetGems;
   if (extra > extra_budget) {
@@ -58,7 +59,9 @@ SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids, uint64_t& e
   SpellLoadout set{draft.name, {}};
   set.slots.resize(highest);
   for (const auto& [gem, number] : draft.gems) {
-    if (gem > 0 && gem <= highest) set.slots[gem - 1] = ids.game_id(number);
+    if (gem == 0 || gem > highest) continue;
+    set.slots[gem - 1] = ids.game_id(number);
+    if (number > 0 && !set.slots[gem - 1]) ++left_empty;
   }
   return set;
 }
@@ -98,6 +101,10 @@ SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMa
 }
 
 std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids) {
+  return read_spell_set_section(text, ids).sets;
+}
+
+SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids) {
   std::map<uint32_t, SetDraft> drafts;
   bool inside = false;
   for (std::string_view line : split_client_lines(text)) {
@@ -110,12 +117,14 @@ std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const I
     if (!inside || equals == std::string_view::npos) continue;
     read_set_line(line.substr(0, equals), line.substr(equals + 1), drafts);
   }
-  std::vector<SpellLoadout> sets;
+  SpellSetRead read;
   uint64_t extra_budget = kExtraGemBudget;
   for (const auto& [number, draft] : drafts) {
-    if (!draft.gems.empty()) sets.push_back(finish_set(draft, ids, extra_budget));
+    if (!draft.gems.empty()) {
+      read.sets.push_back(finish_set(draft, ids, extra_budget, read.gems_left_empty));
+    }
   }
-  return sets;
+  return read;
 }
 
 std::string rewrite_spell_set_section(std::string_view text, std::span<const std::string> block,

@@ -34,6 +34,12 @@ SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMa
 // Gems past the 14th count against kExtraGemBudget.
 std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids);
 
+struct SpellSetRead {
+  std::vector<SpellLoadout> sets;  // as parse_spell_set_section reads them
+  uint64_t gems_left_empty = 0;    // gems of those sets naming a client spell that `ids` lacks
+};
+SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids);
+
 // The file's text with the lines of sets 1 to `set_count` replaced by `block` (at the place of the
 // first of them, else right after the header), everything else kept in place; the section is
 // appended when missing. One line ending throughout, nothing added at the end.

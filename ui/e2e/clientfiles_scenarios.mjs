@@ -273,4 +273,33 @@ export const clientfiles_scenarios = [
       );
     },
   },
+  {
+    name: 'spell sets: an import without a spell list says its gems were left empty, and where the list was looked for',
+    async run({ context }) {
+      const folder = temp_dir('vaz-sets-');
+      const file = join(folder, 'Bob_Qeynos_LO1.ini');
+      let text = '[SpellLoadouts]\n';
+      for (const n of [1, 2]) text += `SpellLoadout${n}.inuse=1\nSpellLoadout${n}.slot1=7001\nSpellLoadout${n}.slot2=7002\nSpellLoadout${n}.slot3=7003\n`;
+      writeFileSync(file, text);
+      const program = await start_program({ VAZ_GAME_DIR: '' });
+      try {
+        const { page, commands, problems } = await open_planner(context, program);
+        await settled(page, commands);
+        await page.getByRole('tab', { name: 'Spell Manager', exact: true }).click();
+        const tab = pane(page, 'Spell Manager');
+        await tab.getByRole('button', { name: 'Import…' }).click();
+        await answer_prompt(page, file);
+        await wait_for(async () => (await flash_in(tab, '.sm-flash'))?.startsWith('imported 2 loadout(s)'), { what: 'the import message' });
+        assert.equal(
+          await flash_in(tab, '.sm-flash'),
+          'imported 2 loadout(s), 0 spell(s) scribed · ⚠ 6 gem(s) were left empty because no spell list was found: ' +
+            'spells_us.txt is read from the game folder, and no game folder is set',
+        );
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
+    },
+  },
 ];

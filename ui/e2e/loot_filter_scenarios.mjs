@@ -161,6 +161,41 @@ export const loot_filter_scenarios = [
     },
   },
   {
+    name: 'loot filter: a save over lines the game added since the read is refused, and the tab reads the file again',
+    async run({ context }) {
+      const { game, file } = game_folder_with_filter();
+      const program = await start_program({ VAZ_GAME_DIR: game });
+      try {
+        const { page, commands, problems } = await open_planner(context, program);
+        const tab = await open_loot_filter(page, commands);
+        await tab.getByRole('button', { name: 'remove Rusty Blade' }).click();
+        // The game writes the file after the tab read it.
+        const by_game = `${readFileSync(file, 'utf8')}5003^2^0^Gamma Ring\n`;
+        writeFileSync(file, by_game);
+        await tab.getByRole('button', { name: 'Save*' }).click();
+        await tab.locator('.lf-error', { hasText: `${file} changed since the Loot Filter tab read it; nothing was written` }).waitFor();
+        assert.equal(readFileSync(file, 'utf8'), by_game, 'nothing the game wrote is lost');
+
+        await tab.getByRole('button', { name: 'Read it again' }).click();
+        await tab.locator('.lf-list .lf-row[data-item-id="5003"]').waitFor();
+        assert.equal(await tab.locator('.lf-list .lf-row[data-item-id="5002"]').count(), 1, 'the edit not saved is dropped');
+        assert.equal(await tab.getByRole('button', { name: 'Read it again' }).count(), 0);
+        await tab.getByRole('button', { name: 'remove Rusty Blade' }).click();
+        await tab.getByRole('button', { name: 'Save*' }).click();
+        await tab.locator('.lf-flash', { hasText: 'Saved 2 entries to LF_Bob_Qeynos.ini.' }).waitFor();
+        assert.equal(readFileSync(file, 'utf8'), '#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n5001^1^0^Alpha Cap +2\n5003^2^0^Gamma Ring\n');
+        // The version written is the one the next save replaces.
+        await tab.getByRole('button', { name: 'remove Gamma Ring' }).click();
+        await tab.getByRole('button', { name: 'Save*' }).click();
+        await tab.locator('.lf-flash', { hasText: 'Saved 1 entries to LF_Bob_Qeynos.ini.' }).waitFor();
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
+    },
+  },
+  {
     name: 'farm: the Farm tab lists the drop sources of an equipped item',
     async run({ context, program }) {
       const { page, commands, problems } = await open_planner(context, program);

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { answer_prompt, open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
+import { answer_prompt, open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const chip = (page, era) => page.locator('.row.eras .chip', { hasText: new RegExp(`^${era}·?$`) });
@@ -115,7 +115,19 @@ export const newcomer_scenarios = [
         const set_folder = panel.getByRole('button', { name: 'Set VAZ folder…' });
         const line = panel.locator('.import-error');
 
+        // A relative path would be taken against the host's working folder: the prompt asks for
+        // a full one and sends nothing, and its refusal moves none of its buttons.
         await set_folder.click();
+        const prompt = page.locator('.path-prompt-box');
+        const open = prompt.getByRole('button', { name: 'Open' });
+        const where = await open.boundingBox();
+        const sent = commands.count('set_vaz_dir');
+        await prompt.locator('input').fill('mygame');
+        await open.click();
+        await prompt.locator('.path-prompt-error', { hasText: 'type the full path, starting with /' }).waitFor();
+        assert.deepEqual(await open.boundingBox(), where);
+        await sleep(200);
+        assert.equal(commands.count('set_vaz_dir'), sent);
         await answer_prompt(page, join(game, 'nowhere'));
         await line.waitFor();
         assert.equal(await line.textContent(), `"${join(game, 'nowhere')}" is not an existing folder, so the VAZ folder was not changed`);

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <set>
 
+#include "app/db/builds_db.hpp"
+#include "app/db/game_dir_setting.hpp"
 #include "app/platform/launcher.hpp"
 #include "engine/support/format.hpp"
 #include "tests/app/commands/command_fixture.hpp"
@@ -26,6 +29,11 @@ INSERT INTO spell VALUES (5, 'courage', 'Courage', NULL), (6, 'Minor Healing', N
 
 std::string quoted(const std::filesystem::path& path) {
   return to_json(path.string());
+}
+
+// The answer, or the error text marked as one, so a failed comparison shows what came back.
+std::string shown_reply(const Result<std::string>& reply) {
+  return reply ? *reply : "error: " + reply.error();
 }
 
 class ClientFileCommands : public testing::ExportHome {
@@ -65,11 +73,10 @@ TEST_F(ClientFileCommands, SpellSetsWrittenIntoTheGameAndReadBack) {
   EXPECT_EQ(read_bytes(file), want);
 
   const std::string nulls10 = "null,null,null,null,null,null,null,null,null,null";
-  EXPECT_EQ(
-      invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file))),
-      vaz::format(
-          R"([{{"name":"Raid","slots":[5,null,null,6,{}]}},{{"name":"","slots":[null,null,null,null,{}]}}])",
-          nulls10, nulls10));
+  EXPECT_EQ(invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file))),
+            vaz::format(R"({{"loadouts":[{{"name":"Raid","slots":[5,null,null,6,{}]}},)"
+                        R"({{"name":"","slots":[null,null,null,null,{}]}}],"no_spell_list":null}})",
+                        nulls10, nulls10));
 }
 
 TEST_F(ClientFileCommands, WritesNothingIntoAFileItCannotRead) {
@@ -308,6 +315,194 @@ TEST_F(ClientFileCommands, ImportRemembersTheDumpsFolder) {
             vaz::format(R"({{"dir":{},"files":[]}})", quoted(game_)));
   EXPECT_FALSE(
       invoke("import_inventory", vaz::format(R"({{"path":{}}})", quoted(dir_ / "none.txt"))));
+}
+
+std::set<std::string> names_in(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// The client's settings live in .ini files; a path naming anything else, typed relative to the
+// working folder as a system file's may be, is refused before it is read, backed up or written.
+TEST_F(ClientFileCommands, WritersRewriteOnlyTheGamesIniFiles) {
+  const auto etc = dir_ / "etc";
+  std::filesystem::create_directories(etc);
+  testing::ScopedWorkingFolder here(etc);
+  const std::string system_file = "127.0.0.1 localhost\n";
+  for (const auto* name : {"hosts", "Bob_LO1.ini.bak", "Bob.ini.txt", "ini"}) {
+    write_file(etc / name, system_file);
+  }
+  struct Writer {
+    std::string_view command, more_args;
+  };
+  const Writer writers[] = {
+      {"write_socials", R"(,"socials":[{"page":1,"button":1,"name":"N","color":0,"lines":[]}])"},
+      {"export_spellbook_to_game", R"(,"loadouts":[{"name":"A","slots":[5]}])"},
+  };
+  const auto before = names_in(etc);
+  for (const auto& w : writers) {
+    for (const std::string& typed :
+         {std::string("hosts"), std::string("Bob_LO1.ini.bak"), std::string("./Bob.ini.txt"),
+          std::string("ini"), (etc / "hosts").string()}) {
+      const auto path = typed.starts_with('/') ? typed : (etc / typed).string();
+      EXPECT_EQ(shown_reply(invoke(w.command,
+                                   vaz::format(R"({{"path":{}{}}})", to_json(typed), w.more_args))),
+                vaz::format("error: {} is not a game client .ini file; nothing was written", path))
+          << w.command << " " << typed;
+    }
+  }
+  EXPECT_EQ(names_in(etc), before);
+  for (const auto& name : before) EXPECT_EQ(read_bytes(etc / name), system_file) << name;
+
+  // The name's ".ini" may be in any case.
+  for (const auto& w : writers) {
+    for (const auto* name : {"Bob_LO1.INI", "Al_lo1.Ini"}) {
+      write_file(etc / name, "");
+      const auto reply = invoke(w.command, vaz::format(R"({{"path":"{}"{}}})", name, w.more_args));
+      ASSERT_TRUE(reply) << w.command << " " << name << ": " << reply.error();
+      EXPECT_NE(read_bytes(etc / name), "") << w.command << " " << name;
+    }
+  }
+}
+
+// A relative path names a file under the working folder, and every command that takes one says
+// which file it tried by its full path.
+TEST_F(ClientFileCommands, RelativePathsAreTakenAgainstTheWorkingFolder) {
+  const auto work = dir_ / "work";
+  std::filesystem::create_directories(work);
+  testing::ScopedWorkingFolder here(work);
+  struct Reader {
+    std::string_view command, more_args;
+  };
+  const Reader readers[] = {
+      {"read_socials", ""},        {"write_socials", R"(,"socials":[])"},
+      {"import_spellbook", ""},    {"export_spellbook_to_game", R"(,"loadouts":[])"},
+      {"import_inventory", ""},    {"lf_read", ""},
+      {"lf_import_inventory", ""}, {"import_build", ""},
+  };
+  for (const auto& r : readers) {
+    for (const std::string_view typed : {"Gone_LO1.ini", "../work/./Gone_LO1.ini"}) {
+      const auto reply = invoke(r.command, vaz::format(R"({{"path":"{}"{}}})", typed, r.more_args));
+      EXPECT_EQ(
+          reply ? "answered " + *reply : reply.error(),
+          vaz::format("could not read {}/{} (No such file or directory)", work.string(), typed))
+          << r.command;
+    }
+  }
+  // Found files answer with their full path too.
+  const auto filter = write_file(work / "LF_Bob_X.ini", "1^1^0^A\n");
+  EXPECT_TRUE(invoke("lf_read", R"({"path":"LF_Bob_X.ini"})")
+                  ->starts_with(vaz::format(R"({{"path":{},)", quoted(filter))));
+}
+
+// A game folder set or found through a relative path is remembered by its full path, so another
+// working folder finds the same one; an absolute path is kept as typed, not resolved.
+TEST_F(ClientFileCommands, GameFoldersAreRememberedByTheirFullPath) {
+  std::filesystem::create_directories(dir_ / "mygame");
+  std::filesystem::create_directories(dir_ / "Other");
+  std::filesystem::create_directories(dir_ / "elsewhere");
+  write_file(dir_ / "Other" / "Bob_Qeynos-Inventory.txt", "Location\tName\tID\n");
+  const auto stored = [] {
+    auto db = open_builds_db();
+    EXPECT_TRUE(db) << db.error();
+    auto value = read_game_dir_setting(*db);
+    return value && *value ? **value : std::string("(none)");
+  };
+  const auto listed_dir = [](const std::filesystem::path& folder) {
+    return vaz::format(R"({{"dir":{},"files":[)", quoted(folder));
+  };
+  {
+    testing::ScopedWorkingFolder here(dir_.path());
+    EXPECT_TRUE(
+        invoke("set_vaz_dir", R"({"path":"mygame"})")->starts_with(listed_dir(dir_ / "mygame")));
+    EXPECT_EQ(stored(), (dir_ / "mygame").string());
+  }
+  {
+    testing::ScopedWorkingFolder here(dir_ / "elsewhere");
+    EXPECT_TRUE(invoke("list_inventory_files")->starts_with(listed_dir(dir_ / "mygame")));
+    const struct {
+      std::string_view command;
+      std::string_view answer_has;
+    } imports[] = {{"import_inventory", R"("source_file":)"}, {"lf_import_inventory", ""}};
+    for (const auto& i : imports) {
+      ASSERT_TRUE(invoke("set_vaz_dir", vaz::format(R"({{"path":{}}})", quoted(dir_ / "mygame"))));
+      const auto reply = invoke(i.command, R"({"path":"../Other/Bob_Qeynos-Inventory.txt"})");
+      ASSERT_TRUE(reply) << i.command << ": " << reply.error();
+      const auto typed_dump = dir_ / "elsewhere" / "../Other/Bob_Qeynos-Inventory.txt";
+      if (!i.answer_has.empty()) {
+        EXPECT_NE(reply->find(vaz::format("{}{}", i.answer_has, quoted(typed_dump))),
+                  std::string::npos)
+            << *reply;
+      }
+      EXPECT_EQ(stored(), (dir_ / "elsewhere" / "../Other").string()) << i.command;
+    }
+  }
+  testing::ScopedWorkingFolder back(dir_ / "mygame");
+  EXPECT_TRUE(
+      invoke("list_inventory_files")->starts_with(listed_dir(dir_ / "elsewhere" / "../Other")));
+}
+
+// Without the client's spell list the numbers in a settings file name no spell, so the gems are
+// left empty; the answer says so and where the list was looked for, instead of reading as a
+// clean import.
+TEST_F(ClientFileCommands, ImportWithoutASpellListSaysWhyTheGemsAreEmpty) {
+  const auto file = write_file(dir_ / "Bob_Qeynos_LO1.ini",
+                               "[SpellLoadouts]\nSpellLoadout1.name=Raid\nSpellLoadout1.slot1=100\n"
+                               "SpellLoadout1.slot2=200\nSpellLoadout1.slot3=-1\n"
+                               "SpellLoadout1.slot4=100\nSpellLoadout2.slot1=200\n"
+                               "SpellLoadout2.slot2=100\nSpellLoadout2.slot3=200\n");
+  const auto nulls = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += i ? ",null" : "null";
+    return text;
+  };
+  const std::string empty_sets =
+      vaz::format(R"([{{"name":"Raid","slots":[{0}]}},{{"name":"","slots":[{0}]}}])", nulls(14));
+  const std::string spells_us = (game_ / "spells_us.txt").string();
+  struct Case {
+    std::string_view what;
+    std::function<void()> prepare;
+    std::string sets;
+    std::string no_spell_list;
+  };
+  const Case cases[] = {
+      {"no game folder", [] {}, empty_sets,
+       to_json(std::string("6 gem(s) were left empty because no spell list was found: "
+                           "spells_us.txt is read from the game folder, and no game folder is "
+                           "set"))},
+      {"no spells_us.txt", [] {}, empty_sets,
+       to_json(vaz::format("6 gem(s) were left empty because no spell list was found: could not "
+                           "read {} (No such file or directory)",
+                           spells_us))},
+      {"spells_us.txt not UTF-8", [&] { write_file(game_ / "spells_us.txt", "100^\xFF\n"); },
+       empty_sets,
+       to_json(vaz::format("6 gem(s) were left empty because no spell list was found: could not "
+                           "read {} (stream did not contain valid UTF-8)",
+                           spells_us))},
+      {"spells_us.txt without spells", [&] { write_file(game_ / "spells_us.txt", "\n"); },
+       empty_sets,
+       to_json(vaz::format(
+           "6 gem(s) were left empty because no spell list was found: {} lists no spells",
+           spells_us))},
+      {"a spell list",
+       [&] { write_file(game_ / "spells_us.txt", "100^Courage\n200^Minor Healing\n"); },
+       vaz::format(
+           R"([{{"name":"Raid","slots":[5,6,null,5,{}]}},{{"name":"","slots":[6,5,6,{}]}}])",
+           nulls(10), nulls(11)),
+       "null"},
+  };
+  for (const auto& c : cases) {
+    std::optional<ScopedEnv> no_game;
+    if (c.what == "no game folder") no_game.emplace("VAZ_GAME_DIR", std::nullopt);
+    c.prepare();
+    EXPECT_EQ(
+        shown_reply(invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file)))),
+        vaz::format(R"({{"loadouts":{},"no_spell_list":{}}})", c.sets, c.no_spell_list))
+        << c.what;
+  }
 }
 
 }  // namespace

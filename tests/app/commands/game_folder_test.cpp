@@ -56,5 +56,27 @@ TEST(GameFolder, RememberedThenEnvironmentThenNone) {
   remember_game_dir((dir / "saved").string());
 }
 
+// A relative folder means a place under the working folder, which changes from start to start: it
+// is never remembered, and one an earlier version remembered is not used, so the folder of the
+// environment answers instead until the folder is set again.
+TEST(GameFolder, ARelativeFolderIsNeitherRememberedNorUsed) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "saved");
+  std::filesystem::create_directories(dir / "env");
+  ScopedEnv store("VAZ_BUILDS_DB", (dir / "builds.db").string());
+  ScopedEnv env("VAZ_GAME_DIR", (dir / "env").string());
+  testing::ScopedWorkingFolder here(dir.path());
+
+  remember_game_dir("saved");
+  EXPECT_EQ(find_game_dir(), dir / "env");
+  for (const std::string_view stored : {"saved", "./saved/", "../"}) {
+    auto db = open_builds_db();
+    ASSERT_TRUE(db && store_game_dir_setting(*db, stored));
+    EXPECT_EQ(find_game_dir(), dir / "env") << stored;
+  }
+  remember_game_dir((dir / "saved").string());
+  EXPECT_EQ(find_game_dir(), dir / "saved");
+}
+
 }  // namespace
 }  // namespace vaz

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/gamefiles/client_file_version.hpp"
 #include "engine/support/format.hpp"
 #include "tests/app/commands/command_fixture.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
@@ -106,8 +107,8 @@ TEST_F(LootFilterFiles, ReadingMatchesGameDataAndTeachesTheCatalog) {
                         R"({{"item_id":1001,"filter_id":4,"icon_id":0,"name":"Alpha Cap",)"
                         R"("base_name":"Alpha Cap","tier":0,"pageid":12}},)"
                         R"({{"item_id":1002,"filter_id":2,"icon_id":0,"name":"Nowhere",)"
-                        R"("base_name":"Nowhere","tier":0,"pageid":null}}]}})",
-                        quoted(file)));
+                        R"("base_name":"Nowhere","tier":0,"pageid":null}}],"version":{}}})",
+                        quoted(file), to_json(client_file_version(file, read_bytes(file)))));
   EXPECT_EQ(shown(invoke("lf_catalog_search", R"({"query":""})")),
             R"([{"game_item_id":1001,"name":"Alpha Cap","icon_id":120,"pageid":12},)"
             R"({"game_item_id":1002,"name":"Nowhere","icon_id":66,"pageid":null}])");
@@ -124,13 +125,16 @@ TEST_F(LootFilterFiles, WritesTheNamedFileAndBacksUpTheOldOne) {
   const auto target = userdata_ / "LF_MrBob_EastTown.ini";
   const std::string args =
       vaz::format(R"({{"duvazezoz":" Mr. Bob","city":"East Town","entries":{}}})", entries);
-  EXPECT_EQ(invoke("lf_write", args), quoted(target));
+  const auto written_to_target = [&](const Result<std::string>& reply) {
+    return reply && reply->starts_with(vaz::format(R"({{"path":{},"version":)", quoted(target)));
+  };
+  EXPECT_TRUE(written_to_target(invoke("lf_write", args)));
   const std::string first = read_bytes(target);
   EXPECT_EQ(first,
             "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n1001^7^500^Alpha Cap +3\n-1^1^0^Beta Gamma\n");
   EXPECT_FALSE(std::filesystem::exists(userdata_ / "LF_MrBob_EastTown.ini.bak"));
-  EXPECT_EQ(invoke("lf_write", R"({"duvazezoz":"MrBob","city":"EastTown","entries":[]})"),
-            quoted(target));
+  EXPECT_TRUE(written_to_target(
+      invoke("lf_write", R"({"duvazezoz":"MrBob","city":"EastTown","entries":[]})")));
   EXPECT_EQ(read_bytes(target), "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n");
   EXPECT_EQ(read_bytes(userdata_ / "LF_MrBob_EastTown.ini.bak"), first);
 
@@ -159,6 +163,76 @@ TEST_F(LootFilterFiles, ImportingADumpFillsTheCatalogAndRemembersItsFolder) {
   EXPECT_EQ(invoke("lf_list_files"),
             vaz::format(R"({{"dir":"{}","files":[]}})", (elsewhere / "userdata").string()));
   EXPECT_FALSE(invoke("lf_import_inventory", R"({"path":"/nonexistent/x.txt"})"));
+}
+
+// The tab writes a filter back whole, so a save replaces only the version the tab read: lines the
+// game wrote since (even an edit that keeps the file's size and time), a file put where the tab
+// started a new one, and another character's file the names now point to all stay as they are.
+TEST_F(LootFilterFiles, ASaveReplacesOnlyTheVersionTheTabRead) {
+  constexpr std::string_view kHeader = "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n";
+  const auto file =
+      write_file(userdata_ / "LF_Bob_Qeynos.ini", std::string(kHeader) + "1001^1^0^Cap\n");
+  const auto version_in = [](const Result<std::string>& reply) -> std::string {
+    if (!reply) return "error: " + reply.error();
+    auto answer = parse_json(*reply);
+    return answer && answer->contains("version") ? (*answer)["version"].get<std::string>() : *reply;
+  };
+  const auto read = [&](const std::filesystem::path& path) {
+    return version_in(invoke("lf_read", vaz::format(R"({{"path":{}}})", quoted(path))));
+  };
+  const auto save = [&](std::string_view who, std::string_view version) {
+    return invoke("lf_write",
+                  vaz::format(R"({{"duvazezoz":"{}","city":"Qeynos","entries":)"
+                              R"([{{"item_id":1001,"filter_id":2,"icon_id":0,"name":"Cap"}}],)"
+                              R"("version":{}}})",
+                              who, version));
+  };
+  const std::string ours = std::string(kHeader) + "1001^2^0^Cap\n";
+  const auto changed = [&](const std::filesystem::path& path) {
+    return vaz::format("error: {} changed since the Loot Filter tab read it; nothing was written",
+                       path.string());
+  };
+  const auto not_read = [&](const std::filesystem::path& path) {
+    return vaz::format(
+        "error: {} already exists and the Loot Filter tab has not read it; nothing was written",
+        path.string());
+  };
+
+  const std::string first = read(file);
+  const std::string by_game = std::string(kHeader) + "1001^1^0^Cap\n2002^4^0^Blade\n";
+  write_file(file, by_game);
+  EXPECT_EQ(shown(save("Bob", to_json(first))), changed(file));
+  EXPECT_EQ(read_bytes(file), by_game);
+  EXPECT_FALSE(std::filesystem::exists(userdata_ / "LF_Bob_Qeynos.ini.bak"));
+
+  // Read again, the save goes through and answers the version it wrote, which saves again.
+  auto saved = save("Bob", to_json(read(file)));
+  ASSERT_TRUE(saved) << saved.error();
+  EXPECT_EQ(read_bytes(file), ours);
+  EXPECT_EQ(read_bytes(userdata_ / "LF_Bob_Qeynos.ini.bak"), by_game);
+  EXPECT_TRUE(saved->starts_with(vaz::format(R"({{"path":{},"version":)", quoted(file))));
+  const std::string written = version_in(saved);
+  EXPECT_EQ(written, read(file));
+  ASSERT_TRUE(save("Bob", to_json(written)));
+
+  // An edit of the same size at the same time is still another version.
+  const std::string same_size = std::string(kHeader) + "1001^3^0^Cap\n";
+  write_file(file, same_size);
+  EXPECT_EQ(shown(save("Bob", to_json(written))), changed(file));
+  EXPECT_EQ(read_bytes(file), same_size);
+
+  // A new filter (no version), or this version saved under names that point at another file,
+  // never replaces a file that is there; where nothing is, it is written.
+  const auto other = write_file(userdata_ / "LF_Al_Qeynos.ini", by_game);
+  EXPECT_EQ(shown(save("Bob", "null")), not_read(file));
+  EXPECT_EQ(shown(save("Al", to_json(read(file)))), not_read(other));
+  EXPECT_EQ(shown(save("Al", R"("garbage")")), not_read(other));
+  EXPECT_EQ(read_bytes(file), same_size);
+  EXPECT_EQ(read_bytes(other), by_game);
+  EXPECT_TRUE(save("Cy", "null"));
+  EXPECT_EQ(read_bytes(userdata_ / "LF_Cy_Qeynos.ini"), ours);
+  EXPECT_TRUE(save("Di", to_json(read(file))));
+  EXPECT_EQ(read_bytes(userdata_ / "LF_Di_Qeynos.ini"), ours);
 }
 
 }  // namespace

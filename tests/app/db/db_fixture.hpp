@@ -1,6 +1,6 @@
 #pragma once
 // Small databases built from SQL text for the tests of the data layer, and scoped environment
-// variables and folders for the tests of locations.
+// variables, folders and working folders for the tests of locations.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -71,6 +71,24 @@ class ScopedEnv {
   }
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// Makes `folder` the working folder for the scope and returns to the one before afterwards.
+class ScopedWorkingFolder {
+ public:
+  explicit ScopedWorkingFolder(const std::filesystem::path& folder)
+      : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~ScopedWorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+  }
+  ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+  ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path old_;
 };
 
 }  // namespace vaz::testing

@@ -73,7 +73,7 @@ const CASES: [string, () => Promise<unknown>, object][] = [
   ['import_inventory', () => api.import_inventory('/i'), { path: '/i' }],
   ['lf_list_files', () => api.lf_list_files(), {}],
   ['lf_read', () => api.lf_read('/l'), { path: '/l' }],
-  ['lf_write', () => api.lf_write('Zed', 'Town', [entry]), { duvazezoz: 'Zed', city: 'Town', entries: [entry] }],
+  ['lf_write', () => api.lf_write('Zed', 'Town', [entry], 'v1'), { duvazezoz: 'Zed', city: 'Town', entries: [entry], version: 'v1' }],
   ['lf_import_inventory', () => api.lf_import_inventory('/i'), { path: '/i' }],
   ['lf_catalog_count', () => api.lf_catalog_count(), {}],
   ['lf_catalog_search', () => api.lf_catalog_search('sword'), { query: 'sword', limit: null }],

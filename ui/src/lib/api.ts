@@ -65,7 +65,7 @@ export const list_inventory_files = () => call<T.InventoryFileList>('list_invent
 export const set_vaz_dir = (path: string) => call<T.InventoryFileList>('set_vaz_dir', { path });
 export const export_spellbook = (buildName: string, loadouts: T.SpellLoadout[]) =>
   call<string>('export_spellbook', { buildName, loadouts });
-export const import_spellbook = (path: string) => call<T.SpellLoadout[]>('import_spellbook', { path });
+export const import_spellbook = (path: string) => call<T.SpellSetImport>('import_spellbook', { path });
 export const export_spellbook_to_game = (path: string, loadouts: T.SpellLoadout[]) =>
   call<T.SpellSetWriteResult>('export_spellbook_to_game', { path, loadouts });
 export const read_socials = (path: string) => call<T.Social[]>('read_socials', { path });
@@ -78,8 +78,9 @@ export const import_inventory = (path: string) => call<T.InventoryImport>('impor
 // loot filter and farm
 export const lf_list_files = () => call<T.LfFileList>('lf_list_files');
 export const lf_read = (path: string) => call<T.LfFileContent>('lf_read', { path });
-export const lf_write = (duvazezoz: string, city: string, entries: T.LfEntry[]) =>
-  call<string>('lf_write', { duvazezoz, city, entries });
+/** `version`: the version of the file the tab holds (read or written), null for a new filter. */
+export const lf_write = (duvazezoz: string, city: string, entries: T.LfEntry[], version: string | null) =>
+  call<T.LfWritten>('lf_write', { duvazezoz, city, entries, version });
 export const lf_import_inventory = (path: string) => call<number>('lf_import_inventory', { path });
 export const lf_catalog_count = () => call<number>('lf_catalog_count');
 export const lf_catalog_search = (query: string, limit?: number | null) =>

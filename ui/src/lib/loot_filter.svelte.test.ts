@@ -39,7 +39,7 @@ describe('saving', () => {
 
   it('writes the trimmed names and only the entries with an id, then lists the files again', async () => {
     const h = host({
-      lf_write: async () => '/g/userdata/LF_Bob_qeynos.ini',
+      lf_write: async () => ({ path: '/g/userdata/LF_Bob_qeynos.ini', version: 'v1' }),
       lf_list_files: async () => ({ dir: '/g/userdata', files: [] }),
     });
     const lf = new LootFilter();
@@ -48,12 +48,52 @@ describe('saving', () => {
     lf.entries = [entry(1), entry(0), entry(2, 7), entry(-1), entry(3)];
     lf.dirty = true;
     await lf.save();
-    expect(h.sent('lf_write')[0]!.args).toEqual({ duvazezoz: 'Bob', city: 'qeynos', entries: [entry(1), entry(2, 7), entry(3)] });
+    expect(h.sent('lf_write')[0]!.args).toEqual({
+      duvazezoz: 'Bob', city: 'qeynos', entries: [entry(1), entry(2, 7), entry(3)], version: null,
+    });
     expect(h.sent('lf_list_files')).toHaveLength(1);
-    expect(lf).toMatchObject({ path: '/g/userdata/LF_Bob_qeynos.ini', dirty: false, busy: false });
+    expect(lf).toMatchObject({ path: '/g/userdata/LF_Bob_qeynos.ini', version: 'v1', dirty: false, busy: false });
     expect(lf.flashText).toBe('Saved 3 entries. 2 pending item(s) with no game id yet were skipped.');
     await vi.advanceTimersByTimeAsync(4000);
     expect(lf.flashText).toBeNull();
+  });
+
+  it('replaces only the version it read: a refused save offers to read the file again, and then saves', async () => {
+    const path = '/g/userdata/LF_Bob_Qeynos.ini';
+    const refusal = `${path} changed since the Loot Filter tab read it; nothing was written`;
+    let disk = { version: 'v1', entries: [entry(1)] };
+    const h = host({
+      lf_read: async () => ({ path, duvazezoz: 'Bob', city: 'Qeynos', entries: structuredClone(disk.entries), version: disk.version }),
+      lf_write: async (args) => {
+        if (args['version'] !== disk.version) return Promise.reject(refusal);
+        disk = { version: `${disk.version}+`, entries: args['entries'] as LfEntry[] };
+        return { path, version: disk.version };
+      },
+      lf_list_files: async () => ({ dir: '/g/userdata', files: [] }),
+      lf_catalog_count: async () => 2,
+    });
+    const lf = new LootFilter();
+    await lf.load(path);
+    lf.setCode(lf.entries[0]!, 3);
+    // The game adds a line after the tab read the file.
+    disk = { version: 'v2', entries: [entry(1), entry(2)] };
+    await lf.save();
+    expect(lf).toMatchObject({ error: refusal, rereadable: true, dirty: true, version: 'v1' });
+    expect(disk.entries).toEqual([entry(1), entry(2)]);
+
+    await lf.readAgain();
+    expect(lf).toMatchObject({ entries: [entry(1), entry(2)], version: 'v2', rereadable: false, dirty: false, error: null });
+    lf.setCode(lf.entries[0]!, 3);
+    await lf.save();
+    expect(h.sent('lf_write').map((c) => c.args['version'])).toEqual(['v1', 'v2']);
+    expect(disk.entries).toEqual([entry(1, 3), entry(2)]);
+    expect(lf).toMatchObject({ version: 'v2+', error: null, rereadable: false });
+
+    // A new filter holds no version, and a refusal then has no file to read again.
+    lf.startNew();
+    await lf.save();
+    expect(h.sent('lf_write').at(-1)!.args['version']).toBeNull();
+    expect(lf).toMatchObject({ error: refusal, rereadable: false });
   });
 });
 

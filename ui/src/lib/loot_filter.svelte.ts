@@ -27,6 +27,10 @@ export class LootFilter {
   character = $state('');
   city = $state('');
   path = $state<string | null>(null);
+  /** The version of `path` the tab holds, read or written; a save replaces only that one. */
+  version = $state<string | null>(null);
+  /** A save was refused while the tab held a file: it offers to read that file again. */
+  rereadable = $state(false);
   entries = $state<LfEntry[]>([]);
   dirty = $state(false);
   busy = $state(false);
@@ -83,6 +87,8 @@ export class LootFilter {
       if (content.duvazezoz !== null) this.character = content.duvazezoz;
       if (content.city !== null) this.city = content.city;
       this.path = content.path;
+      this.version = content.version;
+      this.rereadable = false;
       this.dirty = false;
       await this.readCount();  // reading a file harvests its ids into the catalog
       this.flash(loaded_flash(content.entries.length, this.character, this.city));
@@ -98,9 +104,16 @@ export class LootFilter {
     if (path) await this.load(path);
   }
 
+  /** Reads the file the tab holds as it is now, dropping the edits not saved. */
+  async readAgain(): Promise<void> {
+    if (this.path) await this.load(this.path);
+  }
+
   startNew(): void {
     this.entries = [];
     this.path = null;
+    this.version = null;
+    this.rereadable = false;
     this.dirty = false;
     this.flash('Started a new, empty filter. Set the character + city, add items, then Save.');
   }
@@ -116,13 +129,16 @@ export class LootFilter {
     const { write, skipped } = split_for_save(this.entries);
     this.busy = true;
     try {
-      const written = await api.lf_write(character, city, $state.snapshot(write));
-      this.path = written;
+      const written = await api.lf_write(character, city, $state.snapshot(write), this.version);
+      this.path = written.path;
+      this.version = written.version;
+      this.rereadable = false;
       this.dirty = false;
       await this.listFiles();
-      this.flash(saved_flash(write.length, skipped, written));
+      this.flash(saved_flash(write.length, skipped, written.path));
     } catch (e) {
       this.error = error_text(e);
+      this.rereadable = this.path !== null;
     } finally {
       this.busy = false;
     }

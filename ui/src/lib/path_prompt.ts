@@ -3,6 +3,15 @@
 import type { DialogOptions } from './bridge';
 import { open_layer } from './layers';
 
+/**
+ * The host takes a relative path against its own working folder, which the user cannot see from
+ * the page, so the prompt asks for a full one.
+ */
+export const RELATIVE_PATH = 'This is a relative path: type the full path, starting with /';
+
+/** Why the prompt does not take `path` (already trimmed, not empty), or null when it does. */
+export const path_refusal = (path: string): string | null => (path.startsWith('/') ? null : RELATIVE_PATH);
+
 function describe(options: DialogOptions): string {
   if (options.title) return options.title;
   if (options.directory) return 'Folder path';
@@ -25,6 +34,10 @@ export function ask_path(options: DialogOptions, doc: Document = document): Prom
     input.value = options.defaultPath ?? '';
     input.spellcheck = false;
     label.append(input);
+    // The line keeps its room while empty, so a refusal moves none of the controls.
+    const refusal = doc.createElement('div');
+    refusal.className = 'path-prompt-error';
+    refusal.setAttribute('role', 'alert');
     const row = doc.createElement('div');
     row.className = 'modal-foot';
     const cancel = doc.createElement('button');
@@ -35,7 +48,7 @@ export function ask_path(options: DialogOptions, doc: Document = document): Prom
     ok.className = 'primary';
     ok.textContent = 'Open';
     row.append(cancel, ok);
-    box.append(label, row);
+    box.append(label, refusal, row);
     backdrop.append(box);
 
     let release = () => {};
@@ -47,7 +60,11 @@ export function ask_path(options: DialogOptions, doc: Document = document): Prom
     box.addEventListener('submit', (e) => {
       e.preventDefault();
       const path = input.value.trim();
-      finish(path === '' ? null : path);
+      if (path === '') return finish(null);
+      const refused = path_refusal(path);
+      if (refused === null) return finish(path);
+      refusal.textContent = refused;
+      input.focus();
     });
     cancel.addEventListener('click', () => finish(null));
     backdrop.addEventListener('click', (e) => {

@@ -5,6 +5,7 @@ import {
   focus_level_factor,
   focus_sources,
   group_castable,
+  imported_sets_text,
   organize,
   scribe_on_empty,
   sets_to_export,
@@ -80,6 +81,12 @@ describe('texts', () => {
     );
     expect(wrote_sets_text(0, 'C:\\g\\x.ini', null, 0)).toBe('wrote 0 set(s) to x.ini');
     expect(spread_text(24)).toBe('page 49 | 50 of 50  ·  400 squares');
+  });
+
+  it('reports an import, and why its gems are empty when no spell list was found', () => {
+    expect(imported_sets_text(2, 6, null)).toBe('imported 2 loadout(s), 6 spell(s) scribed');
+    const why = '6 gem(s) were left empty because no spell list was found: could not read /g/spells_us.txt (No such file or directory)';
+    expect(imported_sets_text(2, 0, why)).toBe(`imported 2 loadout(s), 0 spell(s) scribed · ⚠ ${why}`);
   });
 });
 

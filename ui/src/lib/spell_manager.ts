@@ -179,6 +179,12 @@ export function scribe_on_empty(book: Record<string, number>, ids: readonly numb
 
 export const file_name_of = (path: string): string => path.split(/[\\/]/).pop() ?? path;
 
+/** After an import: the sets and spells taken, and why gems were left empty when the back end says. */
+export function imported_sets_text(sets: number, scribed: number, no_spell_list: string | null): string {
+  const text = `imported ${sets} loadout(s), ${scribed} spell(s) scribed`;
+  return no_spell_list ? `${text} · ⚠ ${no_spell_list}` : text;
+}
+
 export function wrote_sets_text(sets_written: number, path: string, backup: string | null, unresolved: number): string {
   let text = `wrote ${sets_written} set(s) to ${file_name_of(path)}`;
   if (backup) text += ` · backup: ${file_name_of(backup)}`;

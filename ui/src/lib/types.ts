@@ -475,6 +475,12 @@ export interface LoadoutFile {
   modified_epoch: number;
 }
 
+export interface SpellSetImport {
+  loadouts: SpellLoadout[];
+  /** Why the gems naming a spell were left empty when no spell list was found, else null. */
+  no_spell_list: string | null;
+}
+
 export interface SpellSetWriteResult {
   path: string;
   backup: string | null;
@@ -562,6 +568,14 @@ export interface LfFileContent {
   duvazezoz: string | null;
   city: string | null;
   entries: LfEntry[];
+  /** The version read, which a save sends back so that it replaces only this version. */
+  version: string;
+}
+
+export interface LfWritten {
+  path: string;
+  /** The version written, for the next save. */
+  version: string;
 }
 
 export interface KnownGameItem {
