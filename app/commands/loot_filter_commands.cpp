@@ -119,15 +119,15 @@ Reply lf_read_command(Args& args) {
 // The tab writes a filter back whole, so it may replace only the version it holds (`held`; none
 // for a new filter): the file at `target` must be that version, or there must be none. Answers the
 // identity of the file checked, for the write to check again as it puts the new file in place.
-Result<std::optional<FileIdentity>> replaceable_version(const std::filesystem::path& target,
-                                                        const std::optional<std::string>& held) {
+Result<ReadVersion> replaceable_version(const std::filesystem::path& target,
+                                        const std::optional<std::string>& held) {
   std::error_code ignored;
   // Nothing there is nothing to lose; what is no file the write itself refuses, naming it.
   if (!std::filesystem::is_regular_file(target, ignored)) return std::nullopt;
   TRY(file, read_client_file(target));
   switch (held_version(held, target, file.text)) {
     case HeldVersion::current:
-      return std::optional(file.identity);
+      return ReadVersion(file.identity);
     case HeldVersion::outdated:
       return fail(vaz::format(kChangedSinceRead, target.string()));
     case HeldVersion::other:
@@ -154,10 +154,10 @@ Reply lf_write_command(Args& args) {
   const auto name = lf_file_name(duvazezoz, city);
   if (!name) return fail(std::string(kNamesRequired));
   const std::filesystem::path target = *folder / *name;
-  std::optional<FileIdentity> as_read;
+  std::optional<ReadVersion> as_read;
   if (held) {
     TRY(checked, replaceable_version(target, *held));
-    as_read = checked;
+    as_read.emplace(checked);
   }
   const std::string text = lf_file_text(entries);
   TRY_VOID(write_client_file(target, text, as_read));

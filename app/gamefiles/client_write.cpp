@@ -90,10 +90,10 @@ std::string one_line(std::string_view text) {
 
 Result<std::optional<std::filesystem::path>> write_client_file(
     const std::filesystem::path& target, std::string_view text,
-    const std::optional<FileIdentity>& as_read) {
+    const std::optional<ReadVersion>& as_read) {
   auto file = file_to_replace(target, text.size());
   if (!file) return nothing_written(file.error());
-  if (as_read && file->found != as_read) return changed_meanwhile(target);
+  if (as_read && file->found != *as_read) return changed_meanwhile(target);
   // Held from before the backup to after the rename, so that no other copy of the program writes
   // in the folder between them.
   TRY(lock, lock_for_writing(file->path, target));

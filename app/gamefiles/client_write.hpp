@@ -30,14 +30,18 @@ std::string one_line(std::string_view text);
 // - the text goes to a temporary file beside the file, synced, then renamed over it, so the file
 //   is always the old one or the new one, whole, and keeps its permission bits. A link is followed:
 //   the file it points to is replaced and the link stays.
-// Only the file the text was built from is replaced: `as_read`, the version the caller read, else
-// what the path held when the write began; a file changed, removed or put there meanwhile stays as
-// it is and the write is refused. Every failure names the file, and one after the backup was made
+// Only the file the text was built from is replaced: `as_read`, the version the caller read (none
+// inside: there was no file, so only an empty place is taken), else what the path held when the
+// write began; a file changed, removed or put there meanwhile stays as it is and the write is
+// refused. Every failure names the file, and one after the backup was made
 // says that the backup holds the file as it was.
 // Answers the backup's path, or none when there was no file to back up.
+// The version of a file its writer read: the file's identity, or none when there was no file.
+using ReadVersion = std::optional<FileIdentity>;
+
 Result<std::optional<std::filesystem::path>> write_client_file(
     const std::filesystem::path& target, std::string_view text,
-    const std::optional<FileIdentity>& as_read = std::nullopt);
+    const std::optional<ReadVersion>& as_read = std::nullopt);
 
 // The same write for a file of ours (desktop exports), without a backup.
 Result<void> write_export_file(const std::filesystem::path& target, std::string_view text);

@@ -106,6 +106,20 @@ TEST(ClientWrite, ReplacesOnlyTheVersionItWasBuiltFrom) {
   EXPECT_EQ(read_bytes(dir / "Bob.ini.bak"), "changed meanwhile");
 }
 
+// A writer that found no file takes only an empty place: a file another program made since is
+// kept, and no backup is made of it.
+TEST(ClientWrite, AWriterThatFoundNoFileLeavesOneMadeSince) {
+  TempDir dir;
+  const auto target = dir / "LF_Bob_Qeynos.ini";
+  const ReadVersion none;
+  write_file(target, "made by the game meanwhile");
+  EXPECT_EQ(write_client_file(target, "new filter", none),
+            Result<std::optional<std::filesystem::path>>(fail(vaz::format(
+                "{} changed while it was being written; nothing was written", target.string()))));
+  EXPECT_EQ(read_bytes(target), "made by the game meanwhile");
+  EXPECT_FALSE(std::filesystem::exists(dir / "LF_Bob_Qeynos.ini.bak"));
+}
+
 TEST(ClientWrite, FailedBackupWritesNothing) {
   TempDir dir;
   const auto target = write_file(dir / "Bob.ini", "keep me");
