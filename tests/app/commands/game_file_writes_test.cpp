@@ -3,15 +3,11 @@
 // goes, private and read-only files, a full disk, content past the read limit, the longest names
 // and the temporary files of killed writes.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,6 +27,7 @@
 #include "engine/model/build_input.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
+#include "tests/app/child_run.hpp"
 #include "tests/app/commands/command_fixture.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
 #include "tests/app/platform/placing_calls_fixture.hpp"
@@ -39,6 +36,9 @@ namespace vaz {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::drop_to_nobody;
+using testing::fill;
+using testing::in_child;
 using testing::invoke;
 using testing::read_bytes;
 using testing::ScopedEnv;
@@ -48,7 +48,7 @@ using Names = std::set<std::string>;
 constexpr std::string_view kOld = "[Socials]\nPage1Button1Name=old\n";
 constexpr std::string_view kOlder = "older\n";
 constexpr std::string_view kVictim = "a file outside the game folder\n";
-constexpr uid_t kUnprivileged = 65534;  // nobody
+constexpr uid_t kUnprivileged = testing::kNobody;
 
 std::string json_text(std::string_view text) {
   return to_json(std::string(text));
@@ -105,36 +105,6 @@ Names entries(const fs::path& folder) {
     if (entry.path().filename() != "userdata") names.insert(entry.path().filename().string());
   }
   return names;
-}
-
-// Runs `body` in a forked child and answers the text it returned, so that what the child changes
-// about its process (its user, its mounts, its limits) ends with it.
-std::string in_child(const std::function<std::string()>& body) {
-  int out[2];
-  if (::pipe(out) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(out[0]);
-    const std::string answer = body();
-    std::string_view text = answer;
-    while (!text.empty()) {
-      const ssize_t put = ::write(out[1], text.data(), text.size());
-      if (put <= 0) break;
-      text.remove_prefix(static_cast<size_t>(put));
-    }
-    ::_exit(0);
-  }
-  ::close(out[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += " (the child ended abnormally)";
-  return text;
 }
 
 class GameFileWrites : public testing::ExportHome {
@@ -298,16 +268,6 @@ TEST_F(GameFileWrites, ExportsKeepTheirPermissionsAndLinks) {
   }
 }
 
-// Drops to an unprivileged user where the test runs as root; answers why it could not.
-std::optional<std::string> become_unprivileged() {
-  if (::geteuid() != 0) return std::nullopt;
-  if (::setgroups(0, nullptr) == 0 && ::setgid(kUnprivileged) == 0 &&
-      ::setuid(kUnprivileged) == 0) {
-    return std::nullopt;
-  }
-  return std::string(std::strerror(errno));
-}
-
 constexpr std::string_view kCannotDrop = "cannot drop to an unprivileged user: ";
 
 TEST_F(GameFileWrites, AFileTheUserMayNotWriteIsRefusedUntouched) {
@@ -323,7 +283,7 @@ TEST_F(GameFileWrites, AFileTheUserMayNotWriteIsRefusedUntouched) {
     ::chmod(file.c_str(), 0444);
     ::chmod(backup.c_str(), 0444);
     const std::string answers = in_child([&] {
-      if (auto why = become_unprivileged()) return std::string(kCannotDrop) + *why;
+      if (auto why = drop_to_nobody()) return std::string(kCannotDrop) + *why;
       return shown(write(w)) + "\n" + shown(write(w));
     });
     if (answers.starts_with(kCannotDrop)) GTEST_SKIP() << answers;
@@ -341,20 +301,8 @@ TEST_F(GameFileWrites, AFileTheUserMayNotWriteIsRefusedUntouched) {
 // Makes `folder` a small file system of its own where this process may mount one, in a mount
 // namespace of its own that ends with it; answers the system's text for a full one.
 std::optional<std::string> small_file_system_at(const fs::path& folder) {
-  if (::unshare(CLONE_NEWNS) != 0) return std::nullopt;
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return std::nullopt;
-  if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) return std::nullopt;
+  if (testing::mount_small_file_system(folder)) return std::nullopt;
   return std::strerror(ENOSPC);
-}
-
-// Writes into `folder` until it is full.
-void fill(const fs::path& folder) {
-  const std::string block(4096, 'f');
-  std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
-  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-         std::fflush(filler) == 0) {
-  }
-  std::fclose(filler);
 }
 
 // Where no file system can be mounted: no file of this process may grow past a limit, which
@@ -588,7 +536,7 @@ TEST_F(GameFileWrites, FilesAndBackupsKeepTheFilesOwner) {
       ASSERT_EQ(::chown(file_of(w).c_str(), c.owner, c.owner), 0);
       const std::string answer = in_child([&] {
         if (c.by_the_user) {
-          if (auto why = become_unprivileged()) return std::string(kCannotDrop) + *why;
+          if (auto why = drop_to_nobody()) return std::string(kCannotDrop) + *why;
         }
         return shown(write(w));
       });
@@ -619,7 +567,7 @@ TEST_F(GameFileWrites, AFolderTheUserMayNotListIsWrittenUnlocked) {
       ASSERT_EQ(::chown(folder.c_str(), kUnprivileged, kUnprivileged), 0);
     }
     const std::string answer = in_child([&] {
-      if (auto why = become_unprivileged()) return std::string(kCannotDrop) + *why;
+      if (auto why = drop_to_nobody()) return std::string(kCannotDrop) + *why;
       lay_out(w, kOld, kOlder);
       ::chmod(folder.c_str(), 0300);
       return shown(write(w));
@@ -659,7 +607,7 @@ TEST_F(GameFileWrites, AFailureAfterTheBackupNamesTheFileAndTheBackup) {
       }
       const std::string answer = in_child([&] {
         if (c.shared_folder) {
-          if (auto why = become_unprivileged()) return std::string(kCannotDrop) + *why;
+          if (auto why = drop_to_nobody()) return std::string(kCannotDrop) + *why;
           if (::geteuid() == 0 || ::getuid() != kUnprivileged) return std::string(kCannotDrop);
         } else {
           limit_file_sizes();
