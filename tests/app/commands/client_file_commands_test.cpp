@@ -48,6 +48,17 @@ class ClientFileCommands : public testing::ExportHome {
   ScopedEnv game_env_{"VAZ_GAME_DIR", game_.string()};
 };
 
+// Every command that reads the file at its "path", with what else it needs.
+struct PathReader {
+  std::string_view command;
+  std::string_view more_args;
+};
+constexpr PathReader kPathReaders[] = {
+    {"read_socials", ""},        {"write_socials", R"(,"socials":[])"},
+    {"import_spellbook", ""},    {"export_spellbook_to_game", R"(,"loadouts":[])"},
+    {"import_inventory", ""},    {"lf_read", ""},
+    {"lf_import_inventory", ""}, {"import_build", ""},
+};
 TEST_F(ClientFileCommands, SpellSetsWrittenIntoTheGameAndReadBack) {
   write_file(game_ / "spells_us.txt", "100^Courage\n200^minor healing^x\n");
   const std::string original =
@@ -122,17 +133,7 @@ TEST_F(ClientFileCommands, AFailedReadNamesTheFile) {
       {fifo, "the path does not name a regular file"},
       {large, "the file is larger than 16 MiB"},
   };
-  struct Reader {
-    std::string_view command;
-    std::string_view more_args;
-  };
-  const Reader readers[] = {
-      {"read_socials", ""},        {"write_socials", R"(,"socials":[])"},
-      {"import_spellbook", ""},    {"export_spellbook_to_game", R"(,"loadouts":[])"},
-      {"import_inventory", ""},    {"lf_read", ""},
-      {"lf_import_inventory", ""}, {"import_build", ""},
-  };
-  for (const auto& r : readers) {
+  for (const auto& r : kPathReaders) {
     for (const auto& f : faults) {
       const auto reply =
           invoke(r.command, vaz::format(R"({{"path":{}{}}})", quoted(f.path), r.more_args));
@@ -374,16 +375,7 @@ TEST_F(ClientFileCommands, RelativePathsAreTakenAgainstTheWorkingFolder) {
   const auto work = dir_ / "work";
   std::filesystem::create_directories(work);
   testing::ScopedWorkingFolder here(work);
-  struct Reader {
-    std::string_view command, more_args;
-  };
-  const Reader readers[] = {
-      {"read_socials", ""},        {"write_socials", R"(,"socials":[])"},
-      {"import_spellbook", ""},    {"export_spellbook_to_game", R"(,"loadouts":[])"},
-      {"import_inventory", ""},    {"lf_read", ""},
-      {"lf_import_inventory", ""}, {"import_build", ""},
-  };
-  for (const auto& r : readers) {
+  for (const auto& r : kPathReaders) {
     for (const std::string_view typed : {"Gone_LO1.ini", "../work/./Gone_LO1.ini"}) {
       const auto reply = invoke(r.command, vaz::format(R"({{"path":"{}"{}}})", typed, r.more_args));
       EXPECT_EQ(
