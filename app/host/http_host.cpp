@@ -31,6 +31,11 @@ namespace {
 // careless client cannot make the planner hold gigabytes: the program's one input limit.
 constexpr goffset kMaxBodyBytes = kMaxReadFileBytes;
 
+// The status for a request head too large to take (RFC 6585), which the server's own table of
+// statuses does not have.
+constexpr guint kHeadTooLarge = 431;
+constexpr std::string_view kHeadTooLargePhrase = "Request Header Fields Too Large";
+
 // Events queued for a reader that does not read them are dropped with the reader past this.
 constexpr size_t kMaxEventBacklogBytes = 256 * 1024;
 
@@ -179,6 +184,17 @@ void refuse_early(SoupServerMessage* msg, guint status, std::string_view why) {
   refuse(msg, status, why);
 }
 
+// A refusal written straight to the connection, which then closes, for a request the server
+// does not answer itself.
+std::string closing_refusal(guint status, std::string_view phrase, std::string_view why) {
+  const std::string body = json_text(format("the planner refused the request: {}", why));
+  return format(
+      "HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n"
+      "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: "
+      "close\r\n\r\n{}",
+      status, phrase, body.size(), body);
+}
+
 // A body past the limit is not read at all: it may never end. The connection is taken from the
 // server, answered and closed, so nothing after the head is taken for a request.
 void refuse_and_close(const HttpHost& host, SoupServerMessage* msg, guint status,
@@ -186,12 +202,7 @@ void refuse_and_close(const HttpHost& host, SoupServerMessage* msg, guint status
   GSocket* socket = host.listener->socket_of(msg);
   GIOStream* stream = soup_server_message_steal_connection(msg);
   if (!stream) return;
-  const std::string body = json_text(format("the planner refused the request: {}", why));
-  const std::string answer = format(
-      "HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n"
-      "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: "
-      "close\r\n\r\n{}",
-      status, soup_status_get_phrase(status), body.size(), body);
+  const std::string answer = closing_refusal(status, soup_status_get_phrase(status), why);
   g_output_stream_write_all(g_io_stream_get_output_stream(stream), answer.data(), answer.size(),
                             nullptr, nullptr, nullptr);
   // The client reads the answer to its end; the server's side then closes.
@@ -487,7 +498,11 @@ int run_http_host(const HttpHostOptions& options) {
   g_signal_connect(server.get(), "request-read", G_CALLBACK(explain_refusal), nullptr);
   soup_server_add_early_handler(server.get(), nullptr, check_request, &host, nullptr);
   soup_server_add_handler(server.get(), nullptr, handle_request, &host, nullptr);
-  auto listener = HttpListener::listen(server.get(), options.port);
+  // One status for a long line and for long headers: the limit is on the two together.
+  auto listener =
+      HttpListener::listen(server.get(), options.port,
+                           closing_refusal(kHeadTooLarge, kHeadTooLargePhrase,
+                                           "the request line and headers are larger than 64 KiB"));
   if (!listener) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u: %s\n", unsigned(options.port),
                  listener.error().c_str());

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/host/watched_connection.hpp"
 #include "engine/support/format.hpp"
 
 namespace vaz {
@@ -43,20 +44,39 @@ uint16_t peer_port(GSocketAddress* address) {
 
 }  // namespace
 
+// An open connection, the stream the server reads it through, and the request the server last
+// started on it.
+struct OpenConnection {
+  OpenConnection(GSocketConnection* c, GIOStream* s) : connection(c), stream(s) {
+    g_weak_ref_init(&request, nullptr);
+  }
+  ~OpenConnection() { g_weak_ref_clear(&request); }
+  OpenConnection(const OpenConnection&) = delete;
+  OpenConnection& operator=(const OpenConnection&) = delete;
+
+  GSocketConnection* connection;
+  GIOStream* stream;
+  GWeakRef request;
+};
+
 struct HttpListener::State {
   SoupServer* server = nullptr;
   GSocket* socket = nullptr;
   ListenerLimits limits;
+  std::string head_too_large;
   GSource* accepting = nullptr;  // null while paused
   guint retry = 0;
   // Every open connection, by its peer's port (unique on loopback among open connections): the
   // server does not hand out the socket of a connection it was given as a stream.
-  std::unordered_map<uint16_t, GObject*> connections;
+  std::unordered_map<uint16_t, OpenConnection> connections;
   std::unordered_map<SoupServerMessage*, guint> request_deadlines;
   std::vector<gulong> server_handlers;
 
   ~State() {
-    for (const auto& [port, c] : connections) g_object_weak_unref(c, connection_gone, this);
+    for (const auto& [port, c] : connections) {
+      watched_connection_forget(c.stream);
+      g_object_weak_unref(G_OBJECT(c.connection), connection_gone, this);
+    }
     for (const auto& [msg, source] : request_deadlines) {
       g_source_remove(source);
       g_object_weak_unref(G_OBJECT(msg), message_gone, this);
@@ -138,12 +158,18 @@ struct HttpListener::State {
     g_object_unref(accepted);
     // Known before the server sees it: a request already waiting is served at once.
     const uint16_t port = peer_port(remote);
-    connections[port] = G_OBJECT(connection);
-    if (soup_server_accept_iostream(server, G_IO_STREAM(connection), local, remote, nullptr)) {
+    GIOStream* stream = watched_connection_new(connection, [this, port, connection](bool sending) {
+      before_close(port, connection, sending);
+    });
+    connections.erase(port);
+    connections.try_emplace(port, connection, stream);
+    if (soup_server_accept_iostream(server, stream, local, remote, nullptr)) {
       g_object_weak_ref(G_OBJECT(connection), connection_gone, this);
     } else {
+      watched_connection_forget(stream);
       connections.erase(port);
     }
+    g_object_unref(stream);
     g_object_unref(connection);
     if (local) g_object_unref(local);
     if (remote) g_object_unref(remote);
@@ -151,8 +177,9 @@ struct HttpListener::State {
 
   static void connection_gone(gpointer data, GObject* connection) {
     auto* state = static_cast<State*>(data);
-    std::erase_if(state->connections,
-                  [&](const auto& entry) { return entry.second == connection; });
+    std::erase_if(state->connections, [&](const auto& entry) {
+      return G_OBJECT(entry.second.connection) == connection;
+    });
     if (state->connections.size() < state->limits.max_connections && !state->retry) {
       state->start_accepting();
     }
@@ -170,6 +197,7 @@ struct HttpListener::State {
   // when the connection closes before a request arrives; the deadline goes with the message.
   static void request_started(SoupServer*, SoupServerMessage* msg, gpointer data) {
     auto* state = static_cast<State*>(data);
+    if (OpenConnection* open = state->connection_of(msg)) g_weak_ref_set(&open->request, msg);
     struct Deadline {
       State* state;
       SoupServerMessage* msg;
@@ -200,11 +228,36 @@ struct HttpListener::State {
     deadlines.erase(it);
   }
 
+  OpenConnection* connection_of(SoupServerMessage* msg) {
+    auto it = connections.find(peer_port(soup_server_message_get_remote_address(msg)));
+    return it == connections.end() ? nullptr : &it->second;
+  }
+
   GSocket* socket_of(SoupServerMessage* msg) const {
     auto it = connections.find(peer_port(soup_server_message_get_remote_address(msg)));
-    return it == connections.end()
-               ? nullptr
-               : g_socket_connection_get_socket(G_SOCKET_CONNECTION(it->second));
+    return it == connections.end() ? nullptr
+                                   : g_socket_connection_get_socket(it->second.connection);
+  }
+
+  // The server reads a head up to its limit and, past it, fails the request and closes the
+  // connection with nothing written. That shows here as a request that never got its method,
+  // failed (500) while its client was still sending: every other unread request that fails
+  // follows the client's end, a failed read or a time-out. The answer is written once, without
+  // waiting: a client that does not read it loses it, and holds nothing up.
+  void before_close(uint16_t port, GSocketConnection* connection, bool client_sending) {
+    auto it = connections.find(port);
+    if (!client_sending || it == connections.end() || it->second.connection != connection) return;
+    auto* request = static_cast<SoupServerMessage*>(g_weak_ref_get(&it->second.request));
+    if (!request) return;
+    const bool head_refused =
+        !soup_server_message_get_method(request) &&
+        soup_server_message_get_status(request) == SOUP_STATUS_INTERNAL_SERVER_ERROR;
+    g_object_unref(request);
+    if (!head_refused) return;
+    GSocket* socket = g_socket_connection_get_socket(connection);
+    g_socket_send_with_blocking(socket, head_too_large.data(), head_too_large.size(), FALSE,
+                                nullptr, nullptr);
+    g_socket_shutdown(socket, FALSE, TRUE, nullptr);
   }
 
   // Shutting the socket down (rather than closing it) lets the server see the end of the
@@ -224,9 +277,11 @@ struct HttpListener::State {
 };
 
 Result<std::unique_ptr<HttpListener>> HttpListener::listen(SoupServer* server, uint16_t port,
+                                                           std::string head_too_large,
                                                            ListenerLimits limits) {
   auto state = std::make_unique<State>();
   state->server = server;
+  state->head_too_large = std::move(head_too_large);
   limits.max_connections = connection_cap(limits.max_connections);
   state->limits = limits;
   GError* error = nullptr;

@@ -1,13 +1,15 @@
 #pragma once
 // The browser host's listening socket on 127.0.0.1: it accepts connections itself and hands each
-// to the SoupServer, so that it can cap how many are open, time out idle and slow ones, and keep
-// accepting after the process has run out of file descriptors.
+// to the SoupServer, so that it can cap how many are open, time out idle and slow ones, keep
+// accepting after the process has run out of file descriptors, and answer a request whose head
+// the server gives up on for its size.
 #include <libsoup/soup.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/support/expected.hpp"
 
@@ -30,7 +32,10 @@ struct ListenerLimits {
 class HttpListener {
  public:
   // Listens on 127.0.0.1:`port` (0: any free port) for `server`, which must outlive the listener.
+  // The server reads a request's line and headers up to its own limit (64 KiB) and, past it,
+  // closes the connection unanswered; `head_too_large` (a whole HTTP answer) is sent first.
   static Result<std::unique_ptr<HttpListener>> listen(SoupServer* server, uint16_t port,
+                                                      std::string head_too_large,
                                                       ListenerLimits limits = {});
   ~HttpListener();
   HttpListener(const HttpListener&) = delete;

@@ -69,9 +69,9 @@ std::vector<Refusal> refusals(const test::BrowserHost& host) {
       {"header of 100 KB",
        "GET / HTTP/1.1\r\nHost: " + authority + "\r\nX-A: " + std::string(100'000, 'x') +
            "\r\n\r\n",
-       0},
+       431},
       {"path of 100 KB",
-       "GET /" + std::string(100'000, 'a') + " HTTP/1.1\r\nHost: " + authority + "\r\n\r\n", 0},
+       "GET /" + std::string(100'000, 'a') + " HTTP/1.1\r\nHost: " + authority + "\r\n\r\n", 431},
       // (Refused once the body the last length names has arrived, as any body is read first.)
       {"Content-Length twice", head + "Content-Length: 3\r\nContent-Length: 2\r\n\r\n{}", 400},
       {"Content-Length not a number", head + "Content-Length: -5\r\n\r\n{}", 400},

@@ -79,6 +79,12 @@ TEST_F(HttpHostTest, ServesThePageTheAssetsAndTheCommands) {
       {{.method = "POST", .path = "/invoke/open_url", .key = key_, .body = R"({"url":"http://a"})"},
        400,
        R"("only https links")"},
+      {{.method = "POST",
+        .path = "/invoke/app_info",
+        .key = key_,
+        .extra = "X-Filler: " + std::string(60'000, 'f') + "\r\n"},
+       200,
+       R"({"name":)"},
       {{.method = "POST", .path = "/invoke/App_info", .key = key_, .body = "{}"},
        404,
        R"("Command App_info not found")"},
@@ -209,8 +215,9 @@ TEST_F(HttpHostTest, RefusesCallsBeforeTheyReachACommand) {
   EXPECT_EQ(opened(), R"(["https://refused.example/"])");
 }
 
-// Requests the server itself cannot read, or whose body could never be taken, are refused as
-// every other refusal is: a status and a JSON string saying why, and no command runs.
+// Requests the server itself cannot read, whose head is too long to take, or whose body could
+// never be taken, are refused as every other refusal is: a status and a JSON string saying why,
+// the connection closed, and no command runs.
 TEST_F(HttpHostTest, EveryRefusalSaysWhyAndRunsNothing) {
   const std::string open = R"({"url":"https://refused.example/"})";
   const std::string opened_before = opened();
@@ -226,6 +233,15 @@ TEST_F(HttpHostTest, EveryRefusalSaysWhyAndRunsNothing) {
       "the planner refused the request: the request line, its Host header or its path cannot be "
       "read as HTTP";
   const std::string too_large = "the planner refused the request: the body is larger than 16 MiB";
+  const std::string head_too_large =
+      "the planner refused the request: the request line and headers are larger than 64 KiB";
+  // A header line put right after the request line.
+  const auto with_header = [](std::string text, std::string_view line) {
+    return text.insert(text.find("\r\n") + 2, std::string(line) + "\r\n");
+  };
+  std::string many_headers = "X-Filler-0: " + std::string(80, 'f');
+  for (int i = 1; i < 1000; ++i)
+    many_headers += "\r\nX-Filler-" + std::to_string(i) + ": " + std::string(80, 'f');
   struct Case {
     std::string what;
     std::string text;
@@ -261,9 +277,21 @@ TEST_F(HttpHostTest, EveryRefusalSaysWhyAndRunsNothing) {
        400,
        "the arguments are not valid JSON: parse error at line 1, column 35: a NUL character is "
        "not JSON"},
+      {"path of 70,000 characters", raw("/menu/" + std::string(70'000, 'm'), authority(), "0", ""),
+       431, head_too_large},
+      {"header of 70,000 characters",
+       with_header(raw("/invoke/open_url", authority(), size, open),
+                   "X-Filler: " + std::string(70'000, 'f')),
+       431, head_too_large},
+      {"1,000 headers of 80 characters",
+       with_header(raw("/invoke/open_url", authority(), size, open), many_headers), 431,
+       head_too_large},
   };
   for (const auto& c : cases) {
-    const HttpReply reply = test::exchange(port_, c.text);
+    Connection connection(port_);
+    connection.send(c.text);
+    const HttpReply reply = parse_reply(connection.receive({}, 10s));
+    EXPECT_TRUE(connection.closed_by_peer(0ms)) << c.what << ": the connection stayed open";
     EXPECT_EQ(reply.status, c.status) << c.what;
     EXPECT_NE(reply.head.find("Content-Type: application/json"), std::string::npos) << c.what;
     EXPECT_EQ(parse_json(reply.body), Result<Json>(Json(c.why))) << c.what << ": " << reply.body;
