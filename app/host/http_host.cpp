@@ -72,7 +72,7 @@ std::string json_text(std::string_view text) {
   return out;
 }
 
-// Every answer replaces the refusal each request starts with (see answer_unread_requests).
+// Every answer replaces the refusal each request starts with (see start_with_a_refusal).
 void set_status(SoupServerMessage* msg, guint status) {
   soup_message_body_truncate(soup_server_message_get_response_body(msg));
   soup_server_message_set_status(msg, status, nullptr);
@@ -201,7 +201,8 @@ void refuse_and_close(const HttpHost& host, SoupServerMessage* msg, guint status
                       std::string_view why) {
   GSocket* socket = host.listener->socket_of(msg);
   GIOStream* stream = soup_server_message_steal_connection(msg);
-  if (!stream) return;
+  // Without the connection the refusal is still the answer: the body is read off and dropped.
+  if (!stream) return refuse_early(msg, status, why);
   const std::string answer = closing_refusal(status, soup_status_get_phrase(status), why);
   g_output_stream_write_all(g_io_stream_get_output_stream(stream), answer.data(), answer.size(),
                             nullptr, nullptr, nullptr);
@@ -250,12 +251,13 @@ void check_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHas
   }
 }
 
-// The server answers some requests itself, before any handler, with an empty 400: a request line,
-// Host or path it cannot make a URI of, and, after the head, a path whose escapes do not decode or
-// that climbs with "..". Each request starts with a refusal saying so, which every answer of ours
-// replaces; the second kind is named more closely once the request is read.
+// The server answers some requests itself, before any handler, with an empty body: a request line,
+// Host or path it cannot make a URI of (400), an Expect it does not know (417), an HTTP version
+// past 1.1 (505), and, after the head, a path whose escapes do not decode or that climbs with ".."
+// (400). Each request starts with a refusal that is true of them all, which every answer of ours
+// replaces; the path's kind is named more closely once the request is read.
 constexpr std::string_view kNotHttp =
-    "the request line, its Host header or its path cannot be read as HTTP";
+    "the request line or one of its headers cannot be read as HTTP/1.1";
 
 const std::string& not_http_refusal() {
   static const std::string text =

@@ -230,8 +230,8 @@ TEST_F(HttpHostTest, EveryRefusalSaysWhyAndRunsNothing) {
   const std::string size = std::to_string(open.size());
   const std::string port = std::to_string(port_);
   const std::string unreadable =
-      "the planner refused the request: the request line, its Host header or its path cannot be "
-      "read as HTTP";
+      "the planner refused the request: the request line or one of its headers cannot be read "
+      "as HTTP/1.1";
   const std::string too_large = "the planner refused the request: the body is larger than 16 MiB";
   const std::string head_too_large =
       "the planner refused the request: the request line and headers are larger than 64 KiB";
@@ -270,6 +270,15 @@ TEST_F(HttpHostTest, EveryRefusalSaysWhyAndRunsNothing) {
        "the planner refused the request: the path has a % escape that is broken or stands for a "
        "NUL"},
       {"path with a lone %", raw("/invoke/open_url%", authority(), size, open), 400, unreadable},
+      {"Expect the server does not know",
+       with_header(raw("/invoke/open_url", authority(), size, open), "Expect: to-be-obeyed"), 417,
+       unreadable},
+      {"HTTP version past 1.1",
+       [&] {
+         std::string text = raw("/invoke/open_url", authority(), size, open);
+         return text.replace(text.find("HTTP/1.1"), 8, "HTTP/1.2");
+       }(),
+       505, unreadable},
       {"path climbing with ..%2f", raw("/invoke/..%2finvoke%2fopen_url", authority(), size, open),
        400, "the planner refused the request: the path climbs with \"..\""},
       {"body with a NUL after the arguments",
