@@ -8,10 +8,8 @@
 
 namespace vaz {
 
-// The path's last part ends in ".ini", in any ASCII case.
-bool has_client_ini_name(const std::filesystem::path& path);
-
-// Refuses a path without that name: "{path} is not a game client .ini file; nothing was written".
+// Refuses a path whose last part does not end in ".ini", in any ASCII case: "{path} is not a game
+// client .ini file; nothing was written".
 // Writers ask before they read, back up or write anything.
 Result<void> require_client_ini_name(const std::filesystem::path& path);
 

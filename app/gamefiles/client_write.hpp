@@ -22,23 +22,25 @@ std::filesystem::path backup_path_of(const std::filesystem::path& file);
 // the page can never start a line or a section of its own.
 std::string one_line(std::string_view text);
 
-// Puts `text` (built whole by the caller) in place of the client file at `target`:
-// - refused before anything is touched: text over the 16 MiB read limit, a path that exists but is
-//   no regular file (a folder, a device, a FIFO), a file the user may not write;
-// - an existing file is first written to its backup, beside `target` and named after it; when that
-//   fails nothing is written;
-// - the text goes to a temporary file beside the file, synced, then renamed over it, so the file
-//   is always the old one or the new one, whole, and keeps its permission bits. A link is followed:
-//   the file it points to is replaced and the link stays.
-// Only the file the text was built from is replaced: `as_read`, the version the caller read (none
-// inside: there was no file, so only an empty place is taken), else what the path held when the
-// write began; a file changed, removed or put there meanwhile stays as it is and the write is
-// refused. Every failure names the file, and one after the backup was made
-// says that the backup holds the file as it was.
-// Answers the backup's path, or none when there was no file to back up.
 // The version of a file its writer read: the file's identity, or none when there was no file.
 using ReadVersion = std::optional<FileIdentity>;
 
+// Puts `text` (built whole by the caller) in place of the client file at `target`:
+// - refused before anything is touched: text over the 16 MiB read limit, a path that exists but is
+//   no regular file (a folder, a device, a FIFO), a file the user may not write;
+// - the folder is locked from before the backup to after the file's rename, and a folder another
+//   program holds is refused before the backup is touched;
+// - an existing file is first written to its backup, beside `target` and named after it; when that
+//   fails nothing is written;
+// - the text goes to a temporary file beside the file, synced, with the file's permission bits,
+//   owner and group, then exchanged with the file, so the file is always the old one or the new
+//   one, whole. A link is followed: the file it points to is replaced and the link stays.
+// Only the file the text was built from is replaced: `as_read`, the version the caller read (a
+// version of none: there was no file, so only an empty place is taken), else what the path held
+// when the write began; a file changed, removed or put there meanwhile stays as it is and the
+// write is refused. Every failure names the file, and one after the backup was made says that the
+// backup holds the file as it was.
+// Answers the backup's path, or none when there was no file to back up.
 Result<std::optional<std::filesystem::path>> write_client_file(
     const std::filesystem::path& target, std::string_view text,
     const std::optional<ReadVersion>& as_read = std::nullopt);
