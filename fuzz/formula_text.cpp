@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   vaz::read_formula_u32(text);
   vaz::read_formula_u64(text);
-  vaz::read_formula_truncated(text);
   if (auto f = vaz::read_formula_f64(text)) require(std::isfinite(*f));
   for (const auto& [code, value] : vaz::parse_class_coeff_table(text, vaz::kHpPerLevelDefaults)) {
     require(std::isfinite(value));

@@ -73,12 +73,6 @@ std::optional<double> read_formula_f64(std::string_view text) {
   return parse_f64_opt(text);
 }
 
-std::optional<int64_t> read_formula_truncated(std::string_view text) {
-  const auto value = read_formula_f64(text);
-  if (!value) return std::nullopt;
-  return sat_double_to_i64(*value);
-}
-
 uint32_t formula_value(const Formulas& formulas, U32Formula formula) {
   return value_of(formulas, formula, read_formula_u32);
 }

@@ -29,9 +29,6 @@ std::optional<uint32_t> read_formula_u32(std::string_view text);
 std::optional<uint64_t> read_formula_u64(std::string_view text);
 // A finite decimal number (optional sign, digits with an optional point, optional exponent).
 std::optional<double> read_formula_f64(std::string_view text);
-// A number as read_formula_f64 reads it, cut toward zero to a signed 64-bit integer; values beyond
-// the range saturate ("600.9" is 600, "1e300" the largest integer).
-std::optional<int64_t> read_formula_truncated(std::string_view text);
 
 // The numbers a rule can mean: from `min` to `max`, both included.
 struct FormulaRange {
