@@ -118,6 +118,44 @@ export const message_scenarios = [
     },
   },
   {
+    name: 'messages: closing the header error with the keyboard gives the focus back, and the same failure again shows it again',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await settled(page, commands);
+      const text = 'could not resolve the build (database is locked)';
+      await refuse(page, 'resolve_build', text);
+      const slider = page.locator('.header input[type="range"]');
+      const line = page.locator('.error-line');
+      const close = page.locator('.foot-message.page').getByRole('button', { name: 'close this message' });
+      const focused = () => page.evaluate(() => `${document.activeElement?.tagName.toLowerCase()}.${document.activeElement?.className}`);
+
+      // Each way of closing, each time with the same failure reported first.
+      for (const [level, how] of [['40', 'Enter'], ['41', 'Space']]) {
+        await slider.fill(level);
+        await line.waitFor();
+        // Tab along from the slider to the close button, marking where the focus was last.
+        await slider.focus();
+        for (let i = 0; !(await close.evaluate((b) => b === document.activeElement)); i++) {
+          assert.ok(i < 80, 'Tab reaches the close button');
+          await page.evaluate(() => {
+            for (const el of document.querySelectorAll('[data-was-focused]')) el.removeAttribute('data-was-focused');
+            document.activeElement?.setAttribute('data-was-focused', '');
+          });
+          await page.keyboard.press('Tab');
+        }
+        await page.keyboard.press(how);
+        await line.waitFor({ state: 'detached' });
+        await wait_for(async () => page.evaluate(() => document.activeElement?.hasAttribute('data-was-focused') ?? false), {
+          what: `the focus back where it was before the close button after ${how}`,
+          timeout: 2000,
+        }).catch(async (e) => assert.fail(`${e.message}; it is on ${await focused()}`));
+      }
+      await page.unroute('**/invoke/resolve_build');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
     name: 'messages: a long Loot Filter error leaves "Add items", "Import inventory…" and the tab\'s controls clickable',
     async run({ context, program }) {
       const { page, commands, problems } = await open_planner(context, program);

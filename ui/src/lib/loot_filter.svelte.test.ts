@@ -95,6 +95,22 @@ describe('saving', () => {
     expect(h.sent('lf_write').at(-1)!.args['version']).toBeNull();
     expect(lf).toMatchObject({ error: refusal, rereadable: false });
   });
+
+  it('offers no reading again after a save that failed for another cause, and keeps the edits', async () => {
+    const path = '/g/userdata/LF_Bob_Qeynos.ini';
+    const failure = `could not write ${path} (No space left on device)`;
+    host({
+      lf_read: async () => ({ path, duvazezoz: 'Bob', city: 'Qeynos', entries: [entry(1)], version: 'v1' }),
+      lf_write: async () => Promise.reject(failure),
+      lf_list_files: async () => ({ dir: '/g/userdata', files: [] }),
+      lf_catalog_count: async () => 1,
+    });
+    const lf = new LootFilter();
+    await lf.load(path);
+    lf.setCode(lf.entries[0]!, 3);
+    await lf.save();
+    expect(lf).toMatchObject({ error: failure, rereadable: false, dirty: true, entries: [entry(1, 3)] });
+  });
 });
 
 describe('searching', () => {

@@ -10,6 +10,7 @@ import {
   add_known,
   add_pending,
   loaded_flash,
+  refused_for_version,
   LOOT_FLASH_MS,
   NAMES_REQUIRED,
   saved_flash,
@@ -138,7 +139,7 @@ export class LootFilter {
       this.flash(saved_flash(write.length, skipped, written.path));
     } catch (e) {
       this.error = error_text(e);
-      this.rereadable = this.path !== null;
+      this.rereadable = this.path !== null && refused_for_version(this.error);
     } finally {
       this.busy = false;
     }

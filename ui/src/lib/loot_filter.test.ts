@@ -5,6 +5,7 @@ import {
   city_suggestions,
   entry_groups,
   file_name_of,
+  refused_for_version,
   saved_flash,
   split_for_save,
 } from './loot_filter';
@@ -59,4 +60,17 @@ it('suggests the cities of the listed files first, then the built-in ones, each 
   const cities = city_suggestions([file('EastTown'), file(null), file('qeynos'), file('EastTown')]);
   expect(cities.slice(0, 3)).toEqual(['EastTown', 'qeynos', 'freeport']);
   expect(cities).toHaveLength(14);
+});
+
+describe('a refused save', () => {
+  it('is mended by reading the file again only when the file is not the version the tab read', () => {
+    const path = '/g/userdata/LF_Bob_Qeynos.ini';
+    const cases: [string, boolean][] = [
+      [`${path} changed since the Loot Filter tab read it; nothing was written`, true],
+      [`${path} already exists and the Loot Filter tab has not read it; nothing was written`, true],
+      [`could not write ${path} (No space left on device)`, false],
+      [`could not write ${path} (Permission denied)`, false],
+    ];
+    for (const [text, version] of cases) expect(refused_for_version(text), text).toBe(version);
+  });
 });

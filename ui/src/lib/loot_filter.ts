@@ -85,6 +85,17 @@ export const file_name_of = (path: string) => path.split(/[/\\]/).at(-1) ?? path
 
 export const NAMES_REQUIRED = 'Enter a character name and a city (they name the file).';
 
+// The back end's two refusals of a save over a version the tab did not read (the texts follow
+// the path of the file); any other failure (a full disk, a refused permission) is not mended by
+// reading the file again.
+const VERSION_REFUSALS = [
+  ' changed since the Loot Filter tab read it; nothing was written',
+  ' already exists and the Loot Filter tab has not read it; nothing was written',
+] as const;
+
+/** Whether a failed save was refused because the file on disk is not the version the tab read. */
+export const refused_for_version = (text: string) => VERSION_REFUSALS.some((tail) => text.endsWith(tail));
+
 export function saved_flash(written: number, skipped: number, path: string): string {
   return skipped > 0
     ? `Saved ${written} entries. ${skipped} pending item(s) with no game id yet were skipped.`

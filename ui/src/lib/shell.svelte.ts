@@ -70,7 +70,7 @@ export class Shell implements MenuActions {
         s.result = r;
         if (this.#static_failure !== null) this.#ask_static();
       },
-      set_error: (t) => (s.error = t ?? this.#lasting_error()),
+      set_error: (t) => (t === null ? (s.error = this.#lasting_error()) : s.fail(t)),
       set_resolving: (on) => (s.resolving = on),
     });
     this.#items = new ClassItems(
@@ -128,7 +128,7 @@ export class Shell implements MenuActions {
       (e: unknown) => {
         this.#static_in_flight = false;
         this.#static_failure = error_text(e);
-        this.s.error = this.#static_failure;
+        this.s.fail(this.#static_failure);
       },
     );
   }
@@ -162,7 +162,7 @@ export class Shell implements MenuActions {
     if (this.fresh) this.#seed_default();
     if (st.item_count === 0) {
       this.#empty_wiki = empty_wiki_message(st.wiki_db_path);
-      this.s.error = this.#empty_wiki;
+      this.s.fail(this.#empty_wiki);
     }
   }
 

@@ -16,6 +16,8 @@ export class AppStore {
   wishlist = $state<string[]>([]);
   resolving = $state(false);
   error = $state<string | null>(null);
+  /** Counts the failures reported, so a closed error shows again when the same failure comes back. */
+  errorReport = $state(0);
   resolveNonce = $state(0);
   /** Where the game client lives; the lists of its files follow its changes. */
   readonly gameFolder = new GameFolder();
@@ -26,5 +28,6 @@ export class AppStore {
   /** The one way a failure reaches the error bar: whatever was thrown, shown as its text. */
   fail = (e: unknown): void => {
     this.error = error_text(e);
+    this.errorReport++;
   };
 }
