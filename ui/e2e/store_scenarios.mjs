@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { answer_prompt, hold_answers, menu, open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
+import { assert_uncovered, long_path } from './layout.mjs';
 
 const header = (page) => page.locator('.header');
 const option_texts = (page) => page.locator('select.saved-builds option').allTextContents();
@@ -194,7 +195,8 @@ export const store_scenarios = [
         const top = async () => (await row.boundingBox()).y;
         const before = await top();
 
-        const refusal = 'builds.db is locked by another program';
+        // A store error names builds.db's whole path: long enough to wrap over several lines.
+        const refusal = `${long_path('/home/player/.local/share', 300, 'builds.db')}: database is locked`;
         await page.route('**/invoke/set_formula', (route) =>
           route.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify(refusal) }),
         );
@@ -204,6 +206,7 @@ export const store_scenarios = [
         await line.waitFor();
         assert.ok(await line.isVisible());
         assert.equal(await top(), before, 'the row being edited stays under the pointer while the error shows');
+        await assert_uncovered(page, '.modal-box.settings', { at_least: 10, what: 'the rules dialog' });
         await page.unroute('**/invoke/set_formula');
       });
     },
