@@ -38,6 +38,12 @@ int count_x_error(Display*, XErrorEvent*) {
   return 0;
 }
 
+// While the program starts, a window the tree lists can be gone by the time its name is asked:
+// that is no error of the program's.
+int ignore_x_error(Display*, XErrorEvent*) {
+  return 0;
+}
+
 std::optional<Window> find_window(Display* display, std::string_view title) {
   Window root, parent, *children = nullptr;
   unsigned count = 0;
@@ -195,6 +201,7 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
                                                       XCloseDisplay);
   ASSERT_TRUE(display);
   // A sanitized program on a busy machine can take a while to show its first window.
+  XSetErrorHandler(ignore_x_error);
   std::optional<Window> window;
   for (auto deadline = std::chrono::steady_clock::now() + 90s;
        !window && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
