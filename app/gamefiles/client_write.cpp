@@ -32,8 +32,8 @@ Result<std::optional<FolderLock>> lock_backup_folder(const std::filesystem::path
   if (file_lock.holds_folder_of(backup)) return std::nullopt;
   auto lock = FolderLock::of(backup, given);
   if (lock) return std::optional<FolderLock>(std::move(*lock));
-  if (lock.error() == folder_busy(folder_of(backup), given)) return fail(lock.error());
-  return backup_failed(given, {ReplaceFailure::Kind::not_written, lock.error()});
+  if (lock.error().busy) return fail(std::move(lock.error().text));
+  return backup_failed(given, {ReplaceFailure::Kind::not_written, std::move(lock.error().text)});
 }
 
 // Writes the file's bytes as they are as its backup, beside the path the write was given and named

@@ -1,5 +1,6 @@
 #pragma once
 // What a write learns of the file at its path before it replaces it.
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -17,6 +18,11 @@ struct FileIdentity {
            a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
   }
 };
+
+// The identity of the file `info` describes.
+inline FileIdentity identity_of(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
 
 // Whose a file is: the new file that replaces it is given the same where the process may.
 struct FileOwner {

@@ -27,10 +27,6 @@ std::unexpected<std::string> system_error(int code) {
   return fail(system_text(code));
 }
 
-FileIdentity identity_of(const struct stat& info) {
-  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-}
-
 // What is at `path` now (a link itself, not the file it names); none when nothing is.
 std::optional<FileIdentity> found_at(const std::filesystem::path& path) {
   struct stat info {};
@@ -142,10 +138,7 @@ std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
                                                  std::string_view content) {
   using enum ReplaceFailure::Kind;
   auto lock = FolderLock::of(file.path, file.path);
-  if (!lock) {
-    const bool busy = lock.error() == folder_busy(folder_of(file.path), file.path);
-    return failure(busy ? refused : not_written, lock.error());
-  }
+  if (!lock) return failure(lock.error().busy ? refused : not_written, lock.error().text);
   return replace_file(file, content, *lock);
 }
 
@@ -207,8 +200,10 @@ std::unexpected<std::string> write_failed(const std::filesystem::path& target,
 Result<FolderLock> lock_for_writing(const std::filesystem::path& file,
                                     const std::filesystem::path& target) {
   auto lock = FolderLock::of(file, target);
-  if (lock || lock.error() == folder_busy(folder_of(file), target)) return lock;
-  return nothing_written(vaz::format("could not write {} ({})", target.string(), lock.error()));
+  if (lock) return std::move(*lock);
+  if (lock.error().busy) return fail(std::move(lock.error().text));
+  return nothing_written(
+      vaz::format("could not write {} ({})", target.string(), lock.error().text));
 }
 
 Result<void> write_file_replacing(const std::filesystem::path& target, std::string_view content) {

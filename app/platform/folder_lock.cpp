@@ -21,6 +21,12 @@ namespace {
 constexpr auto kLockWait = std::chrono::seconds(3);
 constexpr auto kLockRetry = std::chrono::milliseconds(20);
 
+// The refusal of a write of `named` while another program held `folder` past the wait.
+LockFailure folder_busy(const std::filesystem::path& folder, const std::filesystem::path& named) {
+  return {true, vaz::format("another program is writing in {}; {} was not written", folder.string(),
+                            named.string())};
+}
+
 }  // namespace
 
 std::filesystem::path folder_of(const std::filesystem::path& file) {
@@ -28,21 +34,16 @@ std::filesystem::path folder_of(const std::filesystem::path& file) {
   return folder.empty() ? "." : folder;
 }
 
-std::string folder_busy(const std::filesystem::path& folder, const std::filesystem::path& named) {
-  return vaz::format("another program is writing in {}; {} was not written", folder.string(),
-                     named.string());
-}
-
-Result<FolderLock> FolderLock::of(const std::filesystem::path& file,
-                                  const std::filesystem::path& named) {
+std::expected<FolderLock, LockFailure> FolderLock::of(const std::filesystem::path& file,
+                                                      const std::filesystem::path& named) {
   auto folder = folder_of(file);
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const bool listable = fd >= 0 || errno != EACCES;
   if (!listable) fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return fail(std::generic_category().message(errno));
+  if (fd < 0) return std::unexpected(LockFailure{false, std::generic_category().message(errno)});
   FolderLock lock(fd, std::move(folder), listable);
   if (listable) {
-    TRY_VOID(lock.take(named));
+    if (auto taken = lock.take(named); !taken) return std::unexpected(std::move(taken).error());
   }
   return lock;
 }
@@ -65,13 +66,15 @@ bool FolderLock::holds_folder_of(const std::filesystem::path& file) const {
          mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
-Result<void> FolderLock::take(const std::filesystem::path& named) {
+std::expected<void, LockFailure> FolderLock::take(const std::filesystem::path& named) {
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
   while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     // Some network file systems cannot lock: the folder is written unlocked.
     if (errno != EWOULDBLOCK) return {};
-    if (std::chrono::steady_clock::now() >= deadline) return fail(folder_busy(folder_, named));
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return std::unexpected(folder_busy(folder_, named));
+    }
     std::this_thread::sleep_for(kLockRetry);
   }
   held_ = true;

@@ -1,10 +1,18 @@
 #pragma once
 // The lock through which the program's writers in one folder take turns.
+#include <expected>
 #include <filesystem>
-
-#include "engine/support/expected.hpp"
+#include <string>
 
 namespace vaz {
+
+// Why a folder was not locked: another program held it past the wait (`busy`; `text` is the whole
+// refusal, naming the folder and the file), or it could not be opened (`text` is the system's
+// cause).
+struct LockFailure {
+  bool busy = false;
+  std::string text;
+};
 
 // The folder a file is in, open for the calls that make and rename files in it, and locked
 // against the program's other writers for as long as the object lives. A write holds it from the
@@ -16,8 +24,8 @@ class FolderLock {
  public:
   // Opens and locks the folder of `file`; a refusal after the wait names `named`, the file the
   // write was asked for.
-  static Result<FolderLock> of(const std::filesystem::path& file,
-                               const std::filesystem::path& named);
+  static std::expected<FolderLock, LockFailure> of(const std::filesystem::path& file,
+                                                   const std::filesystem::path& named);
   FolderLock(FolderLock&& other) noexcept;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -36,7 +44,7 @@ class FolderLock {
  private:
   FolderLock(int fd, std::filesystem::path folder, bool listable)
       : fd_(fd), folder_(std::move(folder)), listable_(listable) {}
-  Result<void> take(const std::filesystem::path& named);
+  std::expected<void, LockFailure> take(const std::filesystem::path& named);
 
   int fd_ = -1;
   std::filesystem::path folder_;
@@ -46,8 +54,5 @@ class FolderLock {
 
 // The folder `file` is in ("." for a bare name).
 std::filesystem::path folder_of(const std::filesystem::path& file);
-
-// The refusal of a write of `named` while another program held `folder` past the wait.
-std::string folder_busy(const std::filesystem::path& folder, const std::filesystem::path& named);
 
 }  // namespace vaz

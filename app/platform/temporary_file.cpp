@@ -72,7 +72,7 @@ Result<void> give_owner(int fd, const FileOwner& owner) {
 std::optional<FileIdentity> entry_at(int folder, const char* name) {
   struct stat info {};
   if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-  return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  return identity_of(info);
 }
 
 bool same_file(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
@@ -127,10 +127,11 @@ Result<TemporaryFile> TemporaryFile::in(const FolderLock& lock, const std::files
 
 Result<TemporaryFile> TemporaryFile::beside(const std::filesystem::path& target,
                                             std::optional<mode_t> mode) {
-  TRY(lock, FolderLock::of(target, target));
-  auto made = in(lock, target, mode);
+  auto lock = FolderLock::of(target, target);
+  if (!lock) return fail(std::move(lock.error().text));
+  auto made = in(*lock, target, mode);
   if (!made) return made;
-  made->own_lock_.emplace(std::move(lock));
+  made->own_lock_.emplace(std::move(*lock));
   return made;
 }
 
@@ -151,7 +152,7 @@ Result<void> TemporaryFile::create(std::optional<mode_t> mode, std::optional<Fil
   on_disk_ = true;
   struct stat info {};
   if (::fstat(fd_, &info) != 0) return system_error(errno);
-  made_ = FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  made_ = identity_of(info);
   // The owner first: a change of owner may clear permission bits.
   if (owner) {
     TRY_VOID(give_owner(fd_, *owner));
