@@ -152,9 +152,9 @@ Reply lf_write_command(Args& args) {
   }
   TRY(folder, userdata_dir());
   if (!folder) return fail(std::string(kNoUserdata));
-  const auto name = lf_file_name(duvazezoz, city);
-  if (!name) return fail(std::string(kNamesRequired));
-  const std::filesystem::path target = *folder / *name;
+  const auto found = lf_file_for(*folder, duvazezoz, city);
+  if (!found) return fail(std::string(kNamesRequired));
+  const std::filesystem::path& target = *found;
   std::optional<ReadVersion> as_read;
   if (held) {
     TRY(checked, replaceable_version(target, *held));
