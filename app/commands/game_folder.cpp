@@ -31,21 +31,23 @@ Result<void> store_game_dir(std::string_view path) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> find_game_dir() {
+Result<std::optional<std::filesystem::path>> find_game_dir() {
+  using Found = std::optional<std::filesystem::path>;
+  TRY(saved, remembered_game_dir());
   // A relative folder that an earlier version remembered was typed against a working folder long
   // gone; taken against today's it could name another folder, so it is passed over until the
   // folder is set again.
-  if (auto saved = remembered_game_dir(); saved && *saved) {
-    std::filesystem::path folder(**saved);
-    if (folder.is_absolute() && is_existing_directory(folder)) return folder;
+  if (saved) {
+    std::filesystem::path folder(*saved);
+    if (folder.is_absolute() && is_existing_directory(folder)) return Found(std::move(folder));
   }
   if (auto variable = env_text("VAZ_GAME_DIR")) {
     if (auto absolute = absolute_path(*variable)) {
       std::filesystem::path folder(*absolute);
-      if (is_existing_directory(folder)) return folder;
+      if (is_existing_directory(folder)) return Found(std::move(folder));
     }
   }
-  return std::nullopt;
+  return Found();
 }
 
 Result<void> choose_game_dir(std::string_view path) {
@@ -60,12 +62,13 @@ void remember_game_dir(std::string_view path) {
   (void)choose_game_dir(path);
 }
 
-std::optional<std::filesystem::path> userdata_dir() {
-  auto game = find_game_dir();
-  if (!game) return std::nullopt;
+Result<std::optional<std::filesystem::path>> userdata_dir() {
+  using Found = std::optional<std::filesystem::path>;
+  TRY(game, find_game_dir());
+  if (!game) return Found();
   auto folder = *game / "userdata";
-  if (!is_existing_directory(folder)) return std::nullopt;
-  return folder;
+  if (!is_existing_directory(folder)) return Found();
+  return Found(std::move(folder));
 }
 
 }  // namespace vaz

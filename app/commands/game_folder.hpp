@@ -11,8 +11,11 @@
 namespace vaz {
 
 // The remembered folder (app_meta key vaz_game_dir of builds.db) when it is an absolute path of an
-// existing directory, else VAZ_GAME_DIR (made absolute) when it is one; else none. Never fails.
-std::optional<std::filesystem::path> find_game_dir();
+// existing directory, else VAZ_GAME_DIR (made absolute) when it is one; else none. A store that
+// cannot say what it remembers (held by another program past the busy timeout, unreadable)
+// answers its error, naming builds.db: the environment's folder, or none, could be another folder
+// than the one the player set, and a listing of it would tell the player the files are gone.
+Result<std::optional<std::filesystem::path>> find_game_dir();
 
 // Stores `path` as the game folder when it is an absolute path naming an existing directory, so
 // builds.db never holds a folder that depends on the working folder; any other path is passed
@@ -23,7 +26,7 @@ Result<void> choose_game_dir(std::string_view path);
 // choose_game_dir for the commands that remember a folder in passing: every failure is ignored.
 void remember_game_dir(std::string_view path);
 
-// The game folder's userdata sub-folder when it is an existing directory.
-std::optional<std::filesystem::path> userdata_dir();
+// The game folder's userdata sub-folder when it is an existing directory; find_game_dir's error.
+Result<std::optional<std::filesystem::path>> userdata_dir();
 
 }  // namespace vaz

@@ -19,11 +19,13 @@ Reply set_vaz_dir_command(Args& args) {
   if (has_nul(path)) return fail(std::string(kPathHasNul));
   // A store that refuses the folder has already had its one wait: the refusal is the answer.
   TRY_VOID(choose_game_dir(path));
-  return answer(list_inventory_files(find_game_dir()));
+  TRY(folder, find_game_dir());
+  return answer(list_inventory_files(folder));
 }
 
 Reply list_inventory_files_command(Args&) {
-  return answer(list_inventory_files(find_game_dir()));
+  TRY(folder, find_game_dir());
+  return answer(list_inventory_files(folder));
 }
 
 Reply import_inventory_command(Args& args) {

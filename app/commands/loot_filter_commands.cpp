@@ -95,7 +95,8 @@ std::vector<CatalogRow> catalog_rows_of(std::vector<DumpItemId>&& ids) {
 }
 
 Reply lf_list_files_command(Args&) {
-  return answer(list_lf_files(userdata_dir()));
+  TRY(folder, userdata_dir());
+  return answer(list_lf_files(folder));
 }
 
 Reply lf_read_command(Args& args) {
@@ -149,11 +150,11 @@ Reply lf_write_command(Args& args) {
     }));
     held = std::move(version);
   }
-  const auto folder = userdata_dir();
+  TRY(folder, userdata_dir());
   if (!folder) return fail(std::string(kNoUserdata));
-  const auto name = lf_file_name(duvazezoz, city);
-  if (!name) return fail(std::string(kNamesRequired));
-  const std::filesystem::path target = *folder / *name;
+  const auto found = lf_file_for(*folder, duvazezoz, city);
+  if (!found) return fail(std::string(kNamesRequired));
+  const std::filesystem::path& target = *found;
   std::optional<ReadVersion> as_read;
   if (held) {
     TRY(checked, replaceable_version(target, *held));

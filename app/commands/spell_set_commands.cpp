@@ -49,17 +49,18 @@ void write_json(JsonWriter& w, const SpellSetImport& result) {
   w.end_object();
 }
 
-SpellSetLines lines_for(const std::vector<SpellLoadout>& sets, const GameData& data) {
-  return spell_set_lines(sets,
-                         map_spells_to_game_ids(load_spells_us(find_game_dir()), data.spell_names));
+Result<SpellSetLines> lines_for(const std::vector<SpellLoadout>& sets, const GameData& data) {
+  TRY(game, find_game_dir());
+  return spell_set_lines(sets, map_spells_to_game_ids(load_spells_us(game), data.spell_names));
 }
 
 Reply export_spellbook_command(Args& args) {
   TRY(build_name, args.text("buildName"));
   TRY(sets, args.get("loadouts", read_spell_loadouts));
   TRY(data, snapshot());
+  TRY(block, lines_for(sets, *data));
   std::string text = std::string(kSpellSetHeader) + "\n";
-  for (const auto& line : lines_for(sets, *data).lines) text += line + "\n";
+  for (const auto& line : block.lines) text += line + "\n";
   return export_to_desktop({build_name, kStemFallback, kSuffix}, text);
 }
 
@@ -67,7 +68,8 @@ Reply import_spellbook_command(Args& args) {
   TRY(path, path_arg(args, "path"));
   TRY(data, snapshot());
   TRY(text, read_strict_text(path));
-  const auto spells = read_spells_us(find_game_dir());
+  TRY(game, find_game_dir());
+  const auto spells = read_spells_us(game);
   const SpellList none;
   auto read = read_spell_set_section(text, ImportMap(spells ? *spells : none, data->spell_names));
   SpellSetImport result{std::move(read.sets), std::nullopt};
@@ -80,7 +82,8 @@ Reply import_spellbook_command(Args& args) {
 }
 
 Reply list_loadout_files_command(Args&) {
-  return answer(list_loadout_files(find_game_dir()));
+  TRY(game, find_game_dir());
+  return answer(list_loadout_files(game));
 }
 
 Reply export_spellbook_to_game_command(Args& args) {
@@ -89,7 +92,7 @@ Reply export_spellbook_to_game_command(Args& args) {
   TRY_VOID(require_client_ini_name(path));
   TRY(data, snapshot());
   TRY(file, read_strict_file(path));
-  const auto block = lines_for(sets, *data);
+  TRY(block, lines_for(sets, *data));
   TRY(backup,
       write_client_file(path, rewrite_spell_set_section(file.text, block.lines, sets.size()),
                         file.identity));

@@ -4,6 +4,7 @@
 #include "app/gamefiles/folder_listing.hpp"
 #include "app/gamefiles/loot_filter_file.hpp"
 #include "app/platform/file_replace.hpp"
+#include "engine/support/text.hpp"
 
 namespace vaz {
 
@@ -35,6 +36,24 @@ LfFileList list_lf_files(const std::optional<std::filesystem::path>& folder) {
     list.files.push_back(std::move(file));
   }
   return list;
+}
+
+std::optional<std::filesystem::path> lf_file_for(const std::filesystem::path& folder,
+                                                 std::string_view duvazezoz,
+                                                 std::string_view city) {
+  const std::string_view who = trim_unicode_whitespace(duvazezoz);
+  const std::string_view where = trim_unicode_whitespace(city);
+  const auto made = lf_file_name(who, where);
+  std::optional<ListedFile> named;
+  for (auto& entry : list_game_folder(folder, is_lf_file_name)) {
+    const auto owner = parse_lf_file_name(entry.name);
+    if (!owner || owner->duvazezoz != who || owner->city != where) continue;
+    if (made && entry.name == *made) return std::move(entry.stored_path);
+    if (!named || entry.name < named->name) named = std::move(entry);
+  }
+  if (named) return std::move(named->stored_path);
+  if (made) return folder / *made;
+  return std::nullopt;
 }
 
 void write_json(JsonWriter& w, const LfFile& file) {

@@ -196,6 +196,41 @@ export const loot_filter_scenarios = [
     },
   },
   {
+    name: 'loot filter: a save refused over a file the tab has not read offers to read that file, and the next save replaces it',
+    async run({ context }) {
+      const { game, file } = game_folder_with_filter();
+      const halas = join(game, 'userdata', 'LF_Bob_Halas.ini');
+      const halas_text = '#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n5003^3^0^Gamma Ring\n';
+      writeFileSync(halas, halas_text);
+      const qeynos_text = readFileSync(file, 'utf8');
+      const program = await start_program({ VAZ_GAME_DIR: game });
+      try {
+        const { page, commands, problems } = await open_planner(context, program);
+        const tab = await open_loot_filter(page, commands);
+        // The Qeynos filter, saved under another city whose file is there.
+        await tab.getByLabel('City').fill('Halas');
+        await tab.getByRole('button', { name: 'Save*' }).click();
+        await tab.locator('.lf-error', { hasText: `${halas} already exists and the Loot Filter tab has not read it; nothing was written` }).waitFor();
+        assert.equal(await tab.getByRole('button', { name: 'Read it again' }).count(), 0, 'the file to read is not the one the tab holds');
+
+        await tab.getByRole('button', { name: 'Read LF_Bob_Halas.ini' }).click();
+        await tab.locator('.lf-flash', { hasText: "Loaded 1 entries from Bob's Halas filter." }).waitFor();
+        await tab.locator('.lf-list .lf-row[data-item-id="5003"]').waitFor();
+        assert.equal(await tab.getByRole('button', { name: 'Read LF_Bob_Halas.ini' }).count(), 0);
+        await tab.locator('.lf-list .lf-row[data-item-id="5003"] select').selectOption({ label: 'Sell' });
+        await tab.getByRole('button', { name: 'Save*' }).click();
+        await tab.locator('.lf-flash', { hasText: 'Saved 1 entries to LF_Bob_Halas.ini.' }).waitFor();
+        assert.equal(readFileSync(halas, 'utf8'), '#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n5003^4^0^Gamma Ring\n');
+        assert.equal(readFileSync(`${halas}.bak`, 'utf8'), halas_text, 'the file as it was is its backup');
+        assert.equal(readFileSync(file, 'utf8'), qeynos_text, 'the filter first read is left alone');
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
+    },
+  },
+  {
     name: 'farm: the Farm tab lists the drop sources of an equipped item',
     async run({ context, program }) {
       const { page, commands, problems } = await open_planner(context, program);

@@ -56,7 +56,7 @@ TEST(EnvironmentVariables, SetButEmptyCountsAsUnset) {
   const Case cases[] = {
       {"VAZ_WIKI_DB", {}, [] { return locate_wiki_db().string(); }},
       {"VAZ_BUILDS_DB", {}, [] { return builds_db_path().string(); }},
-      {"VAZ_GAME_DIR", {}, [] { return shown(find_game_dir()); }},
+      {"VAZ_GAME_DIR", {}, [] { return shown(find_game_dir().value_or(std::nullopt)); }},
       {"VAZ_DESKTOP_DIR", {}, desktop},
       {"LOCALAPPDATA", {}, local},
       {"XDG_DATA_HOME", {"LOCALAPPDATA"}, local},

@@ -112,7 +112,17 @@ class GameFileWrites : public testing::ExportHome {
   GameFileWrites() : ExportHome("") {}
   void SetUp() override {
     fresh_folders();
+    fs::create_directories(users_store_);
+    ::chmod(users_store_.c_str(), 0777);
     ExportHome::SetUp();
+  }
+
+  // In a child: the unprivileged user, whose planner keeps a builds.db of that user's own (the
+  // test's is root's, which that user could not tell the game folder from). Answers why the child
+  // could not drop to the user.
+  std::optional<std::string> drop_to_user() const {
+    ::setenv("VAZ_BUILDS_DB", (users_store_ / "builds.db").c_str(), 1);
+    return drop_to_nobody();
   }
 
   // An empty game folder for the next case.
@@ -145,6 +155,7 @@ class GameFileWrites : public testing::ExportHome {
   fs::path game_ = dir_ / "VAZ";
   fs::path elsewhere_ = dir_ / "elsewhere";
   fs::path victim_ = dir_ / "victim.txt";
+  fs::path users_store_ = dir_ / "users-store";
   ScopedEnv game_env_{"VAZ_GAME_DIR", game_.string()};
 };
 
@@ -283,7 +294,7 @@ TEST_F(GameFileWrites, AFileTheUserMayNotWriteIsRefusedUntouched) {
     ::chmod(file.c_str(), 0444);
     ::chmod(backup.c_str(), 0444);
     const std::string answers = in_child([&] {
-      if (auto why = drop_to_nobody()) return std::string(kCannotDrop) + *why;
+      if (auto why = drop_to_user()) return std::string(kCannotDrop) + *why;
       return shown(write(w)) + "\n" + shown(write(w));
     });
     if (answers.starts_with(kCannotDrop)) GTEST_SKIP() << answers;
@@ -536,7 +547,7 @@ TEST_F(GameFileWrites, FilesAndBackupsKeepTheFilesOwner) {
       ASSERT_EQ(::chown(file_of(w).c_str(), c.owner, c.owner), 0);
       const std::string answer = in_child([&] {
         if (c.by_the_user) {
-          if (auto why = drop_to_nobody()) return std::string(kCannotDrop) + *why;
+          if (auto why = drop_to_user()) return std::string(kCannotDrop) + *why;
         }
         return shown(write(w));
       });
@@ -567,7 +578,7 @@ TEST_F(GameFileWrites, AFolderTheUserMayNotListIsWrittenUnlocked) {
       ASSERT_EQ(::chown(folder.c_str(), kUnprivileged, kUnprivileged), 0);
     }
     const std::string answer = in_child([&] {
-      if (auto why = drop_to_nobody()) return std::string(kCannotDrop) + *why;
+      if (auto why = drop_to_user()) return std::string(kCannotDrop) + *why;
       lay_out(w, kOld, kOlder);
       ::chmod(folder.c_str(), 0300);
       return shown(write(w));
@@ -607,7 +618,7 @@ TEST_F(GameFileWrites, AFailureAfterTheBackupNamesTheFileAndTheBackup) {
       }
       const std::string answer = in_child([&] {
         if (c.shared_folder) {
-          if (auto why = drop_to_nobody()) return std::string(kCannotDrop) + *why;
+          if (auto why = drop_to_user()) return std::string(kCannotDrop) + *why;
           if (::geteuid() == 0 || ::getuid() != kUnprivileged) return std::string(kCannotDrop);
         } else {
           limit_file_sizes();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/gamefiles/client_file_version.hpp"
 #include "engine/support/format.hpp"
 #include "tests/app/commands/command_fixture.hpp"
@@ -149,6 +153,52 @@ TEST_F(LootFilterFiles, WritesTheNamedFileAndBacksUpTheOldOne) {
   std::filesystem::remove_all(userdata_);
   EXPECT_EQ(invoke("lf_write", R"({"duvazezoz":"","city":"","entries":[]})").error(),
             "VAZ userdata folder not found — set the game folder first");
+}
+
+// A filter read from a file and saved with the character and city its name gave goes back to that
+// file, whatever the client put in the name; only names that no file bears make a name of their
+// ASCII letters and digits.
+TEST_F(LootFilterFiles, ASaveUnderTheNamesOfAFileWritesThatFile) {
+  const std::string_view kEntries = R"([{"item_id":7,"filter_id":3,"icon_id":0,"name":"Cap"}])";
+  const std::string kWritten = "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n7^3^0^Cap\n";
+  const auto names_in = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(userdata_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const std::string_view name :
+       {"LF_Bob_East_Town.ini", "LF_\xc3\x86lf-Wyn_Grey Hollow.ini", "lf_Bob_X.INI"}) {
+    std::filesystem::remove_all(userdata_);
+    std::filesystem::create_directories(userdata_);
+    const auto file = write_file(userdata_ / name, "1^1^0^Old\n");
+    auto read = invoke("lf_read", vaz::format(R"({{"path":{}}})", quoted(file)));
+    ASSERT_TRUE(read) << read.error();
+    const Json content = *parse_json(*read);
+    const Json save = {{"duvazezoz", content["duvazezoz"]},
+                       {"city", content["city"]},
+                       {"entries", *parse_json(kEntries)},
+                       {"version", content["version"]}};
+    auto saved = invoke("lf_write", save.dump());
+    ASSERT_TRUE(saved) << name << ": " << saved.error();
+    EXPECT_EQ((*parse_json(*saved))["path"], file.string()) << name;
+    EXPECT_EQ(read_bytes(file), kWritten) << name;
+    // The backup's extension is always ".ini.bak".
+    EXPECT_EQ(names_in(), (std::vector<std::string>{file.filename().string(),
+                                                    file.stem().string() + ".ini.bak"}))
+        << name;
+  }
+  // Two files whose names differ only in the underscore: each name finds its own.
+  const auto spaced = write_file(userdata_ / "LF_Bob_East_Town.ini", "1^1^0^Old\n");
+  const auto joined = write_file(userdata_ / "LF_Bob_EastTown.ini", "1^1^0^Old\n");
+  for (const auto& [city, file] : {std::pair{"East_Town", spaced}, std::pair{"EastTown", joined}}) {
+    const Json save = {{"duvazezoz", "Bob"}, {"city", city}, {"entries", *parse_json(kEntries)}};
+    auto saved = invoke("lf_write", save.dump());
+    ASSERT_TRUE(saved) << city << ": " << saved.error();
+    EXPECT_EQ((*parse_json(*saved))["path"], file.string()) << city;
+    EXPECT_EQ(read_bytes(file), kWritten) << city;
+  }
 }
 
 TEST_F(LootFilterFiles, ImportingADumpFillsTheCatalogAndRemembersItsFolder) {

@@ -14,9 +14,10 @@ describe('names', () => {
     expect(equipped_names(null)).toEqual([]);
   });
 
-  it('lists names without drops, ignoring letter case', () => {
-    const rows = [row("Shaman's Mask", 'a wisp', null)];
-    expect(missing_names(["shaman's MASK", 'Cloak'], rows)).toEqual(['Cloak']);
+  it('lists the names without drops by the name key, as the back end matches them', () => {
+    const rows = [row("Shaman's Mask", 'a wisp', null), row("Ssorath's Fang", 'Ssorath', 'Murkwater')];
+    // a backtick is the apostrophe the drops are stored with; letter case and blanks do not count
+    expect(missing_names(['Ssorath`s Fang', " shaman's  MASK", 'Cloak'], rows)).toEqual(['Cloak']);
   });
 
   it('adds a wish once and removes every copy', () => {

@@ -2,6 +2,7 @@
 // which names found no drop at all. The fetcher sends one request per burst of changes.
 
 import { Debouncer, Latest, settle } from './latest';
+import { normalize_name_key } from './name_key';
 import type { FarmRow, ResolvedBuild } from './types';
 
 export const FARM_DELAY_MS = 200;
@@ -44,10 +45,13 @@ export function farm_groups(rows: readonly FarmRow[]): ZoneGroup[] {
   }));
 }
 
-/** Names no row answered for; letter case is ignored here, though the back end's match is exact. */
+/**
+ * Names no row answered for, compared by the name key: the back end finds a name written with a
+ * backtick under the apostrophe it is stored with, so its rows carry the stored spelling.
+ */
 export function missing_names(names: readonly string[], rows: readonly FarmRow[]): string[] {
-  const found = new Set(rows.map((r) => r.item.toLowerCase()));
-  return names.filter((n) => !found.has(n.toLowerCase()));
+  const found = new Set(rows.map((r) => normalize_name_key(r.item)));
+  return names.filter((n) => !found.has(normalize_name_key(n)));
 }
 
 export const level_text = (level: string | null) => (level ? `L${level}` : '');

@@ -78,22 +78,61 @@ describe('saving', () => {
     // The game adds a line after the tab read the file.
     disk = { version: 'v2', entries: [entry(1), entry(2)] };
     await lf.save();
-    expect(lf).toMatchObject({ error: refusal, rereadable: true, dirty: true, version: 'v1' });
+    expect(lf).toMatchObject({ error: refusal, rereadPath: path, dirty: true, version: 'v1' });
     expect(disk.entries).toEqual([entry(1), entry(2)]);
 
     await lf.readAgain();
-    expect(lf).toMatchObject({ entries: [entry(1), entry(2)], version: 'v2', rereadable: false, dirty: false, error: null });
+    expect(lf).toMatchObject({ entries: [entry(1), entry(2)], version: 'v2', rereadPath: null, dirty: false, error: null });
     lf.setCode(lf.entries[0]!, 3);
     await lf.save();
     expect(h.sent('lf_write').map((c) => c.args['version'])).toEqual(['v1', 'v2']);
     expect(disk.entries).toEqual([entry(1, 3), entry(2)]);
-    expect(lf).toMatchObject({ version: 'v2+', error: null, rereadable: false });
+    expect(lf).toMatchObject({ version: 'v2+', error: null, rereadPath: null });
 
-    // A new filter holds no version, and a refusal then has no file to read again.
+    // A new filter holds no version.
     lf.startNew();
     await lf.save();
     expect(h.sent('lf_write').at(-1)!.args['version']).toBeNull();
-    expect(lf).toMatchObject({ error: refusal, rereadable: false });
+  });
+
+  it('after a refusal to replace a file the tab has not read, reads that file, and the next save replaces it', async () => {
+    const held = '/g/userdata/lf_bob.ini';
+    const target = '/g/userdata/LF_Bob_Qeynos.ini';
+    const versions: Record<string, string> = { [held]: 'h1', [target]: 't1' };
+    const h = host({
+      lf_read: async (args) => {
+        const path = args['path'] as string;
+        // lf_bob.ini names no character and city, so the fields keep what was typed
+        const names = path === target ? { duvazezoz: 'Bob', city: 'Qeynos' } : { duvazezoz: null, city: null };
+        return { path, ...names, entries: [entry(path === target ? 2 : 1)], version: versions[path] };
+      },
+      lf_write: async (args) => {
+        if (args['version'] !== versions[target]) {
+          return Promise.reject(`${target} already exists and the Loot Filter tab has not read it; nothing was written`);
+        }
+        return { path: target, version: (versions[target] = 't2') };
+      },
+      lf_list_files: async () => ({ dir: '/g/userdata', files: [] }),
+      lf_catalog_count: async () => 2,
+    });
+    const lf = new LootFilter();
+    await lf.load(held);
+    lf.character = 'Bob';
+    lf.city = 'Qeynos';
+    await lf.save();
+    expect(lf).toMatchObject({ rereadPath: target, path: held });
+
+    await lf.readAgain();
+    expect(h.sent('lf_read').map((c) => c.args['path'])).toEqual([held, target]);
+    expect(lf).toMatchObject({ path: target, version: 't1', entries: [entry(2)], rereadPath: null, error: null });
+    await lf.save();
+    expect(lf).toMatchObject({ path: target, version: 't2', error: null, rereadPath: null });
+
+    // A new filter saved over a file that is there is offered that file too.
+    lf.startNew();
+    versions[target] = 't3';
+    await lf.save();
+    expect(lf).toMatchObject({ rereadPath: target });
   });
 
   it('offers no reading again after a save that failed for another cause, and keeps the edits', async () => {
@@ -109,7 +148,7 @@ describe('saving', () => {
     await lf.load(path);
     lf.setCode(lf.entries[0]!, 3);
     await lf.save();
-    expect(lf).toMatchObject({ error: failure, rereadable: false, dirty: true, entries: [entry(1, 3)] });
+    expect(lf).toMatchObject({ error: failure, rereadPath: null, dirty: true, entries: [entry(1, 3)] });
   });
 });
 

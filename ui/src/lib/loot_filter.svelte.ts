@@ -10,7 +10,7 @@ import {
   add_known,
   add_pending,
   loaded_flash,
-  refused_for_version,
+  refused_file,
   LOOT_FLASH_MS,
   NAMES_REQUIRED,
   saved_flash,
@@ -30,8 +30,11 @@ export class LootFilter {
   path = $state<string | null>(null);
   /** The version of `path` the tab holds, read or written; a save replaces only that one. */
   version = $state<string | null>(null);
-  /** A save was refused while the tab held a file: it offers to read that file again. */
-  rereadable = $state(false);
+  /**
+   * The file a refused save would have replaced, which the tab has not read as it is now: the tab
+   * offers to read it, since the next save replaces only a version it read.
+   */
+  rereadPath = $state<string | null>(null);
   entries = $state<LfEntry[]>([]);
   dirty = $state(false);
   busy = $state(false);
@@ -89,7 +92,7 @@ export class LootFilter {
       if (content.city !== null) this.city = content.city;
       this.path = content.path;
       this.version = content.version;
-      this.rereadable = false;
+      this.rereadPath = null;
       this.dirty = false;
       await this.readCount();  // reading a file harvests its ids into the catalog
       this.flash(loaded_flash(content.entries.length, this.character, this.city));
@@ -105,16 +108,16 @@ export class LootFilter {
     if (path) await this.load(path);
   }
 
-  /** Reads the file the tab holds as it is now, dropping the edits not saved. */
+  /** Reads the file a refused save would replace as it is now, dropping the edits not saved. */
   async readAgain(): Promise<void> {
-    if (this.path) await this.load(this.path);
+    if (this.rereadPath) await this.load(this.rereadPath);
   }
 
   startNew(): void {
     this.entries = [];
     this.path = null;
     this.version = null;
-    this.rereadable = false;
+    this.rereadPath = null;
     this.dirty = false;
     this.flash('Started a new, empty filter. Set the character + city, add items, then Save.');
   }
@@ -133,13 +136,13 @@ export class LootFilter {
       const written = await api.lf_write(character, city, $state.snapshot(write), this.version);
       this.path = written.path;
       this.version = written.version;
-      this.rereadable = false;
+      this.rereadPath = null;
       this.dirty = false;
       await this.listFiles();
       this.flash(saved_flash(write.length, skipped, written.path));
     } catch (e) {
       this.error = error_text(e);
-      this.rereadable = this.path !== null && refused_for_version(this.error);
+      this.rereadPath = refused_file(this.error);
     } finally {
       this.busy = false;
     }

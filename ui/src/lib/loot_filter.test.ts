@@ -5,7 +5,8 @@ import {
   city_suggestions,
   entry_groups,
   file_name_of,
-  refused_for_version,
+  refused_file,
+  reread_label,
   saved_flash,
   split_for_save,
 } from './loot_filter';
@@ -63,14 +64,17 @@ it('suggests the cities of the listed files first, then the built-in ones, each 
 });
 
 describe('a refused save', () => {
-  it('is mended by reading the file again only when the file is not the version the tab read', () => {
+  it('names the file to read only when that file is not the version the tab read', () => {
     const path = '/g/userdata/LF_Bob_Qeynos.ini';
-    const cases: [string, boolean][] = [
-      [`${path} changed since the Loot Filter tab read it; nothing was written`, true],
-      [`${path} already exists and the Loot Filter tab has not read it; nothing was written`, true],
-      [`could not write ${path} (No space left on device)`, false],
-      [`could not write ${path} (Permission denied)`, false],
+    const cases: [string, string | null][] = [
+      [`${path} changed since the Loot Filter tab read it; nothing was written`, path],
+      [`${path} already exists and the Loot Filter tab has not read it; nothing was written`, path],
+      [`could not write ${path} (No space left on device)`, null],
+      [`could not write ${path} (Permission denied)`, null],
     ];
-    for (const [text, version] of cases) expect(refused_for_version(text), text).toBe(version);
+    for (const [text, file] of cases) expect(refused_file(text), text).toBe(file);
+    expect(reread_label(path, path)).toBe('Read it again');
+    expect(reread_label(path, '/g/userdata/lf_bob.ini')).toBe('Read LF_Bob_Qeynos.ini');
+    expect(reread_label(path, null)).toBe('Read LF_Bob_Qeynos.ini');
   });
 });

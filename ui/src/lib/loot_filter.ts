@@ -85,16 +85,27 @@ export const file_name_of = (path: string) => path.split(/[/\\]/).at(-1) ?? path
 
 export const NAMES_REQUIRED = 'Enter a character name and a city (they name the file).';
 
-// The back end's two refusals of a save over a version the tab did not read (the texts follow
-// the path of the file); any other failure (a full disk, a refused permission) is not mended by
-// reading the file again.
+// The back end's two refusals of a save over a version the tab did not read; each text follows
+// the path of the file the save would replace, which may be another file than the tab's when the
+// names were changed. Any other failure (a full disk, a refused permission) is not mended by
+// reading a file.
 const VERSION_REFUSALS = [
   ' changed since the Loot Filter tab read it; nothing was written',
   ' already exists and the Loot Filter tab has not read it; nothing was written',
 ] as const;
 
-/** Whether a failed save was refused because the file on disk is not the version the tab read. */
-export const refused_for_version = (text: string) => VERSION_REFUSALS.some((tail) => text.endsWith(tail));
+/**
+ * The file a failed save would have replaced, when it was refused because that file is not the
+ * version the tab read: reading that file is what lets the next save through. Null otherwise.
+ */
+export function refused_file(text: string): string | null {
+  const tail = VERSION_REFUSALS.find((t) => text.endsWith(t));
+  return tail && text.length > tail.length ? text.slice(0, -tail.length) : null;
+}
+
+/** The offer to read the file a refused save would replace: the tab's own file, or another one. */
+export const reread_label = (file: string, held: string | null) =>
+  file === held ? 'Read it again' : `Read ${file_name_of(file)}`;
 
 export function saved_flash(written: number, skipped: number, path: string): string {
   return skipped > 0
