@@ -68,7 +68,7 @@ Result<void> add_accelerator(GtkWidget* item, GtkAccelGroup* group, std::string_
 
 Result<GtkWidget*> build_entry(const MenuEntry& entry, GtkAccelGroup* group, MenuTargets* targets) {
   if (entry.kind == MenuEntryKind::Separator) return gtk_separator_menu_item_new();
-  GtkWidget* item = gtk_menu_item_new_with_label(std::string(entry.label).c_str());
+  GtkWidget* item = gtk_menu_item_new_with_mnemonic(std::string(entry.label).c_str());
   if (auto added = add_accelerator(item, group, entry.accelerator); !added) {
     gtk_widget_destroy(item);
     return fail(added.error());
@@ -107,7 +107,7 @@ Result<GtkWidget*> build_menu_bar(GtkWindow* window, WebKitWebView* view) {
       }
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), *item);
     }
-    GtkWidget* title = gtk_menu_item_new_with_label(std::string(submenu.title).c_str());
+    GtkWidget* title = gtk_menu_item_new_with_mnemonic(std::string(submenu.title).c_str());
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(title), menu);
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), title);
   }

@@ -150,12 +150,25 @@ struct HttpListener::State {
     accepting = nullptr;
   }
 
+  // A peer that reset its connection while it waited in the queue is accepted all the same, but
+  // without a peer its addresses are gone: there is nothing to serve, and the server takes no
+  // connection without them. Such a connection is closed quietly.
   void hand_over(GSocket* accepted) {
-    g_socket_set_timeout(accepted, static_cast<guint>(limits.idle_timeout.count()));
-    GSocketConnection* connection = g_socket_connection_factory_create_connection(accepted);
     GSocketAddress* local = g_socket_get_local_address(accepted, nullptr);
     GSocketAddress* remote = g_socket_get_remote_address(accepted, nullptr);
+    if (local && remote) {
+      serve(accepted, local, remote);
+    } else {
+      g_socket_close(accepted, nullptr);
+    }
     g_object_unref(accepted);
+    if (local) g_object_unref(local);
+    if (remote) g_object_unref(remote);
+  }
+
+  void serve(GSocket* accepted, GSocketAddress* local, GSocketAddress* remote) {
+    g_socket_set_timeout(accepted, static_cast<guint>(limits.idle_timeout.count()));
+    GSocketConnection* connection = g_socket_connection_factory_create_connection(accepted);
     // Known before the server sees it: a request already waiting is served at once.
     const uint16_t port = peer_port(remote);
     GIOStream* stream = watched_connection_new(connection, [this, port, connection](bool sending) {
@@ -171,8 +184,6 @@ struct HttpListener::State {
     }
     g_object_unref(stream);
     g_object_unref(connection);
-    if (local) g_object_unref(local);
-    if (remote) g_object_unref(remote);
   }
 
   static void connection_gone(gpointer data, GObject* connection) {

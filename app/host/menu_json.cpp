@@ -23,7 +23,7 @@ void write_entry(JsonWriter& w, const MenuEntry& e) {
   w.begin_object().key("kind").text(kind_name(e.kind));
   if (e.kind != MenuEntryKind::Separator) {
     if (e.kind == MenuEntryKind::Item) w.key("id").text(e.id);
-    w.key("label").text(e.label).key("accelerator");
+    w.key("label").text(plain_label(e.label)).key("accelerator");
     if (e.accelerator.empty()) {
       w.null();
     } else {
@@ -39,7 +39,7 @@ std::string menu_json() {
   JsonWriter w;
   w.begin_array();
   for (const auto& submenu : app_menu()) {
-    w.begin_object().key("title").text(submenu.title).key("entries").begin_array();
+    w.begin_object().key("title").text(plain_label(submenu.title)).key("entries").begin_array();
     for (const auto& e : submenu.entries) write_entry(w, e);
     w.end_array().end_object();
   }

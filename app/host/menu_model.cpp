@@ -22,63 +22,63 @@ constexpr MenuEntry predefined(PredefinedAction action, std::string_view label,
 }
 
 constexpr std::array kFile = {
-    item("new_build", "New Build", "CmdOrCtrl+N"),
-    item("open_build", "Open Build\u2026", "CmdOrCtrl+O"),
-    item("save_build", "Save Build", "CmdOrCtrl+S"),
+    item("new_build", "_New Build", "CmdOrCtrl+N"),
+    item("open_build", "_Open Build\u2026", "CmdOrCtrl+O"),
+    item("save_build", "_Save Build", "CmdOrCtrl+S"),
     separator(),
-    item("export_build", "Export Build (share)\u2026", "CmdOrCtrl+E"),
-    item("import_build", "Import Build\u2026", "CmdOrCtrl+I"),
+    item("export_build", "_Export Build (share)\u2026", "CmdOrCtrl+E"),
+    item("import_build", "_Import Build\u2026", "CmdOrCtrl+I"),
     separator(),
-    item("import_spellbook", "Import Spell Sets\u2026"),
-    item("export_spellbook", "Export Spell Sets to Desktop"),
+    item("import_spellbook", "Import S_pell Sets\u2026"),
+    item("export_spellbook", "Export Spell Sets to _Desktop"),
     separator(),
-    item("settings", "Settings (formulas)\u2026", "CmdOrCtrl+,"),
-    item("open_data_folder", "Open Data Folder"),
+    item("settings", "Se_ttings (formulas)\u2026", "CmdOrCtrl+,"),
+    item("open_data_folder", "Open Data _Folder"),
     separator(),
-    predefined(PredefinedAction::Quit, "Exit", "CmdOrCtrl+Q"),
+    predefined(PredefinedAction::Quit, "E_xit", "CmdOrCtrl+Q"),
 };
 
 // The predefined edit items carry the labels and shortcuts GTK applications use.
 constexpr std::array kEdit = {
-    predefined(PredefinedAction::Undo, "Undo", "CmdOrCtrl+Z"),
-    predefined(PredefinedAction::Redo, "Redo", "CmdOrCtrl+Shift+Z"),
+    predefined(PredefinedAction::Undo, "_Undo", "CmdOrCtrl+Z"),
+    predefined(PredefinedAction::Redo, "_Redo", "CmdOrCtrl+Shift+Z"),
     separator(),
-    predefined(PredefinedAction::Cut, "Cut", "CmdOrCtrl+X"),
-    predefined(PredefinedAction::Copy, "Copy", "CmdOrCtrl+C"),
-    predefined(PredefinedAction::Paste, "Paste", "CmdOrCtrl+V"),
-    predefined(PredefinedAction::SelectAll, "Select All", "CmdOrCtrl+A"),
+    predefined(PredefinedAction::Cut, "Cu_t", "CmdOrCtrl+X"),
+    predefined(PredefinedAction::Copy, "_Copy", "CmdOrCtrl+C"),
+    predefined(PredefinedAction::Paste, "_Paste", "CmdOrCtrl+V"),
+    predefined(PredefinedAction::SelectAll, "Select _All", "CmdOrCtrl+A"),
     separator(),
-    item("choose_for_me", "Choose For Me (random build)"),
+    item("choose_for_me", "Choose _For Me (random build)"),
 };
 
 constexpr std::array kView = {
-    item("tab_overview", "Overview", "CmdOrCtrl+1"),
-    item("tab_equipment", "Equipment", "CmdOrCtrl+2"),
-    item("tab_buffs", "Buffs", "CmdOrCtrl+3"),
-    item("tab_spells", "Spell Info", "CmdOrCtrl+4"),
-    item("tab_spellbook", "Spell Manager", "CmdOrCtrl+5"),
-    item("tab_stats", "Stats", "CmdOrCtrl+6"),
-    item("tab_pet", "Pet", "CmdOrCtrl+7"),
-    item("tab_farm", "Farm", "CmdOrCtrl+8"),
-    item("tab_lootfilter", "Loot Filter", "CmdOrCtrl+9"),
-    item("tab_macros", "Macros"),
+    item("tab_overview", "_Overview", "CmdOrCtrl+1"),
+    item("tab_equipment", "_Equipment", "CmdOrCtrl+2"),
+    item("tab_buffs", "_Buffs", "CmdOrCtrl+3"),
+    item("tab_spells", "Spell _Info", "CmdOrCtrl+4"),
+    item("tab_spellbook", "Spell _Manager", "CmdOrCtrl+5"),
+    item("tab_stats", "_Stats", "CmdOrCtrl+6"),
+    item("tab_pet", "_Pet", "CmdOrCtrl+7"),
+    item("tab_farm", "_Farm", "CmdOrCtrl+8"),
+    item("tab_lootfilter", "_Loot Filter", "CmdOrCtrl+9"),
+    item("tab_macros", "M_acros"),
     separator(),
-    item("reload", "Reload", "F5"),
+    item("reload", "_Reload", "F5"),
 };
 
 // The wiki's domain is the same setting the page's data-source flash shows.
 constexpr std::array kHelp = {
-    item("verification", "Data & Verification Notes"),
-    item("wiki", "VAZ Wiki (wiki.vaz.example)"),
+    item("verification", "_Data & Verification Notes"),
+    item("wiki", "VAZ _Wiki (wiki.vaz.example)"),
     separator(),
-    item("about", "About " VAZ_PRODUCT_TITLE),
+    item("about", "_About " VAZ_PRODUCT_TITLE),
 };
 
 constexpr std::array<Submenu, 4> kMenu = {{
-    {"File", kFile},
-    {"Edit", kEdit},
-    {"View", kView},
-    {"Help", kHelp},
+    {"_File", kFile},
+    {"_Edit", kEdit},
+    {"_View", kView},
+    {"_Help", kHelp},
 }};
 
 // Key names GTK spells out instead of taking the character.
@@ -115,6 +115,15 @@ Result<std::string> gtk_key(std::string_view key, std::string_view whole) {
 
 std::span<const Submenu> app_menu() {
   return kMenu;
+}
+
+std::string plain_label(std::string_view label) {
+  std::string out;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == '_' && i + 1 < label.size()) ++i;
+    out += label[i];
+  }
+  return out;
 }
 
 Result<std::string> gtk_accelerator(std::string_view accelerator) {

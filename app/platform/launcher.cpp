@@ -8,6 +8,9 @@ namespace vaz {
 
 namespace {
 
+constexpr std::string_view kOpenerMissing =
+    "xdg-open was not found: install xdg-utils to open folders and links";
+
 // Set only by a host started for tests; normal runs never record.
 std::optional<std::vector<std::string>>& recorder() {
   static std::optional<std::vector<std::string>> launches;
@@ -42,7 +45,11 @@ Result<void> open_with_system(std::string_view target) {
       GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
       nullptr, nullptr, nullptr, &error);
   if (!started) {
-    std::string message = error ? error->message : "the opener could not be started";
+    // The system's own words would name only a child process; the user needs to know what to add.
+    std::string message = g_error_matches(error, G_SPAWN_ERROR, G_SPAWN_ERROR_NOENT)
+                              ? std::string(kOpenerMissing)
+                          : error ? error->message
+                                  : "the opener could not be started";
     g_clear_error(&error);
     return fail(message);
   }

@@ -268,4 +268,48 @@ export const header_scenarios = [
       await page.close();
     },
   },
+  {
+    name: 'header: error line: a folder or link the opener could not open is its failure, not the game data\'s',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await page.setViewportSize(WINDOW);
+      await settled(page, commands);
+      const missing = 'xdg-open was not found: install xdg-utils to open folders and links';
+      for (const command of ['open_data_folder', 'open_url']) {
+        await page.route(`**/invoke/${command}`, (route) =>
+          route.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify(missing) }),
+        );
+      }
+      const line = page.locator('.error-line');
+      const close_line = async () => {
+        await page.locator('.foot-message.page .foot-close').first().click();
+        await line.waitFor({ state: 'detached' });
+      };
+
+      await menu(program, 'open_data_folder');
+      await line.waitFor();
+      assert.equal(await line.textContent(), missing, 'File, Open Data Folder');
+      await close_line();
+
+      await page.getByRole('tab', { name: 'Exaltations', exact: true }).click();
+      const tab = page.locator('.pane[data-tab="Exaltations"]');
+      await tab.getByRole('button', { name: 'Click', exact: true }).click();
+      await tab.locator('.item-link').first().click();
+      await line.waitFor();
+      assert.equal(await line.textContent(), missing, 'a wiki link of a tab');
+      await close_line();
+
+      // The spell window covers the page's foot, so it says so on its own line.
+      await page.getByRole('tab', { name: 'Spell Info', exact: true }).click();
+      const spells = page.locator('.pane[data-tab="Spell Info"]');
+      await spells.locator('.spell-chip', { hasText: /^CLR$/ }).click();
+      await spells.locator('tr.spell-row .spell-details').first().click();
+      const win = page.getByRole('dialog', { name: 'Spell information' });
+      await win.locator('.wiki-link').click();
+      await win.locator('.spell-link-error').waitFor();
+      assert.equal(await win.locator('.spell-link-error').textContent(), missing, 'the spell window\'s wiki link');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
 ];

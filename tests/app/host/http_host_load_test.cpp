@@ -2,10 +2,17 @@
 // calls from many clients, clients that trickle one byte a second, and refused or malformed
 // requests mixed in. The host stays up, refuses what it must, answers every keyed call as it
 // answers a quiet one, and gives back what it accepted.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -270,6 +277,39 @@ TEST(HttpHostDescriptors, KeepsAcceptingAfterRunningOutOfDescriptors) {
   }
   Connection after(host.port());
   EXPECT_EQ(test::keyed_call(after, host.authority(), host.key(), "app_info", "{}").status, 200);
+}
+
+// A client that connects and resets the connection at once (a zero linger time makes the close a
+// reset) is gone before the host takes its connection. The host drops it without a complaint,
+// even where a complaint would end it, and serves the next client.
+void connect_and_reset(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(uint16_t(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const linger reset{.l_onoff = 1, .l_linger = 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  ::close(fd);
+}
+
+TEST(HttpHostResets, DropsConnectionsResetBeforeTheirRequestQuietly) {
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() / ("vaz_resets_" + std::to_string(::getpid()));
+  {
+    test::BrowserHost host(VAZ_BINARY_DIR "/vaz-planner", "http_resets", {},
+                           {"G_DEBUG=fatal-criticals", "STDERR_FILE=" + log.string()},
+                           {"/bin/sh", "-c", "exec \"$@\" 2>\"$STDERR_FILE\"", "sh"});
+    ASSERT_TRUE(host.started());
+    for (int i = 0; i < 20; ++i) connect_and_reset(host.port());
+    Connection after(host.port());
+    EXPECT_EQ(test::keyed_call(after, host.authority(), host.key(), "app_info", "{}").status, 200);
+  }
+  std::ifstream in(log);
+  const std::string errors{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(log);
+  EXPECT_EQ(errors.find("CRITICAL"), std::string::npos) << errors;
 }
 
 }  // namespace

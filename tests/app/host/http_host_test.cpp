@@ -1,6 +1,8 @@
 // The browser host, run as the real program: what it serves, and every refusal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -387,6 +389,27 @@ TEST_F(HttpHostTest, DropsAnEventReaderThatGoesAwayOrStopsReading) {
   EXPECT_EQ(send({.method = "POST", .path = "/menu/tab_stats", .key = key_}).status, 200);
   EXPECT_NE(fresh.receive("\"tab_stats\"", 10s).find("event: menu\ndata: \"tab_stats\"\n\n"),
             std::string::npos);
+}
+
+// Without the desktop's opener on the path, opening a folder or a link says what to install
+// rather than how starting a child process failed.
+TEST(HttpHostOpener, SaysWhatToInstallWhenTheOpenerIsMissing) {
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("vaz_no_opener_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  test::BrowserHost host(VAZ_BINARY_DIR "/vaz-planner", "http_no_opener", {},
+                         {"PATH=" + empty.string()});
+  ASSERT_TRUE(host.started());
+  const std::string missing =
+      R"("xdg-open was not found: install xdg-utils to open folders and links")";
+  for (const auto& [command, args] : {std::pair{"open_data_folder", "{}"},
+                                      std::pair{"open_url", R"({"url":"https://a.example/"})"}}) {
+    test::Connection c(host.port());
+    const HttpReply reply = test::keyed_call(c, host.authority(), host.key(), command, args);
+    EXPECT_EQ(reply.status, 400) << command;
+    EXPECT_EQ(reply.body, missing) << command;
+  }
+  std::filesystem::remove_all(empty);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(MenuJson, CarriesEverySubmenuAndEntryOfTheModelInOrder) {
   ASSERT_EQ(menu.size(), model.size());
   for (size_t s = 0; s < model.size(); ++s) {
     SCOPED_TRACE(std::string(model[s].title));
-    EXPECT_EQ(menu[s]["title"], model[s].title);
+    EXPECT_EQ(menu[s]["title"], plain_label(model[s].title));
     const auto& entries = menu[s]["entries"];
     ASSERT_EQ(entries.size(), model[s].entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -35,7 +35,7 @@ TEST(MenuJson, CarriesEverySubmenuAndEntryOfTheModelInOrder) {
           break;
       }
       if (e.kind == MenuEntryKind::Separator) continue;
-      EXPECT_EQ(j["label"], e.label);
+      EXPECT_EQ(j["label"], plain_label(e.label));
       if (e.accelerator.empty()) {
         EXPECT_TRUE(j["accelerator"].is_null()) << e.label;
       } else {

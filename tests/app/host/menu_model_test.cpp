@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,7 +31,7 @@ TEST(MenuModel, FourMenusWithEveryPredefinedActionOnce) {
       if (e.kind == MenuEntryKind::Predefined) ++actions[e.action];
     }
   }
-  EXPECT_EQ(titles, (std::vector<std::string_view>{"File", "Edit", "View", "Help"}));
+  EXPECT_EQ(titles, (std::vector<std::string_view>{"_File", "_Edit", "_View", "_Help"}));
   for (const auto action : {PredefinedAction::Undo, PredefinedAction::Redo, PredefinedAction::Cut,
                             PredefinedAction::Copy, PredefinedAction::Paste,
                             PredefinedAction::SelectAll, PredefinedAction::Quit}) {
@@ -72,6 +73,34 @@ TEST(MenuModel, IdsAreUniqueAndEveryShortcutIsOneGtkKnows) {
       EXPECT_NE(key, 0u) << *gtk;
     }
   }
+}
+
+// Each title and each entry of a menu has an access key of its own, so a letter never leaves the
+// choice between two; removing the mark gives the label back.
+TEST(MenuModel, EveryTitleAndEntryHasItsOwnAccessKey) {
+  auto key_of = [](std::string_view label) {
+    const auto mark = label.find('_');
+    EXPECT_TRUE(mark != std::string_view::npos && mark + 1 < label.size()) << label;
+    EXPECT_EQ(label.find('_', mark + 1), std::string_view::npos) << label;
+    return mark + 1 < label.size() ? char(std::tolower(label[mark + 1])) : '\0';
+  };
+  std::set<char> titles;
+  for (const auto& submenu : app_menu()) {
+    EXPECT_TRUE(titles.insert(key_of(submenu.title)).second) << submenu.title;
+    std::set<char> keys;
+    for (const auto& e : submenu.entries) {
+      if (e.kind == MenuEntryKind::Separator) continue;
+      EXPECT_TRUE(keys.insert(key_of(e.label)).second) << e.label;
+    }
+  }
+  struct Case {
+    std::string_view marked, plain;
+  };
+  constexpr Case cases[] = {{"Cu_t", "Cut"},
+                            {"E_xit", "Exit"},
+                            {"snake__case _Name", "snake_case Name"},
+                            {"end_", "end_"}};
+  for (const auto& c : cases) EXPECT_EQ(plain_label(c.marked), c.plain);
 }
 
 TEST(MenuModel, TranslatesShortcutsToGtkNotation) {

@@ -1,6 +1,6 @@
 // The desktop program under a virtual X server: its window appears with the right title and size,
-// the page paints into it, a screenshot is kept for people to look at, and Ctrl+Q (File, Exit)
-// ends the program cleanly.
+// the page paints into it, a screenshot is kept for people to look at, the menus open from the
+// keyboard, and Ctrl+Q (File, Exit) ends the program cleanly.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -154,16 +154,51 @@ Screenshot capture_settled(Display* display, Window window, const XWindowAttribu
   return last;
 }
 
-void press_ctrl(Display* display, Window window, KeySym key) {
+// Presses `key` while holding `held` (none, or a modifier such as Control or Alt).
+void press(Display* display, Window window, KeySym held, KeySym key) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XTestFakeMotionEvent(display, -1, 640, 400, CurrentTime);
-  const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+  const KeyCode modifier = held ? XKeysymToKeycode(display, held) : 0;
   const KeyCode code = XKeysymToKeycode(display, key);
-  XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
+  if (modifier) XTestFakeKeyEvent(display, modifier, True, CurrentTime);
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XTestFakeKeyEvent(display, code, False, CurrentTime);
-  XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
+  if (modifier) XTestFakeKeyEvent(display, modifier, False, CurrentTime);
   XFlush(display);
+}
+
+void press_ctrl(Display* display, Window window, KeySym key) {
+  press(display, window, XK_Control_L, key);
+}
+
+// Where the open menu shows: the left edge of the pop-up window GTK maps for it, which lies below
+// its title in the bar; nothing while no menu is open.
+std::optional<int> open_menu_left(Display* display) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return {};
+  std::optional<int> left;
+  for (unsigned i = 0; i < count && !left; ++i) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(display, children[i], &a) && a.override_redirect &&
+        a.map_state == IsViewable && a.width > 1 && a.height > 1) {
+      left = a.x;
+    }
+  }
+  if (children) XFree(children);
+  return left;
+}
+
+// Waits until a menu is open (`open`) or none is, and answers where the open one shows.
+std::optional<int> wait_for_menu(Display* display, bool open) {
+  std::optional<int> left;
+  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+    left = open_menu_left(display);
+    if (left.has_value() == open) break;
+  }
+  return left;
 }
 
 // The built page (not the placeholder) answers menu events.
@@ -246,6 +281,30 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
                                              [&](auto& s) { return s.pixels != shot.pixels; });
     EXPECT_NE(stats.pixels, shot.pixels) << "the menu shortcut did not reach the page";
     EXPECT_TRUE(write_png(stats, fs::path(VAZ_BINARY_DIR) / "window_smoke_stats.png"));
+  }
+
+  // The menus answer their access keys: Alt+F opens File, as F10 does; in the open View menu,
+  // O chooses Overview, which the page shows instead of Stats.
+  press(display.get(), *window, XK_Alt_L, XK_f);
+  const auto file = wait_for_menu(display.get(), true);
+  EXPECT_TRUE(file) << "Alt+F opened no menu";
+  press(display.get(), *window, 0, XK_Escape);
+  EXPECT_FALSE(wait_for_menu(display.get(), false)) << "Escape left the menu open";
+  press(display.get(), *window, 0, XK_F10);
+  EXPECT_EQ(wait_for_menu(display.get(), true), file) << "F10 and Alt+F open different menus";
+  press(display.get(), *window, 0, XK_Escape);
+  EXPECT_FALSE(wait_for_menu(display.get(), false)) << "Escape left the menu open";
+  if (page_is_built()) {
+    const Screenshot before =
+        capture_settled(display.get(), *window, attributes, 10s, [](auto&) { return true; });
+    press(display.get(), *window, XK_Alt_L, XK_v);
+    const auto view = wait_for_menu(display.get(), true);
+    EXPECT_TRUE(view && file && *view > *file) << "Alt+V opened no menu right of File";
+    press(display.get(), *window, 0, XK_o);
+    EXPECT_FALSE(wait_for_menu(display.get(), false)) << "O left the View menu open";
+    const Screenshot overview = capture_settled(display.get(), *window, attributes, 10s,
+                                                [&](auto& s) { return s.pixels != before.pixels; });
+    EXPECT_NE(overview.pixels, before.pixels) << "View, Overview did not reach the page";
   }
 
   press_ctrl(display.get(), *window, XK_q);

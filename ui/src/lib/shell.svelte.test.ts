@@ -330,6 +330,15 @@ describe('menu', () => {
     h.menu[0]!({ payload: 'open_data_folder' });
     await settle();
     expect(shell.s.error).toBe('no data folder');
+    // The opener's failure is its own: the line asks nothing about the game data after it, until
+    // another error takes the line.
+    expect(shell.s.errorFromOpener).toBe(true);
+    shell.s.fail('database is locked');
+    expect([shell.s.error, shell.s.errorFromOpener]).toEqual(['database is locked', false]);
+    h.menu[0]!({ payload: 'open_data_folder' });
+    await settle();
+    shell.s.error = 'wiki database is missing or empty';
+    expect(shell.s.errorFromOpener).toBe(false);
   });
 
   it('Choose for me sends the seed and the build\'s level, classes and eras', async () => {

@@ -272,7 +272,7 @@ export class Shell implements MenuActions {
   }
 
   open_data_folder(): void {
-    api.open_data_folder().catch(this.#fail);
+    api.open_data_folder().catch(this.s.fail_opener);
   }
 
   choose_for_me(): void {

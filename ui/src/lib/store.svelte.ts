@@ -15,7 +15,19 @@ export class AppStore {
   aas = $state.raw<Aa[]>([]);
   wishlist = $state<string[]>([]);
   resolving = $state(false);
-  error = $state<string | null>(null);
+  #error = $state<string | null>(null);
+  /**
+   * The error is the desktop opener's failure to open a folder or link: it says itself what is
+   * missing, and the error line asks nothing about the game data after it. Any other error ends this.
+   */
+  errorFromOpener = $state(false);
+  get error(): string | null {
+    return this.#error;
+  }
+  set error(text: string | null) {
+    this.#error = text;
+    this.errorFromOpener = false;
+  }
   /** Counts the failures reported, so a closed error shows again when the same failure comes back. */
   errorReport = $state(0);
   resolveNonce = $state(0);
@@ -29,5 +41,11 @@ export class AppStore {
   fail = (e: unknown): void => {
     this.error = error_text(e);
     this.errorReport++;
+  };
+
+  /** A folder or link that could not be opened: reported on the error line as the opener's own failure. */
+  fail_opener = (e: unknown): void => {
+    this.fail(e);
+    this.errorFromOpener = true;
   };
 }
