@@ -136,7 +136,7 @@ std::string rewrite_spell_set_section(std::string_view text, std::span<const std
     out.assign(pieces.begin(), pieces.end());
     out.emplace_back(kSpellSetHeader);
     out.insert(out.end(), block.begin(), block.end());
-    return join_client_lines(out, line_ending_of(text));
+    return join_client_lines(out, client_text_form(text));
   }
   out.assign(pieces.begin(), pieces.begin() + section->header + 1);
   std::optional<std::size_t> block_at;
@@ -150,7 +150,7 @@ std::string rewrite_spell_set_section(std::string_view text, std::span<const std
   const auto at = out.begin() + static_cast<std::ptrdiff_t>(block_at.value_or(section->header + 1));
   out.insert(at, block.begin(), block.end());
   out.insert(out.end(), pieces.begin() + section->body_end, pieces.end());
-  return join_client_lines(out, line_ending_of(text));
+  return join_client_lines(out, client_text_form(text));
 }
 
 uint64_t count_sets_in_use(std::string_view text) {

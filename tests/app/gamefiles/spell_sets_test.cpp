@@ -95,9 +95,29 @@ TEST(SpellSets, ReadingTheSection) {
                                std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                std::nullopt, std::nullopt, std::nullopt}));
   EXPECT_EQ(sets[2].slots, std::vector<std::optional<int64_t>>(14, std::nullopt));
-  // A byte-order mark in front of the header hides it.
-  EXPECT_TRUE(
-      parse_spell_set_section("\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.slot1=100", ids).empty());
+}
+
+// A byte-order mark before the header on the first line is no part of that line: the section is
+// read, its sets counted, and a rewrite replaces them in place, the mark kept at the start.
+TEST(SpellSets, AByteOrderMarkBeforeTheHeader) {
+  const SpellList client = {{100, "Courage"}};
+  const ImportMap ids(client, kGameSpells);
+  for (std::string_view ending : {"\n", "\r\n"}) {
+    const std::string text = vaz::format(
+        "\xEF\xBB\xBF[SpellLoadouts]{0}SpellLoadout1.inuse=1{0}SpellLoadout1.slot1=100{0}", ending);
+    const auto sets = parse_spell_set_section(text, ids);
+    ASSERT_EQ(sets.size(), 1u) << ending.size();
+    EXPECT_EQ(sets[0].slots[0], 1);
+    EXPECT_EQ(count_sets_in_use(text), 1u);
+    const std::vector<std::string> block = {"SpellLoadout1.inuse=1", "SpellLoadout1.slot1=5"};
+    EXPECT_EQ(rewrite_spell_set_section(text, block, 1),
+              vaz::format("\xEF\xBB\xBF[SpellLoadouts]{0}SpellLoadout1.inuse=1{0}"
+                          "SpellLoadout1.slot1=5{0}",
+                          ending));
+  }
+  EXPECT_EQ(parse_spell_list("\xEF\xBB\xBF"
+                             "100^Courage\n101^Ward"),
+            (SpellList{{100, "Courage"}, {101, "Ward"}}));
 }
 
 TEST(SpellSets, ManyLongSetsStayWithinTheGemBudget) {
@@ -151,9 +171,8 @@ TEST(SpellSets, RewriteKeepsEverythingElse) {
        "[spellloadouts]\nSpellLoadout1.inuse=1\n[SpellLoadouts]\nSpellLoadout1.inuse=1", 1,
        "[spellloadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\n[SpellLoadouts]\n"
        "SpellLoadout1.inuse=1"},
-      {"byte-order mark hides the header", "\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.inuse=1", 1,
-       "\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.inuse=1\n[SpellLoadouts]\nSpellLoadout1.inuse="
-       "1\n"
+      {"byte-order mark kept before an appended section", "\xEF\xBB\xBF[Keys]\r\nA=1", 1,
+       "\xEF\xBB\xBF[Keys]\r\nA=1\r\n[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\n"
        "SpellLoadout1.slot1=5"},
       {"bad bytes stay as they were", "[A]\n\xFF\xFE=1\n[SpellLoadouts]", 1,
        "[A]\n\xFF\xFE=1\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
