@@ -1,5 +1,6 @@
 // The socials section: reading any text, writing what was read into it again, and reading that
-// back; no button has more than five lines and no more buttons are written than were read.
+// back; no button has more than five lines, no more buttons are written than were read, and a
+// byte-order mark at the start stays there.
 #include "app/gamefiles/socials.hpp"
 
 #include <cstddef>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "engine/support/text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -17,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto section = vaz::write_socials_ini(socials);
   const std::string rewritten = vaz::rewrite_socials_section(text, section.lines);
   if (section.count > socials.size()) std::abort();
+  // A byte-order mark stays at the start and is no part of the first line.
+  if (text.starts_with(vaz::kByteOrderMark) != rewritten.starts_with(vaz::kByteOrderMark)) {
+    std::abort();
+  }
   for (const auto& social : vaz::socials_from_text(rewritten)) {
     if (social.lines.size() > vaz::kSocialLines) std::abort();
   }

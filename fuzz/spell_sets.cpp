@@ -1,5 +1,6 @@
 // The spell-set section: reading any text, counting its sets and rewriting it with a fixed block.
-// A rewrite keeps every line before the first section header in place.
+// A rewrite keeps every line before the first section header in place, and a byte-order mark at
+// the start.
 #include "app/gamefiles/spell_sets.hpp"
 
 #include <cstddef>
@@ -9,10 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/support/text.hpp"
+
 namespace {
 
 const vaz::SpellList kClient = {{100, "Courage"}, {200, "Minor Healing"}};
-const vaz::FlatMap<int64_t, std::string> kGame = {{5, "courage"}, {6, "Minor  Healing"}};
+const vaz::FlatMap<int64_t, std::string> kTitles = {{5, "courage"}, {6, "Minor  Healing (Cleric)"}};
+const vaz::FlatMap<int64_t, std::string> kOwnNames = {{6, "Minor Healing"}};
+const vaz::GameSpellNames kGame{kTitles, kOwnNames};
 
 }  // namespace
 
@@ -31,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<vaz::SpellLoadout> sets(set_count, vaz::SpellLoadout{"Set", {5, std::nullopt, 6}});
   const auto block = vaz::spell_set_lines(sets, vaz::map_spells_to_game_ids(kClient, kGame));
   const std::string rewritten = vaz::rewrite_spell_set_section(text, block.lines, set_count);
+  // A byte-order mark stays at the start and is no part of the first line.
+  if (text.starts_with(vaz::kByteOrderMark) != rewritten.starts_with(vaz::kByteOrderMark)) {
+    std::abort();
+  }
   // Every written set reads back from the rewritten file when the file had no header to hide it.
   if (text.find('[') == std::string_view::npos &&
       vaz::parse_spell_set_section(rewritten, ids).size() != set_count) {

@@ -1,11 +1,12 @@
 #include "app/commands/build_files.hpp"
 
+#include "engine/support/text.hpp"
+
 namespace vaz {
 
 namespace {
 
 constexpr std::string_view kInvalidFile = "not a valid build file: ";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::unexpected<std::string> invalid_file(std::string_view message) {
   return fail(std::string(kInvalidFile) + std::string(message));

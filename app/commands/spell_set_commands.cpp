@@ -40,18 +40,29 @@ struct SpellSetImport {
   // Why the gems that name a spell were left empty when the spell list could not be had; none
   // when it was read, or when no gem names a spell.
   std::optional<std::string> no_spell_list;
+  // Every gem that names a client spell and was left empty, and the first of them one by one
+  // (the set, the gem, the client number and why), so the page says so before they are written
+  // back as empty gems.
+  uint64_t gems_left_empty = 0;
+  std::vector<EmptyGem> empty_gems;
 };
 
 void write_json(JsonWriter& w, const SpellSetImport& result) {
   w.begin_object();
   field(w, "loadouts", result.loadouts);
   field(w, "no_spell_list", result.no_spell_list);
+  field(w, "gems_left_empty", result.gems_left_empty);
+  field(w, "empty_gems", result.empty_gems);
   w.end_object();
+}
+
+GameSpellNames spell_names_of(const GameData& data) {
+  return {data.spell_names, data.spell_own_names};
 }
 
 Result<SpellSetLines> lines_for(const std::vector<SpellLoadout>& sets, const GameData& data) {
   TRY(game, find_game_dir());
-  return spell_set_lines(sets, map_spells_to_game_ids(load_spells_us(game), data.spell_names));
+  return spell_set_lines(sets, map_spells_to_game_ids(load_spells_us(game), spell_names_of(data)));
 }
 
 Reply export_spellbook_command(Args& args) {
@@ -71,8 +82,10 @@ Reply import_spellbook_command(Args& args) {
   TRY(game, find_game_dir());
   const auto spells = read_spells_us(game);
   const SpellList none;
-  auto read = read_spell_set_section(text, ImportMap(spells ? *spells : none, data->spell_names));
-  SpellSetImport result{std::move(read.sets), std::nullopt};
+  auto read =
+      read_spell_set_section(text, ImportMap(spells ? *spells : none, spell_names_of(*data)));
+  SpellSetImport result{std::move(read.sets), std::nullopt, read.gems_left_empty,
+                        std::move(read.empty_gems)};
   if (!spells && read.gems_left_empty > 0) {
     result.no_spell_list =
         vaz::format("{} gem(s) were left empty because no spell list was found: {}",

@@ -26,7 +26,8 @@ void read_rows_leniently(const Connection& db, std::string_view sql, OnRow on_ro
 // For FlatMap::from_rows: a key read again takes its last row's value.
 inline constexpr auto last_row_wins = [](auto& kept, auto&& later) { kept = std::move(later); };
 
-// Spells: names, class levels (all or nothing), durations, flat stat effects.
+// Spells: names (the page titles, and the own names where a title is another), class levels (all
+// or nothing), durations, flat stat effects.
 void load_spell_names(const Connection& wiki, GameData& data);
 void load_spell_class_levels(const Connection& wiki, GameData& data);
 void load_spell_durations(const Connection& wiki, GameData& data);

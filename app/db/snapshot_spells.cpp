@@ -43,6 +43,14 @@ void load_spell_names(const Connection& wiki, GameData& data) {
                         if (auto row = read_id_name_row(st)) names.push_back(std::move(*row));
                       });
   data.spell_names = FlatMap<int64_t, std::string>::from_rows(std::move(names), last_row_wins);
+  std::vector<std::pair<int64_t, std::string>> own_names;
+  read_rows_leniently(
+      wiki, "SELECT id, name FROM spell WHERE page_title IS NOT NULL AND page_title IS NOT name",
+      [&](const Statement& st) {
+        if (auto row = read_id_name_row(st)) own_names.push_back(std::move(*row));
+      });
+  data.spell_own_names =
+      FlatMap<int64_t, std::string>::from_rows(std::move(own_names), last_row_wins);
 }
 
 void load_spell_class_levels(const Connection& wiki, GameData& data) {

@@ -32,25 +32,19 @@ std::optional<T> parse_number(std::string_view number, std::size_t sign) {
 
 std::vector<std::string_view> split_client_lines(std::string_view text) {
   std::vector<std::string_view> pieces;
-  while (true) {
-    const auto lf = text.find('\n');
-    std::string_view piece = text.substr(0, lf);
-    if (piece.ends_with('\r')) piece.remove_suffix(1);
-    pieces.push_back(piece);
-    if (lf == std::string_view::npos) break;
-    text.remove_prefix(lf + 1);
-  }
+  for_each_client_line(text, [&](std::string_view piece) { pieces.push_back(piece); });
   return pieces;
 }
 
-std::string_view line_ending_of(std::string_view text) {
-  return text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+ClientTextForm client_text_form(std::string_view text) {
+  return {text.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view(),
+          text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n"};
 }
 
-std::string join_client_lines(std::span<const std::string> pieces, std::string_view ending) {
-  std::string text;
+std::string join_client_lines(std::span<const std::string> pieces, const ClientTextForm& form) {
+  std::string text(form.byte_order_mark);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i > 0) text += ending;
+    if (i > 0) text += form.ending;
     text += pieces[i];
   }
   return text;

@@ -7,17 +7,40 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/support/text.hpp"
+
 namespace vaz {
 
 // The text cut at every LF, one CR dropped from the end of each piece. A text ending with LF gives
 // an empty last piece and an empty text one empty piece, so joining the pieces again keeps every
-// line, the final line break included.
+// line, the final line break included. A byte-order mark at the start of the text is no part of the
+// first piece, for every reader and rewriter alike; a rewrite puts it back (client_text_form).
 std::vector<std::string_view> split_client_lines(std::string_view text);
 
-// "\r\n" when the text holds a CR LF anywhere, else "\n": a rewritten file uses this one ending.
-std::string_view line_ending_of(std::string_view text);
+// Calls `each` with the pieces split_client_lines gives, in order, keeping none of them.
+template <class Each>
+void for_each_client_line(std::string_view text, Each&& each) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  while (true) {
+    const auto lf = text.find('\n');
+    std::string_view piece = text.substr(0, lf);
+    if (piece.ends_with('\r')) piece.remove_suffix(1);
+    each(piece);
+    if (lf == std::string_view::npos) break;
+    text.remove_prefix(lf + 1);
+  }
+}
 
-std::string join_client_lines(std::span<const std::string> pieces, std::string_view ending);
+// What a rewrite keeps of the text it rewrites besides its lines: the byte-order mark at its start
+// (or nothing) and its one line ending, "\r\n" when the text holds a CR LF anywhere, else "\n".
+struct ClientTextForm {
+  std::string_view byte_order_mark;
+  std::string_view ending;
+};
+ClientTextForm client_text_form(std::string_view text);
+
+// The pieces in the text's form: its byte-order mark first, then the pieces joined by its ending.
+std::string join_client_lines(std::span<const std::string> pieces, const ClientTextForm& form);
 
 // Decimal digits with an optional leading "+", fitting 32 unsigned bits; nothing else (no blanks).
 std::optional<uint32_t> parse_plain_u32(std::string_view text);

@@ -1,8 +1,9 @@
 #pragma once
 // How the bytes of a file the user opened become text. Each reader keeps its mode: lossy readers
 // turn ill-formed UTF-8 into U+FFFD and never fail on bytes; strict readers fail with
-// "stream did not contain valid UTF-8". Neither strips a byte-order mark. A file that cannot be
-// read at all is refused with its path: "could not read {path} ({cause})".
+// "stream did not contain valid UTF-8". Neither strips a byte-order mark: the line rules of the
+// client files (client_lines) leave it out of the first line, and a rewrite keeps it. A file that
+// cannot be read at all is refused with its path: "could not read {path} ({cause})".
 #include <filesystem>
 #include <string>
 #include <string_view>

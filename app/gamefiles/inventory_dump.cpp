@@ -1,5 +1,6 @@
 #include "app/gamefiles/inventory_dump.hpp"
 
+#include "app/gamefiles/client_lines.hpp"
 #include "app/gamefiles/decoding.hpp"
 
 namespace vaz {
@@ -20,14 +21,7 @@ DumpRow row_of(std::string_view line) {
 }  // namespace
 
 void for_each_dump_row(std::string_view text, const std::function<void(const DumpRow&)>& each) {
-  while (true) {
-    const auto lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    each(row_of(line));
-    if (lf == std::string_view::npos) break;
-    text.remove_prefix(lf + 1);
-  }
+  for_each_client_line(text, [&](std::string_view line) { each(row_of(line)); });
 }
 
 Result<std::string> read_inventory_dump(const std::filesystem::path& path) {

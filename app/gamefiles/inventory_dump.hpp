@@ -26,8 +26,9 @@ struct DumpRow {
   std::size_t count = 0;  // how many of `fields` the line has, 1 to kDumpColumnsRead
 };
 
-// Calls `each` with every line in order (cut at LF, a CR before it dropped), the line's own text
-// and the rows already seen kept nowhere. Callers skip rows with too few fields themselves.
+// Calls `each` with every line in order (cut at LF, a CR before it dropped, a byte-order mark at
+// the start no part of the first line), the line's own text and the rows already seen kept nowhere.
+// Callers skip rows with too few fields themselves.
 void for_each_dump_row(std::string_view text, const std::function<void(const DumpRow&)>& each);
 
 // The whole dump, decoded lossily; only a failed read is an error.

@@ -210,7 +210,7 @@ std::string rewrite_socials_section(std::string_view text, std::span<const std::
     out.insert(out.end(), lines.begin(), lines.end());
     out.insert(out.end(), pieces.begin() + section->body_end, pieces.end());
   }
-  return join_client_lines(out, line_ending_of(text));
+  return join_client_lines(out, client_text_form(text));
 }
 
 }  // namespace vaz

@@ -4,6 +4,7 @@
 #include "app/platform/file_replace.hpp"
 #include "engine/model/names.hpp"
 #include "engine/support/format.hpp"
+#include "engine/support/text.hpp"
 
 namespace vaz {
 
@@ -39,30 +40,58 @@ SpellList load_spells_us(const std::optional<std::filesystem::path>& folder) {
   return spells ? std::move(*spells) : SpellList{};
 }
 
-ExportMap map_spells_to_game_ids(const SpellList& spells,
-                                 const FlatMap<int64_t, std::string>& spell_names) {
+namespace {
+
+constexpr std::string_view kNoSpellList = "no spell list was found";
+constexpr std::string_view kNumberNotListed = "the spell list does not name that number";
+
+// Name key → game-data id; when spells share a key, the highest id wins (the maps are walked in
+// ascending id order), so the choice never depends on the order of the game data's rows.
+std::map<std::string, int64_t> ids_by_key(const FlatMap<int64_t, std::string>& names) {
+  std::map<std::string, int64_t> by_key;
+  for (const auto& [id, name] : names) by_key[normalize_name_key(name)] = id;
+  return by_key;
+}
+
+}  // namespace
+
+ExportMap map_spells_to_game_ids(const SpellList& spells, const GameSpellNames& names) {
   std::map<std::string, int64_t> number_by_key;
   for (const auto& [number, name] : spells) number_by_key[normalize_name_key(name)] = number;
   ExportMap map;
-  for (const auto& [id, name] : spell_names) {
-    auto hit = number_by_key.find(normalize_name_key(name));
+  for (const auto& [id, title] : names.titles) {
+    auto hit = number_by_key.find(normalize_name_key(title));
+    const auto own = names.own_names.find(id);
+    if (hit == number_by_key.end() && own != names.own_names.end()) {
+      hit = number_by_key.find(normalize_name_key(own->second));
+    }
     if (hit != number_by_key.end()) map.emplace(id, hit->second);
   }
   return map;
 }
 
-ImportMap::ImportMap(const SpellList& spells, const FlatMap<int64_t, std::string>& spell_names)
-    : spells_(spells) {
-  for (const auto& [id, name] : spell_names) by_key_[normalize_name_key(name)] = id;
-}
+ImportMap::ImportMap(const SpellList& spells, const GameSpellNames& names)
+    : spells_(spells),
+      by_title_(ids_by_key(names.titles)),
+      by_own_name_(ids_by_key(names.own_names)) {}
 
 std::optional<int64_t> ImportMap::game_id(int64_t client_number) const {
   if (client_number <= 0) return std::nullopt;
+  auto id = find(client_number);
+  return id ? std::optional(*id) : std::nullopt;
+}
+
+Result<int64_t> ImportMap::find(int64_t client_number) const {
+  if (spells_.empty()) return fail(std::string(kNoSpellList));
   auto spell = spells_.find(client_number);
-  if (spell == spells_.end()) return std::nullopt;
-  auto hit = by_key_.find(normalize_name_key(spell->second));
-  if (hit == by_key_.end()) return std::nullopt;
-  return hit->second;
+  if (spell == spells_.end()) return fail(std::string(kNumberNotListed));
+  const std::string key = normalize_name_key(spell->second);
+  for (const auto* by_key : {&by_title_, &by_own_name_}) {
+    if (auto hit = by_key->find(key); hit != by_key->end()) return hit->second;
+  }
+  return fail(vaz::format(
+      "the spell list calls it “{}”, and no spell of the game data has that name or page title",
+      trim_unicode_whitespace(spell->second)));
 }
 
 }  // namespace vaz

@@ -29,22 +29,37 @@ Result<SpellList> read_spells_us(const std::optional<std::filesystem::path>& fol
 // The same, with every problem giving an empty list.
 SpellList load_spells_us(const std::optional<std::filesystem::path>& folder);
 
+// The game data's names of its spells: `titles` holds each spell's page title, else its name (the
+// name the planner shows); `own_names` the spell's own name where its page title is another, as in
+// "Searing Lance (Wizard)" for the spell the client calls "Searing Lance". A client name is matched
+// against the page titles first and only then against the own names, so a client spell that a
+// page title names keeps that spell.
+struct GameSpellNames {
+  const FlatMap<int64_t, std::string>& titles;
+  const FlatMap<int64_t, std::string>& own_names;
+};
+
 // Game-data spell id → client number, for writing sets. When client numbers share a name key the
 // highest wins; spells without a client number are absent.
 using ExportMap = std::map<int64_t, int64_t>;
-ExportMap map_spells_to_game_ids(const SpellList& spells,
-                                 const FlatMap<int64_t, std::string>& spell_names);
+ExportMap map_spells_to_game_ids(const SpellList& spells, const GameSpellNames& names);
 
-// Client number → game-data id, for reading sets. When game-data spells share a name key the
-// highest id wins.
+// Client number → game-data id, for reading sets.
 class ImportMap {
  public:
-  ImportMap(const SpellList& spells, const FlatMap<int64_t, std::string>& spell_names);
+  ImportMap(const SpellList& spells, const GameSpellNames& names);
+  // None for a number of 0 or less (a gem the file leaves empty) and for a number that names no
+  // spell of the game data.
   std::optional<int64_t> game_id(int64_t client_number) const;
+  // The same for a number above 0, with why it names no spell of the game data.
+  Result<int64_t> find(int64_t client_number) const;
 
  private:
   const SpellList& spells_;
-  std::map<std::string, int64_t> by_key_;
+  // name key → game-data id, of the page titles and of the own names; when game-data spells share
+  // a name key in one of them the highest id wins there.
+  std::map<std::string, int64_t> by_title_;
+  std::map<std::string, int64_t> by_own_name_;
 };
 
 }  // namespace vaz

@@ -47,8 +47,9 @@ void read_set_line(std::string_view key, std::string_view value,
   if (gem && number && *gem <= kHighestReadGem) set.gems[*gem] = *number;
 }
 
+// Gems past the 14th count against `extra_budget`; the gems left empty go into `read`.
 SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids, uint64_t& extra_budget,
-                        uint64_t& left_empty) {
+                        SpellSetRead& read) {
   uint32_t highest = std::max(kSpellSetGems, draft.gems.rbegin()->first);
   const uint64_t extra = highest - kSpellSetGems;
   if (extra > extra_budget) {
@@ -59,9 +60,17 @@ SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids, uint64_t& e
   SpellLoadout set{draft.name, {}};
   set.slots.resize(highest);
   for (const auto& [gem, number] : draft.gems) {
-    if (gem == 0 || gem > highest) continue;
-    set.slots[gem - 1] = ids.game_id(number);
-    if (number > 0 && !set.slots[gem - 1]) ++left_empty;
+    if (gem == 0 || gem > highest || number <= 0) continue;
+    auto id = ids.find(number);
+    if (id) {
+      set.slots[gem - 1] = *id;
+      continue;
+    }
+    ++read.gems_left_empty;
+    if (read.empty_gems.size() < kNamedEmptyGems) {
+      // The set being finished comes next in `read.sets`.
+      read.empty_gems.push_back({read.sets.size() + 1, draft.name, gem, number, id.error()});
+    }
   }
   return set;
 }
@@ -100,6 +109,16 @@ SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMa
   return out;
 }
 
+void write_json(JsonWriter& w, const EmptyGem& gem) {
+  w.begin_object();
+  field(w, "set", gem.set);
+  field(w, "set_name", gem.set_name);
+  field(w, "gem", gem.gem);
+  field(w, "client_number", gem.client_number);
+  field(w, "why", gem.why);
+  w.end_object();
+}
+
 std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids) {
   return read_spell_set_section(text, ids).sets;
 }
@@ -120,9 +139,7 @@ SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids)
   SpellSetRead read;
   uint64_t extra_budget = kExtraGemBudget;
   for (const auto& [number, draft] : drafts) {
-    if (!draft.gems.empty()) {
-      read.sets.push_back(finish_set(draft, ids, extra_budget, read.gems_left_empty));
-    }
+    if (!draft.gems.empty()) read.sets.push_back(finish_set(draft, ids, extra_budget, read));
   }
   return read;
 }
@@ -136,7 +153,7 @@ std::string rewrite_spell_set_section(std::string_view text, std::span<const std
     out.assign(pieces.begin(), pieces.end());
     out.emplace_back(kSpellSetHeader);
     out.insert(out.end(), block.begin(), block.end());
-    return join_client_lines(out, line_ending_of(text));
+    return join_client_lines(out, client_text_form(text));
   }
   out.assign(pieces.begin(), pieces.begin() + section->header + 1);
   std::optional<std::size_t> block_at;
@@ -150,7 +167,7 @@ std::string rewrite_spell_set_section(std::string_view text, std::span<const std
   const auto at = out.begin() + static_cast<std::ptrdiff_t>(block_at.value_or(section->header + 1));
   out.insert(at, block.begin(), block.end());
   out.insert(out.end(), pieces.begin() + section->body_end, pieces.end());
-  return join_client_lines(out, line_ending_of(text));
+  return join_client_lines(out, client_text_form(text));
 }
 
 uint64_t count_sets_in_use(std::string_view text) {

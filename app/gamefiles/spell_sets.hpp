@@ -9,6 +9,7 @@
 
 #include "app/gamefiles/spell_list.hpp"
 #include "engine/model/build_input.hpp"
+#include "engine/support/json_writer.hpp"
 
 namespace vaz {
 
@@ -34,9 +35,24 @@ SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMa
 // Gems past the 14th count against kExtraGemBudget.
 std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids);
 
+// A gem of a set read that names a client spell (a number above 0) and was left empty, and why.
+struct EmptyGem {
+  uint64_t set = 0;  // the set's place among the sets read, from 1: the number a write gives it
+  std::string set_name;
+  uint32_t gem = 0;
+  int64_t client_number = 0;
+  std::string why;
+};
+void write_json(JsonWriter& w, const EmptyGem& gem);
+
+// The empty gems an import names one by one; a crafted file may hold a great many, which are then
+// only counted.
+inline constexpr std::size_t kNamedEmptyGems = 1000;
+
 struct SpellSetRead {
-  std::vector<SpellLoadout> sets;  // as parse_spell_set_section reads them
-  uint64_t gems_left_empty = 0;    // gems of those sets naming a client spell that `ids` lacks
+  std::vector<SpellLoadout> sets;    // as parse_spell_set_section reads them
+  uint64_t gems_left_empty = 0;      // gems of those sets naming a client spell that `ids` lacks
+  std::vector<EmptyGem> empty_gems;  // the first kNamedEmptyGems of them, set by set, gem by gem
 };
 SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids);
 

@@ -219,6 +219,9 @@ struct GameData {
   // spell id → class code → the lowest level at which that class gets the spell
   FlatMap<int64_t, FlatMap<std::string, uint32_t>> spell_class_levels;
   FlatMap<int64_t, std::string> spell_names;  // page title, else name
+  // the spell's own name, only where its page title is another ("Searing Lance" for the spell
+  // titled "Searing Lance (Wizard)"): the client's files name spells so
+  FlatMap<int64_t, std::string> spell_own_names;
   // race full name → stat code → starting value
   std::map<std::string, std::map<std::string, int64_t>> race_base_stats;
   // class code → STR, STA, AGI, DEX, WIS, INT, CHA → modifier

@@ -43,6 +43,8 @@ constexpr bool ascii_iequals(std::string_view a, std::string_view b) {
 }
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
+// U+FEFF as UTF-8: the byte-order mark some editors save at the start of a text file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // One code point read from UTF-8 and how many bytes it took (at least 1 while bytes remain).
 struct Utf8Step {

@@ -242,6 +242,51 @@ export const clientfiles_scenarios = [
     },
   },
   {
+    name: 'spell sets: the spell titled "Searing Lance (Wizard)" goes back as the client\'s Searing Lance, and the gem the import left empty is named before the write',
+    async run({ context }) {
+      const source =
+        '[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Nukes\nSpellLoadout1.slot1=100\n' +
+        'SpellLoadout1.slot2=5002\nSpellLoadout1.slot3=9999\n';
+      await on_game_host(
+        context,
+        (game) => {
+          writeFileSync(join(game, 'spells_us.txt'), '100^Ember Bolt\n5002^Searing Lance\n');
+          writeFileSync(join(game, 'Bob_Qeynos_LO1.ini'), source);
+        },
+        async ({ page, game }) => {
+          await page.getByRole('tab', { name: 'Spell Manager', exact: true }).click();
+          const tab = pane(page, 'Spell Manager');
+          await tab.getByRole('button', { name: 'Import…' }).click();
+          await answer_prompt(page, join(game, 'Bob_Qeynos_LO1.ini'));
+          await wait_for(async () => (await flash_in(tab, '.sm-flash'))?.startsWith('imported 1 loadout(s)'), { what: 'the import message' });
+          assert.equal(
+            await flash_in(tab, '.sm-flash'),
+            'imported 1 loadout(s), 2 spell(s) scribed · ⚠ 1 gem(s) were left empty (listed under Spell Sets)',
+          );
+          assert.equal(await tab.locator('.gems .slot-well.filled').count(), 2);
+          const gaps = tab.locator('.import-gaps');
+          assert.deepEqual(await gaps.locator('li').allTextContents(), [
+            'set 1 “Nukes”, gem 3: client spell 9999 — the spell list does not name that number',
+          ]);
+
+          await tab.locator('.write-to-game').click();
+          assert.equal(
+            await tab.locator('.gaps-write-warning').textContent(),
+            '⚠ 1 gem(s) the import left empty are written as empty gems (see Spell Sets).',
+          );
+          const bob = tab.locator('.target-row', { hasText: 'Bob · Qeynos' });
+          await bob.locator('.write-here').click();
+          await bob.locator('.write-here', { hasText: 'click again to write' }).click();
+          await wait_for(async () => (await flash_in(tab, '.sm-flash'))?.startsWith('wrote 1 set(s)'), { what: 'the write message' });
+          assert.equal(await flash_in(tab, '.sm-flash'), 'wrote 1 set(s) to Bob_Qeynos_LO1.ini · backup: Bob_Qeynos_LO1.ini.bak');
+          let want = '[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Nukes\nSpellLoadout1.slot1=100\nSpellLoadout1.slot2=5002\n';
+          for (let k = 3; k <= 14; k++) want += `SpellLoadout1.slot${k}=-1\n`;
+          assert.equal(readFileSync(join(game, 'Bob_Qeynos_LO1.ini'), 'utf8'), want);
+        },
+      );
+    },
+  },
+  {
     name: 'spell sets: one change of game folder lists the character files once while the "Write to game…" panel is open',
     async run({ context }) {
       await on_game_host(
@@ -293,8 +338,11 @@ export const clientfiles_scenarios = [
         assert.equal(
           await flash_in(tab, '.sm-flash'),
           'imported 2 loadout(s), 0 spell(s) scribed · ⚠ 6 gem(s) were left empty because no spell list was found: ' +
-            'spells_us.txt is read from the game folder, and no game folder is set',
+            'spells_us.txt is read from the game folder, and no game folder is set (listed under Spell Sets)',
         );
+        const gaps = tab.locator('.import-gaps li');
+        assert.equal(await gaps.count(), 6);
+        assert.equal(await gaps.first().textContent(), 'set 1, gem 1: client spell 7001 — no spell list was found');
         assert.deepEqual(problems, []);
         await page.close();
       } finally {

@@ -24,7 +24,8 @@ constexpr std::string_view kWiki = R"sql(
 INSERT INTO items (pageid, name) VALUES (101, 'Rusty Sword'), (102, 'Focus Gem');
 INSERT INTO item_slots VALUES (101, 'PRIMARY');
 CREATE TABLE spell(id, name, page_title, duration_raw);
-INSERT INTO spell VALUES (5, 'courage', 'Courage', NULL), (6, 'Minor Healing', NULL, NULL);
+INSERT INTO spell VALUES (5, 'courage', 'Courage', NULL), (6, 'Minor Healing', NULL, NULL),
+  (7, 'Searing Lance', 'Searing Lance (Wizard)', NULL);
 )sql";
 
 std::string quoted(const std::filesystem::path& path) {
@@ -86,8 +87,80 @@ TEST_F(ClientFileCommands, SpellSetsWrittenIntoTheGameAndReadBack) {
   const std::string nulls10 = "null,null,null,null,null,null,null,null,null,null";
   EXPECT_EQ(invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file))),
             vaz::format(R"({{"loadouts":[{{"name":"Raid","slots":[5,null,null,6,{}]}},)"
-                        R"({{"name":"","slots":[null,null,null,null,{}]}}],"no_spell_list":null}})",
+                        R"({{"name":"","slots":[null,null,null,null,{}]}}],"no_spell_list":null,)"
+                        R"("gems_left_empty":0,"empty_gems":[]}})",
                         nulls10, nulls10));
+}
+
+// The game data names a spell by its page title, the client's spell list by the spell's own name:
+// an import finds the spell by either, so a write gives the gem its client number back; a client
+// number the spell list does not name is left empty, and the import says which gem and why.
+TEST_F(ClientFileCommands, SpellSetsRoundTripThroughASpellsOwnName) {
+  write_file(game_ / "spells_us.txt", "100^Courage\n5002^Searing Lance\n");
+  const auto file = write_file(game_ / "Bob_Qeynos_LO1.ini",
+                               "[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Raid\n"
+                               "SpellLoadout1.slot1=100\nSpellLoadout1.slot2=5002\n"
+                               "SpellLoadout1.slot3=9999\n");
+  const std::string nulls11 = "null,null,null,null,null,null,null,null,null,null,null";
+  EXPECT_EQ(
+      shown_reply(invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file)))),
+      vaz::format(R"({{"loadouts":[{{"name":"Raid","slots":[5,7,null,{}]}}],"no_spell_list":null,)"
+                  R"("gems_left_empty":1,"empty_gems":[{{"set":1,"set_name":"Raid","gem":3,)"
+                  R"("client_number":9999,"why":"the spell list does not name that number"}}]}})",
+                  nulls11));
+
+  EXPECT_EQ(shown_reply(invoke(
+                "export_spellbook_to_game",
+                vaz::format(R"({{"path":{},"loadouts":[{{"name":"Raid","slots":[5,7,null]}}]}})",
+                            quoted(file)))),
+            vaz::format(R"({{"path":{},"backup":{},"sets_written":1,"slots_unresolved":0}})",
+                        quoted(file), quoted(game_ / "Bob_Qeynos_LO1.ini.bak")));
+  std::string want =
+      "[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Raid\nSpellLoadout1.slot1=100\n"
+      "SpellLoadout1.slot2=5002\n";
+  for (int k = 3; k <= 14; ++k) want += vaz::format("SpellLoadout1.slot{}=-1\n", k);
+  EXPECT_EQ(read_bytes(file), want);
+}
+
+// Some editors save a byte-order mark before the first line. It is no part of that line: the
+// section it stands before is read, and a write replaces that section instead of appending a second
+// one, the mark kept at the start of the file.
+TEST_F(ClientFileCommands, AByteOrderMarkBeforeTheFirstSectionIsNoPartOfIt) {
+  write_file(game_ / "spells_us.txt", "100^Courage\n");
+  const std::string nulls13 = "null,null,null,null,null,null,null,null,null,null,null,null,null";
+  std::string written_sets =
+      "\xEF\xBB\xBF[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\nSpellLoadout1.name=Raid\r\n"
+      "SpellLoadout1.slot1=100\r\n";
+  for (int k = 2; k <= 14; ++k) written_sets += vaz::format("SpellLoadout1.slot{}=-1\r\n", k);
+  written_sets += "[Keys]\r\nA=1\r\n";
+  const struct {
+    std::string_view read, write, write_args, kept_in;
+    std::string text, read_answer, written;
+  } cases[] = {
+      {"import_spellbook", "export_spellbook_to_game",
+       R"("loadouts":[{"name":"Raid","slots":[5]}])", "A_B_LO1.ini",
+       "\xEF\xBB\xBF[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\nSpellLoadout1.slot1=100\r\n"
+       "[Keys]\r\nA=1\r\n",
+       vaz::format(R"({{"loadouts":[{{"name":"","slots":[5,{}]}}],"no_spell_list":null,)"
+                   R"("gems_left_empty":0,"empty_gems":[]}})",
+                   nulls13),
+       written_sets},
+      {"read_socials", "write_socials",
+       R"("socials":[{"page":1,"button":2,"name":"Wave","color":0,"lines":["/wave"]}])",
+       "C_D_LO1.ini", "\xEF\xBB\xBF[Socials]\r\nPage1Button1Name=Hi\r\n[Keys]\r\nA=1\r\n",
+       R"([{"page":1,"button":1,"name":"Hi","color":0,"lines":[]}])",
+       "\xEF\xBB\xBF[Socials]\r\nPage1Button2Name=Wave\r\nPage1Button2Color=0\r\n"
+       "Page1Button2Line1=/wave\r\n[Keys]\r\nA=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    const auto file = write_file(game_ / c.kept_in, c.text);
+    EXPECT_EQ(shown_reply(invoke(c.read, vaz::format(R"({{"path":{}}})", quoted(file)))),
+              c.read_answer)
+        << c.read;
+    ASSERT_TRUE(invoke(c.write, vaz::format(R"({{"path":{},{}}})", quoted(file), c.write_args)))
+        << c.write;
+    EXPECT_EQ(read_bytes(file), c.written) << c.write;
+  }
 }
 
 TEST_F(ClientFileCommands, WritesNothingIntoAFileItCannotRead) {
@@ -453,32 +526,49 @@ TEST_F(ClientFileCommands, ImportWithoutASpellListSaysWhyTheGemsAreEmpty) {
   };
   const std::string empty_sets =
       vaz::format(R"([{{"name":"Raid","slots":[{0}]}},{{"name":"","slots":[{0}]}}])", nulls(14));
+  // The six gems that name a client spell, each left empty for want of the list.
+  std::string no_list_gems = R"("gems_left_empty":6,"empty_gems":[)";
+  const std::pair<std::string_view, std::pair<int, int>> gems[] = {
+      {"Raid", {1, 100}}, {"Raid", {2, 200}}, {"Raid", {4, 100}},
+      {"", {1, 200}},     {"", {2, 100}},     {"", {3, 200}}};
+  for (std::size_t i = 0; i < std::size(gems); ++i) {
+    const auto& [set_name, gem] = gems[i];
+    no_list_gems += vaz::format(
+        R"({}{{"set":{},"set_name":"{}","gem":{},"client_number":{},"why":"no spell list was found"}})",
+        i ? "," : "", set_name.empty() ? 2 : 1, set_name, gem.first, gem.second);
+  }
+  no_list_gems += "]";
   const std::string spells_us = (game_ / "spells_us.txt").string();
   struct Case {
     std::string_view what;
     std::function<void()> prepare;
     std::string sets;
     std::string no_spell_list;
+    std::string gems = R"("gems_left_empty":0,"empty_gems":[])";
   };
   const Case cases[] = {
       {"no game folder", [] {}, empty_sets,
        to_json(std::string("6 gem(s) were left empty because no spell list was found: "
                            "spells_us.txt is read from the game folder, and no game folder is "
-                           "set"))},
+                           "set")),
+       no_list_gems},
       {"no spells_us.txt", [] {}, empty_sets,
        to_json(vaz::format("6 gem(s) were left empty because no spell list was found: could not "
                            "read {} (No such file or directory)",
-                           spells_us))},
+                           spells_us)),
+       no_list_gems},
       {"spells_us.txt not UTF-8", [&] { write_file(game_ / "spells_us.txt", "100^\xFF\n"); },
        empty_sets,
        to_json(vaz::format("6 gem(s) were left empty because no spell list was found: could not "
                            "read {} (stream did not contain valid UTF-8)",
-                           spells_us))},
+                           spells_us)),
+       no_list_gems},
       {"spells_us.txt without spells", [&] { write_file(game_ / "spells_us.txt", "\n"); },
        empty_sets,
        to_json(vaz::format(
            "6 gem(s) were left empty because no spell list was found: {} lists no spells",
-           spells_us))},
+           spells_us)),
+       no_list_gems},
       {"a spell list",
        [&] { write_file(game_ / "spells_us.txt", "100^Courage\n200^Minor Healing\n"); },
        vaz::format(
@@ -492,7 +582,7 @@ TEST_F(ClientFileCommands, ImportWithoutASpellListSaysWhyTheGemsAreEmpty) {
     c.prepare();
     EXPECT_EQ(
         shown_reply(invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file)))),
-        vaz::format(R"({{"loadouts":{},"no_spell_list":{}}})", c.sets, c.no_spell_list))
+        vaz::format(R"({{"loadouts":{},"no_spell_list":{},{}}})", c.sets, c.no_spell_list, c.gems))
         << c.what;
   }
 }

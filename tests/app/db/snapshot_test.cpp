@@ -55,13 +55,15 @@ std::unique_ptr<Loaded> load(std::string_view rows, std::string_view schema = kW
 TEST(Snapshot, SpellNamesAndClassLevels) {
   auto ok = load(R"sql(
 INSERT INTO spell VALUES (5, 'Courage', NULL, '27 min'), (6, 'Ward', 'Ward of Light', ''), (7, NULL, NULL, NULL),
-  (8, 'Old', NULL, NULL), (8, 'New', NULL, 3);
+  (8, 'Old', NULL, NULL), (8, 'New', NULL, 3), (9, 'Same', 'Same', NULL);
 INSERT INTO spell_class_level VALUES (5, 1, 12), (5, 1, 9), (5, 2, 1), (6, 3, 4294967295), (9, 4, 3);
 )sql");
   ASSERT_TRUE(ok->data) << ok->data.error();
   const GameData& data = *ok->data;
-  EXPECT_EQ(data.spell_names,
-            (std::map<int64_t, std::string>{{5, "Courage"}, {6, "Ward of Light"}, {8, "New"}}));
+  EXPECT_EQ(data.spell_names, (std::map<int64_t, std::string>{
+                                  {5, "Courage"}, {6, "Ward of Light"}, {8, "New"}, {9, "Same"}}));
+  // The own name is kept only where the page title is another.
+  EXPECT_EQ(data.spell_own_names, (std::map<int64_t, std::string>{{6, "Ward"}}));
   EXPECT_EQ(data.spell_class_levels.at(5),
             (std::map<std::string, uint32_t>{{"CLR", 1}, {"WAR", 9}}));
   EXPECT_EQ(data.spell_class_levels.at(6).at("MAG"), 4294967295u);

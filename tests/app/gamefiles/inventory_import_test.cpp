@@ -141,5 +141,16 @@ TEST(InventoryImport, DumpRowsFillSlotsInOrder) {
       R"j({"slot":"FINGER1","pageid":20,"base_name":"Band of Stone","tier":0,"game_name":"Band of Stone"})j");
 }
 
+// A byte-order mark before the dump's first line is no part of it: the header is still the header,
+// and a first line that holds an item still fills its slot.
+TEST(InventoryImport, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  for (std::string_view dump : {"\xEF\xBB\xBFLocation\tName\tID\r\nHead\tIron Helm\t4\r\n",
+                                "\xEF\xBB\xBFHead\tIron Helm\t4\n"}) {
+    const auto got = import_inventory_text(dump, items_fixture());
+    EXPECT_EQ(got.equipment, (std::map<std::string, int64_t>{{"HEAD", 40}})) << dump;
+    EXPECT_EQ(to_json(got.unmatched), "[]") << dump;
+  }
+}
+
 }  // namespace
 }  // namespace vaz

@@ -35,6 +35,12 @@ TEST(LootFilterFile, ReadsTheClientsLinesAndSkipsTheRest) {
   EXPECT_EQ(parse_lf_file(text), expected);
 }
 
+TEST(LootFilterFile, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  EXPECT_EQ(parse_lf_file("\xEF\xBB\xBF"
+                          "1001^1^500^Alpha Cap\n"),
+            (std::vector<LfEntry>{entry(1001, 1, 500, "Alpha Cap", "Alpha Cap", 0)}));
+}
+
 TEST(LootFilterFile, WritesWhatItReadsBackByteForByte) {
   const std::string file =
       "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n"

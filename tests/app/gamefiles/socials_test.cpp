@@ -62,6 +62,11 @@ TEST(Socials, ReadingTheSection) {
   EXPECT_EQ(to_json(got), to_json(want));
 }
 
+TEST(Socials, AByteOrderMarkBeforeTheHeaderIsNoPartOfIt) {
+  EXPECT_EQ(socials_from_text("\xEF\xBB\xBF[Socials]\r\nPage1Button1Name=Hi\r\n"),
+            (std::vector<Social>{{1, 1, "Hi", 0, {}}}));
+}
+
 TEST(Socials, WrittenThenReadBack) {
   const std::vector<Social> socials = {{1, 1, "Assist", 2, {"/assist", "/attack on"}},
                                        {10, 12, "Gap", 15, {"", "/sit"}}};
@@ -85,8 +90,10 @@ TEST(Socials, RewriteReplacesTheWholeBody) {
       {"middle section, second kept", "[A]\nq=1\n [SOCIALS] \nold\n\n  [B]\nr=2\n[Socials]\nkept\n",
        "[A]\nq=1\n [SOCIALS] \nPage1Button1Name=N\nPage1Button1Color=0\n  "
        "[B]\nr=2\n[Socials]\nkept\n"},
-      {"byte-order mark hides the header", "\xEF\xBB\xBF[Socials]\nold",
-       "\xEF\xBB\xBF[Socials]\nold\n[Socials]\nPage1Button1Name=N\nPage1Button1Color=0"},
+      {"byte-order mark before the header kept", "\xEF\xBB\xBF[Socials]\r\nold\r\n[B]",
+       "\xEF\xBB\xBF[Socials]\r\nPage1Button1Name=N\r\nPage1Button1Color=0\r\n[B]"},
+      {"byte-order mark kept before an appended section", "\xEF\xBB\xBF[Keys]",
+       "\xEF\xBB\xBF[Keys]\n[Socials]\nPage1Button1Name=N\nPage1Button1Color=0"},
       {"mixed endings come out uniform", "a\nb\r\n[Socials]",
        "a\r\nb\r\n[Socials]\r\nPage1Button1Name=N\r\nPage1Button1Color=0"},
   };

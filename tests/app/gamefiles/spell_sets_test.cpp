@@ -8,8 +8,10 @@
 namespace vaz {
 namespace {
 
-const FlatMap<int64_t, std::string> kGameSpells = {
+const FlatMap<int64_t, std::string> kTitles = {
     {1, "Courage"}, {2, "Minor Healing"}, {3, "minor  healing"}, {4, "Lightning Bolt"}};
+const FlatMap<int64_t, std::string> kNoOwnNames;
+const GameSpellNames kGameSpells{kTitles, kNoOwnNames};
 
 TEST(SpellList, Lines) {
   const auto list = parse_spell_list(
@@ -42,6 +44,33 @@ TEST(SpellList, IdMapsMatchByNameKey) {
   EXPECT_EQ(ids.game_id(30), std::nullopt);
   EXPECT_EQ(ids.game_id(0), std::nullopt);
   EXPECT_EQ(ids.game_id(-1), std::nullopt);
+}
+
+// The client names a spell by its name where the game data's page title adds to it: a client name
+// is matched against the page titles first, so what a title matches stays as it was, and only then
+// against the spells' own names.
+TEST(SpellList, ClientNamesMatchPageTitlesFirstThenOwnNames) {
+  const FlatMap<int64_t, std::string> titles = {
+      {40, "Searing Lance (Wizard)"}, {50, "Ward"}, {51, "Ward (Old)"}, {60, "Bolt (Wizard)"},
+      {61, "Bolt (Magician)"},        {70, "Mend"}};
+  const FlatMap<int64_t, std::string> own_names = {
+      {40, "Searing Lance"}, {51, "Ward"}, {60, "Bolt"}, {61, " bolt"}};
+  const GameSpellNames names{titles, own_names};
+  const SpellList client = {{5002, "Searing Lance"}, {300, "Ward"}, {400, "Bolt"}, {500, "Gone"}};
+  const ImportMap ids(client, names);
+  EXPECT_EQ(ids.game_id(5002), 40);
+  EXPECT_EQ(ids.game_id(300), 50);  // the page title "Ward" wins over spell 51's own name
+  EXPECT_EQ(ids.game_id(400), 61);  // own names sharing a key: the highest id, as for titles
+  EXPECT_EQ(map_spells_to_game_ids(client, names),
+            (ExportMap{{40, 5002}, {50, 300}, {51, 300}, {60, 400}, {61, 400}}));
+
+  // Why a number names no spell of the game data.
+  EXPECT_EQ(ids.find(500).error(),
+            "the spell list calls it “Gone”, and no spell of the game data has that name or page "
+            "title");
+  EXPECT_EQ(ids.find(9999).error(), "the spell list does not name that number");
+  const SpellList none;
+  EXPECT_EQ(ImportMap(none, names).find(5002).error(), "no spell list was found");
 }
 
 TEST(SpellSets, LinesOfSets) {
@@ -95,9 +124,64 @@ TEST(SpellSets, ReadingTheSection) {
                                std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                std::nullopt, std::nullopt, std::nullopt}));
   EXPECT_EQ(sets[2].slots, std::vector<std::optional<int64_t>>(14, std::nullopt));
-  // A byte-order mark in front of the header hides it.
-  EXPECT_TRUE(
-      parse_spell_set_section("\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.slot1=100", ids).empty());
+}
+
+// A byte-order mark before the header on the first line is no part of that line: the section is
+// read, its sets counted, and a rewrite replaces them in place, the mark kept at the start.
+TEST(SpellSets, AByteOrderMarkBeforeTheHeader) {
+  const SpellList client = {{100, "Courage"}};
+  const ImportMap ids(client, kGameSpells);
+  for (std::string_view ending : {"\n", "\r\n"}) {
+    const std::string text = vaz::format(
+        "\xEF\xBB\xBF[SpellLoadouts]{0}SpellLoadout1.inuse=1{0}SpellLoadout1.slot1=100{0}", ending);
+    const auto sets = parse_spell_set_section(text, ids);
+    ASSERT_EQ(sets.size(), 1u) << ending.size();
+    EXPECT_EQ(sets[0].slots[0], 1);
+    EXPECT_EQ(count_sets_in_use(text), 1u);
+    const std::vector<std::string> block = {"SpellLoadout1.inuse=1", "SpellLoadout1.slot1=5"};
+    EXPECT_EQ(rewrite_spell_set_section(text, block, 1),
+              vaz::format("\xEF\xBB\xBF[SpellLoadouts]{0}SpellLoadout1.inuse=1{0}"
+                          "SpellLoadout1.slot1=5{0}",
+                          ending));
+  }
+  EXPECT_EQ(parse_spell_list("\xEF\xBB\xBF"
+                             "100^Courage\n101^Ward"),
+            (SpellList{{100, "Courage"}, {101, "Ward"}}));
+}
+
+// Every gem that names a client spell and is left empty is named with its set's place among the
+// sets read (the number a write gives it), its gem, the client number and why.
+TEST(SpellSets, ReadingNamesTheGemsLeftEmpty) {
+  const SpellList client = {{100, "Courage"}, {300, "Unknown Here"}};
+  const ImportMap ids(client, kGameSpells);
+  const auto read = read_spell_set_section(
+      "[SpellLoadouts]\n"
+      "SpellLoadout2.name=Dropped\n"  // no gem line: not a set read
+      "SpellLoadout3.name=Raid\nSpellLoadout3.slot1=100\nSpellLoadout3.slot2=9999\n"
+      "SpellLoadout3.slot3=-1\nSpellLoadout3.slot4=0\nSpellLoadout3.slot0=9999\n"
+      "SpellLoadout7.slot14=300\n",
+      ids);
+  ASSERT_EQ(read.sets.size(), 2u);
+  EXPECT_EQ(read.gems_left_empty, 2u);
+  EXPECT_EQ(to_json(read.empty_gems),
+            R"([{"set":1,"set_name":"Raid","gem":2,"client_number":9999,)"
+            R"("why":"the spell list does not name that number"},)"
+            R"({"set":2,"set_name":"","gem":14,"client_number":300,)"
+            R"("why":"the spell list calls it “Unknown Here”, and no spell of the game data has )"
+            R"(that name or page title"}])");
+
+  // A file of more empty gems than are named counts them all.
+  std::string many = "[SpellLoadouts]\n";
+  const uint64_t sets = kNamedEmptyGems / kSpellSetGems + 2;
+  for (uint64_t n = 1; n <= sets; ++n) {
+    for (uint32_t k = 1; k <= kSpellSetGems; ++k) {
+      many += vaz::format("SpellLoadout{}.slot{}=9999\n", n, k);
+    }
+  }
+  const auto crowded = read_spell_set_section(many, ids);
+  EXPECT_EQ(crowded.gems_left_empty, sets * kSpellSetGems);
+  ASSERT_EQ(crowded.empty_gems.size(), kNamedEmptyGems);
+  EXPECT_EQ(crowded.empty_gems.back().set, kNamedEmptyGems / kSpellSetGems + 1);
 }
 
 TEST(SpellSets, ManyLongSetsStayWithinTheGemBudget) {
@@ -151,9 +235,8 @@ TEST(SpellSets, RewriteKeepsEverythingElse) {
        "[spellloadouts]\nSpellLoadout1.inuse=1\n[SpellLoadouts]\nSpellLoadout1.inuse=1", 1,
        "[spellloadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\n[SpellLoadouts]\n"
        "SpellLoadout1.inuse=1"},
-      {"byte-order mark hides the header", "\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.inuse=1", 1,
-       "\xEF\xBB\xBF[SpellLoadouts]\nSpellLoadout1.inuse=1\n[SpellLoadouts]\nSpellLoadout1.inuse="
-       "1\n"
+      {"byte-order mark kept before an appended section", "\xEF\xBB\xBF[Keys]\r\nA=1", 1,
+       "\xEF\xBB\xBF[Keys]\r\nA=1\r\n[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\n"
        "SpellLoadout1.slot1=5"},
       {"bad bytes stay as they were", "[A]\n\xFF\xFE=1\n[SpellLoadouts]", 1,
        "[A]\n\xFF\xFE=1\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},

@@ -6,6 +6,7 @@ import {
   focus_sources,
   group_castable,
   imported_sets_text,
+  open_gaps,
   organize,
   scribe_on_empty,
   sets_to_export,
@@ -83,10 +84,39 @@ describe('texts', () => {
     expect(spread_text(24)).toBe('page 49 | 50 of 50  ·  400 squares');
   });
 
-  it('reports an import, and why its gems are empty when no spell list was found', () => {
-    expect(imported_sets_text(2, 6, null)).toBe('imported 2 loadout(s), 6 spell(s) scribed');
+  it('reports an import, and that its gems are empty, with why when no spell list was found', () => {
+    expect(imported_sets_text(2, 6, { no_spell_list: null, gems_left_empty: 0 })).toBe('imported 2 loadout(s), 6 spell(s) scribed');
+    expect(imported_sets_text(1, 2, { no_spell_list: null, gems_left_empty: 1 })).toBe(
+      'imported 1 loadout(s), 2 spell(s) scribed · ⚠ 1 gem(s) were left empty (listed under Spell Sets)',
+    );
     const why = '6 gem(s) were left empty because no spell list was found: could not read /g/spells_us.txt (No such file or directory)';
-    expect(imported_sets_text(2, 0, why)).toBe(`imported 2 loadout(s), 0 spell(s) scribed · ⚠ ${why}`);
+    expect(imported_sets_text(2, 0, { no_spell_list: why, gems_left_empty: 6 })).toBe(
+      `imported 2 loadout(s), 0 spell(s) scribed · ⚠ ${why} (listed under Spell Sets)`,
+    );
+  });
+
+  it('names each gem an import left empty while the sets still leave it empty', () => {
+    const unknown = { set: 1, set_name: 'Raid', gem: 3, client_number: 9999, why: 'the spell list does not name that number' };
+    const unnamed_set = { set: 2, set_name: '', gem: 14, client_number: 300, why: 'no spell list was found' };
+    const answer = { gems_left_empty: 2, empty_gems: [unknown, unnamed_set] };
+    const sets = [
+      { name: 'Raid', slots: [5, 7, null] },
+      { name: '', slots: Array<number | null>(14).fill(null) },
+    ];
+    expect(open_gaps(sets, answer)).toEqual({
+      count: 2,
+      lines: [
+        'set 1 “Raid”, gem 3: client spell 9999 — the spell list does not name that number',
+        'set 2, gem 14: client spell 300 — no spell list was found',
+      ],
+    });
+    // A gem filled since is no gap any more; gaps past the named ones are counted.
+    sets[0]!.slots[2] = 8;
+    expect(open_gaps(sets, { ...answer, gems_left_empty: 1002 })).toEqual({
+      count: 1001,
+      lines: ['set 2, gem 14: client spell 300 — no spell list was found', '… and 1000 more'],
+    });
+    expect(open_gaps(sets, { gems_left_empty: 0, empty_gems: [] })).toEqual({ count: 0, lines: [] });
   });
 });
 

@@ -3,7 +3,7 @@
 
 import { scale_cast_time, scale_spell_amount, scale_spell_mana } from './domain';
 import type { TierConstants } from './reference';
-import type { BuildInput, ClassSpellRow, EffectOverviewEntry, FocusDef, SpellLoadout } from './types';
+import type { BuildInput, ClassSpellRow, EffectOverviewEntry, FocusDef, SpellLoadout, SpellSetImport } from './types';
 
 export const BOOK_SQUARES = 400;
 export const SQUARES_PER_PAGE = 8;
@@ -179,11 +179,40 @@ export function scribe_on_empty(book: Record<string, number>, ids: readonly numb
 
 export const file_name_of = (path: string): string => path.split(/[\\/]/).pop() ?? path;
 
-/** After an import: the sets and spells taken, and why gems were left empty when the back end says. */
-export function imported_sets_text(sets: number, scribed: number, no_spell_list: string | null): string {
+/** After an import: the sets and spells taken, and that gems were left empty (and why, when no
+ * spell list was found). */
+export function imported_sets_text(
+  sets: number,
+  scribed: number,
+  imported: Pick<SpellSetImport, 'no_spell_list' | 'gems_left_empty'>,
+): string {
   const text = `imported ${sets} loadout(s), ${scribed} spell(s) scribed`;
-  return no_spell_list ? `${text} · ⚠ ${no_spell_list}` : text;
+  if (imported.gems_left_empty === 0) return text;
+  const why = imported.no_spell_list ?? `${imported.gems_left_empty} gem(s) were left empty`;
+  return `${text} · ⚠ ${why} (listed under Spell Sets)`;
 }
+
+/** The gems an import left empty that the sets still leave empty: how many, and one line each
+ * (those past the ones the back end names are only counted). */
+export function open_gaps(
+  sets: readonly SpellLoadout[],
+  imported: Pick<SpellSetImport, 'gems_left_empty' | 'empty_gems'>,
+): { count: number; lines: string[] } {
+  const open = imported.empty_gems.filter((g) => (sets[g.set - 1]?.slots[g.gem - 1] ?? null) === null);
+  const lines = open.map((g) => {
+    const set = g.set_name === '' ? `set ${g.set}` : `set ${g.set} “${g.set_name}”`;
+    return `${set}, gem ${g.gem}: client spell ${g.client_number} — ${g.why}`;
+  });
+  const unnamed = Math.max(0, imported.gems_left_empty - imported.empty_gems.length);
+  if (unnamed > 0) lines.push(`… and ${unnamed} more`);
+  return { count: open.length + unnamed, lines };
+}
+
+export const gaps_head_text = (count: number): string =>
+  `⚠ The import left ${count} gem(s) empty that the file names; Write to game… writes them as empty gems:`;
+
+export const gaps_write_warning = (count: number): string =>
+  `⚠ ${count} gem(s) the import left empty are written as empty gems (see Spell Sets).`;
 
 export function wrote_sets_text(sets_written: number, path: string, backup: string | null, unresolved: number): string {
   let text = `wrote ${sets_written} set(s) to ${file_name_of(path)}`;

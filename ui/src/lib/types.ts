@@ -479,6 +479,21 @@ export interface SpellSetImport {
   loadouts: SpellLoadout[];
   /** Why the gems naming a spell were left empty when no spell list was found, else null. */
   no_spell_list: string | null;
+  /** Every gem that names a client spell and was left empty. */
+  gems_left_empty: number;
+  /** The first of them (up to 1,000), set by set and gem by gem. */
+  empty_gems: EmptyGem[];
+}
+
+/** A gem an import left empty although the file names a client spell there. */
+export interface EmptyGem {
+  /** The set's place among the imported sets, from 1. */
+  set: number;
+  set_name: string;
+  /** The gem's number, from 1. */
+  gem: number;
+  client_number: number;
+  why: string;
 }
 
 export interface SpellSetWriteResult {
