@@ -6,9 +6,10 @@
 // the engine always see the same number for a key.
 //
 // Each numeric key also has the range of values its rule can mean (a cap of at least 1, a
-// percentage of a whole from 0 to 100). The rules dialog refuses a number outside it, and a number
-// outside it that is already stored (from before the dialog checked) reads like a text that is no
-// number: the fallback.
+// percentage of a whole from 0 to 100). The rules dialog checks an edit with these same readers: it
+// refuses a number outside the range and a number written in a way the key's syntax does not read
+// (" 600", "5.0" for a whole number). A value stored from before the dialog checked that way reads
+// like a text that is no number: the fallback.
 #include <array>
 #include <cstdint>
 #include <limits>
