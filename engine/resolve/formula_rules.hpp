@@ -1,11 +1,13 @@
 #pragma once
 // Every rule of the formula table with the shape of its text and the range of its numbers, for the
 // rules dialog's check of a user's value. The ranges themselves sit beside their keys in
-// formula_values.hpp, where the readers hold stored values to them.
+// formula_values.hpp, where the readers hold stored values to them; the check reads a value with
+// the rule's own reader, so what it lets through is what the engine then computes with.
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/resolve/formula_values.hpp"
 #include "engine/support/expected.hpp"
@@ -20,32 +22,37 @@ enum class RuleShape {
   NumberList,    // comma-separated numbers
 };
 
+// The rule's key with its syntax, fallback and range, as the engine reads it.
+using RuleFormula = std::variant<U32Formula, U64Formula, FloatFormula, TruncatedFormula,
+                                 TextFormula, ClassTableFormula, NumberListFormula>;
+
 struct FormulaRule {
   std::string_view key;
   RuleShape shape;
   FormulaRange range;
+  RuleFormula formula;
 };
 
 constexpr FormulaRule rule_of(U32Formula f) {
-  return {f.key, RuleShape::WholeNumber, f.range};
+  return {f.key, RuleShape::WholeNumber, f.range, f};
 }
 constexpr FormulaRule rule_of(U64Formula f) {
-  return {f.key, RuleShape::WholeNumber, f.range};
+  return {f.key, RuleShape::WholeNumber, f.range, f};
 }
 constexpr FormulaRule rule_of(FloatFormula f) {
-  return {f.key, RuleShape::Number, f.range};
+  return {f.key, RuleShape::Number, f.range, f};
 }
 constexpr FormulaRule rule_of(TruncatedFormula f) {
-  return {f.key, RuleShape::Number, f.range};
+  return {f.key, RuleShape::Number, f.range, f};
 }
 constexpr FormulaRule rule_of(TextFormula f) {
-  return {f.key, RuleShape::Text, {-std::numeric_limits<double>::infinity()}};
+  return {f.key, RuleShape::Text, {-std::numeric_limits<double>::infinity()}, f};
 }
 constexpr FormulaRule rule_of(const ClassTableFormula& f) {
-  return {f.key, RuleShape::ClassNumbers, f.range};
+  return {f.key, RuleShape::ClassNumbers, f.range, f};
 }
 constexpr FormulaRule rule_of(const NumberListFormula& f) {
-  return {f.key, RuleShape::NumberList, f.range};
+  return {f.key, RuleShape::NumberList, f.range, f};
 }
 
 inline constexpr std::array<FormulaRule, 24> kFormulaRules{{
@@ -80,8 +87,15 @@ std::optional<FormulaRule> formula_rule(std::string_view key);
 // What the rule takes, in words: "a whole number of 1 or more", "a number from 0 to 100".
 std::string rule_range_text(const FormulaRule& rule);
 
-// A user's value for `key`, refused when it holds a number the rule cannot mean. A text that is no
-// number at all passes: it is stored, and the rule reads its fallback, as for any text.
+// Whether a text, white space around it aside, is a number in any common writing: decimal digits
+// with a point or an exponent or neither, hexadecimal, infinity or not-a-number, with or without a
+// sign. Whoever writes one means a number by it.
+bool written_as_number(std::string_view text);
+
+// A user's value for `key`, refused when it is written as a number (or, in a list, holds one) that
+// the rule's reader does not take: a number outside the range, or one written in a way the reader
+// does not read (" 600", "5.0" for a whole number, "1e400"). A text that is no number at all
+// passes: it is stored, and the rule reads its fallback, as for any text.
 Result<void> check_formula_edit(std::string_view key, std::string_view value);
 
 }  // namespace vaz

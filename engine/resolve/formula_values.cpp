@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <system_error>
+#include <utility>
 
 #include "engine/model/numbers.hpp"
 #include "engine/support/saturate.hpp"
@@ -41,20 +42,17 @@ std::optional<std::string_view> formula_text(const Formulas& formulas, std::stri
   return std::string_view(it->second);
 }
 
-// The key's text read by `read` and held to the key's range; absent when either fails.
-template <class Read, class Formula>
-auto in_range(const Formulas& formulas, const Formula& formula, Read read)
-    -> decltype(read(std::string_view())) {
-  const auto text = formula_text(formulas, formula.key);
-  if (!text) return std::nullopt;
-  const auto value = read(*text);
-  if (!value || !formula.range.holds(static_cast<double>(*value))) return std::nullopt;
+template <class T>
+std::optional<T> held_to(std::optional<T> value, FormulaRange range) {
+  if (!value || !range.holds(static_cast<double>(*value))) return std::nullopt;
   return value;
 }
 
-template <class Read, class Formula>
-auto value_of(const Formulas& formulas, const Formula& formula, Read read) {
-  return in_range(formulas, formula, read).value_or(formula.fallback);
+// The key's text read by the key's own reader, or the fallback.
+template <class Formula>
+auto value_of(const Formulas& formulas, const Formula& formula) {
+  const auto text = formula_text(formulas, formula.key);
+  return (text ? read_formula(formula, *text) : std::nullopt).value_or(formula.fallback);
 }
 
 }  // namespace
@@ -73,22 +71,39 @@ std::optional<double> read_formula_f64(std::string_view text) {
   return parse_f64_opt(text);
 }
 
+std::optional<uint32_t> read_formula(U32Formula formula, std::string_view text) {
+  return held_to(read_formula_u32(text), formula.range);
+}
+
+std::optional<uint64_t> read_formula(U64Formula formula, std::string_view text) {
+  return held_to(read_formula_u64(text), formula.range);
+}
+
+std::optional<double> read_formula(FloatFormula formula, std::string_view text) {
+  return held_to(read_formula_f64(text), formula.range);
+}
+
+std::optional<int64_t> read_formula(TruncatedFormula formula, std::string_view text) {
+  // The range holds the number before it is cut, so "0.5" is no cap of 1 or more.
+  const auto value = held_to(read_formula_f64(text), formula.range);
+  if (!value) return std::nullopt;
+  return sat_double_to_i64(*value);
+}
+
 uint32_t formula_value(const Formulas& formulas, U32Formula formula) {
-  return value_of(formulas, formula, read_formula_u32);
+  return value_of(formulas, formula);
 }
 
 uint64_t formula_value(const Formulas& formulas, U64Formula formula) {
-  return value_of(formulas, formula, read_formula_u64);
+  return value_of(formulas, formula);
 }
 
 double formula_value(const Formulas& formulas, FloatFormula formula) {
-  return value_of(formulas, formula, read_formula_f64);
+  return value_of(formulas, formula);
 }
 
 int64_t formula_value(const Formulas& formulas, TruncatedFormula formula) {
-  // The range holds the number before it is cut, so "0.5" is no cap of 1 or more.
-  const auto value = in_range(formulas, formula, read_formula_f64);
-  return value ? sat_double_to_i64(*value) : formula.fallback;
+  return value_of(formulas, formula);
 }
 
 double spell_tier_scaling_pct(const Formulas& formulas) {
@@ -138,13 +153,24 @@ ClassTable parse_class_coeff_table(std::optional<std::string_view> text,
   for (const auto& [code, value] : defaults) table.insert_or_assign(std::string(code), value);
   if (!text) return table;
   for (const std::string_view token : split_unicode_whitespace(*text)) {
-    const auto eq = token.find('=');
-    if (eq == std::string_view::npos) continue;
-    const auto value = read_formula_f64(trim_unicode_whitespace(token.substr(eq + 1)));
-    if (!value || !range.holds(*value)) continue;
-    table.insert_or_assign(ascii_upper(trim_unicode_whitespace(token.substr(0, eq))), *value);
+    if (auto pair = read_class_pair(token, range)) {
+      table.insert_or_assign(std::move(pair->code), pair->value);
+    }
   }
   return table;
+}
+
+std::optional<ClassPair> read_class_pair(std::string_view token, FormulaRange range) {
+  const auto eq = token.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  const auto value =
+      held_to(read_formula_f64(trim_unicode_whitespace(token.substr(eq + 1))), range);
+  if (!value) return std::nullopt;
+  return ClassPair{ascii_upper(trim_unicode_whitespace(token.substr(0, eq))), *value};
+}
+
+std::optional<double> read_listed_number(std::string_view piece, FormulaRange range) {
+  return held_to(read_formula_f64(trim_unicode_whitespace(piece)), range);
 }
 
 namespace {
@@ -169,8 +195,9 @@ std::vector<double> hp_weights(const Formulas& formulas) {
   std::vector<double> weights;
   while (true) {
     const auto comma = rest.find(',');
-    const auto w = read_formula_f64(trim_unicode_whitespace(rest.substr(0, comma)));
-    if (w && kHpWeights.range.holds(*w)) weights.push_back(*w);
+    if (const auto w = read_listed_number(rest.substr(0, comma), kHpWeights.range)) {
+      weights.push_back(*w);
+    }
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }

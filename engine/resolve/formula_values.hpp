@@ -6,9 +6,10 @@
 // the engine always see the same number for a key.
 //
 // Each numeric key also has the range of values its rule can mean (a cap of at least 1, a
-// percentage of a whole from 0 to 100). The rules dialog refuses a number outside it, and a number
-// outside it that is already stored (from before the dialog checked) reads like a text that is no
-// number: the fallback.
+// percentage of a whole from 0 to 100). The rules dialog checks an edit with these same readers: it
+// refuses a number outside the range and a number written in a way the key's syntax does not read
+// (" 600", "5.0" for a whole number). A value stored from before the dialog checked that way reads
+// like a text that is no number: the fallback.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -64,6 +65,14 @@ struct TruncatedFormula {
 struct TextFormula {
   std::string_view key;
 };
+
+// The number a text means under the rule: read whole by the rule's syntax and held to its range;
+// absent when the text does not read or reads outside the range. The one reading of each rule: the
+// engine, get_static and the check of a user's edit all go through it.
+std::optional<uint32_t> read_formula(U32Formula formula, std::string_view text);
+std::optional<uint64_t> read_formula(U64Formula formula, std::string_view text);
+std::optional<double> read_formula(FloatFormula formula, std::string_view text);
+std::optional<int64_t> read_formula(TruncatedFormula formula, std::string_view text);
 
 // The value of the key's text read by its syntax; the fallback when the key has no row, its text
 // does not read, or the number it reads is outside the key's range.
@@ -189,6 +198,17 @@ inline constexpr ClassTableFormula kHpPerLevelByClass{"hp_per_level_by_class", k
 inline constexpr ClassTableFormula kHpStaCoeffByClass{"hp_sta_coeff_by_class", kHpStaCoeffDefaults,
                                                       kZeroOrMore};
 inline constexpr NumberListFormula kHpWeights{"hp_weights", "1.0,1.0,0.0", kZeroOrMore};
+
+struct ClassPair {
+  std::string code;
+  double value;
+};
+// One token of a class table (a piece without white space): the code before its first "=",
+// upper-cased, and the number after it, read whole and held to `range`. Absent for a token without
+// "=", or whose number does not read or reads outside the range.
+std::optional<ClassPair> read_class_pair(std::string_view token, FormulaRange range);
+// One comma-separated piece of a number list, white space around it ignored, held to `range`.
+std::optional<double> read_listed_number(std::string_view piece, FormulaRange range);
 
 // The defaults, then every "CODE=number" token of the text (split at white space) on top; tokens
 // without "=", with a value that is no number or with a number outside `range` are ignored.

@@ -30,18 +30,57 @@ TEST(FormulaRules, EveryRuleTakesWhatTheSharedTableSays) {
   EXPECT_EQ(keys.size(), ranges.size());
 }
 
-TEST(FormulaRules, RefusesNumbersTheRuleCannotMeanAndStoresAnythingElse) {
+// What the engine computes with when the rule's row holds `text`, in the shape the shared table
+// writes it: a number, the class numbers a table names, or the list of weights.
+struct InEffect {
+  std::string_view text;
+  const nlohmann::json& expected;
+
+  void operator()(TextFormula) const {}
+  void operator()(const ClassTableFormula& f) const {
+    const auto table = parse_class_coeff_table(text, f.defaults, f.range);
+    for (const auto& [code, value] : expected.items()) {
+      ASSERT_TRUE(table.contains(code)) << code;
+      EXPECT_EQ(table.at(code), value.get<double>()) << code;
+    }
+  }
+  void operator()(const NumberListFormula&) const {
+    EXPECT_EQ(hp_weights({{"hp_weights", std::string(text)}}), expected.get<std::vector<double>>());
+  }
+  template <class Scalar>
+  void operator()(const Scalar& f) const {
+    EXPECT_EQ(formula_value({{std::string(f.key), std::string(text)}}, f),
+              expected.get<decltype(f.fallback)>());
+  }
+};
+
+// What the check lets through is what the engine computes with: a number the rule takes, or, for
+// a text that is no number, the rule's shipped value.
+TEST(FormulaRules, RefusesEveryNumberTheRuleDoesNotReadAndStoresWhatItComputesWith) {
   const auto table = shared_table();
   for (const auto& edit : table.at("edits")) {
     const auto key = edit.at(0).get<std::string>();
     const auto value = edit.at(1).get<std::string>();
+    SCOPED_TRACE(key + " '" + value + "'");
     const auto checked = check_formula_edit(key, value);
-    if (edit.at(2).is_null()) {
-      EXPECT_TRUE(checked) << key << " '" << value << "': " << checked.error();
-    } else {
-      ASSERT_FALSE(checked) << key << " '" << value << "' passes";
-      EXPECT_EQ(checked.error(), edit.at(2).get<std::string>()) << key << " '" << value << "'";
+    if (!edit.at(2).is_null()) {
+      ASSERT_FALSE(checked) << "passes";
+      EXPECT_EQ(checked.error(), edit.at(2).get<std::string>());
+      continue;
     }
+    EXPECT_TRUE(checked) << checked.error();
+    const auto rule = formula_rule(key);
+    if (edit.size() > 3 && rule) std::visit(InEffect{value, edit.at(3)}, rule->formula);
+  }
+}
+
+TEST(FormulaRules, NumbersAreRecognisedInEveryCommonWriting) {
+  const auto table = shared_table();
+  for (const auto& text : table.at("written_as_numbers")) {
+    EXPECT_TRUE(written_as_number(text.get<std::string>())) << text;
+  }
+  for (const auto& text : table.at("not_numbers")) {
+    EXPECT_FALSE(written_as_number(text.get<std::string>())) << text;
   }
 }
 

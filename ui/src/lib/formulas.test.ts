@@ -11,6 +11,7 @@ import {
   rule_range_text,
   shown_cap,
   sort_formulas,
+  written_as_number,
   status_colour,
   status_label,
   status_rank,
@@ -71,22 +72,35 @@ it('counts the rules that are still assumptions', () => {
 });
 
 describe('what each rule takes', () => {
-  const table = JSON.parse(shared_table) as { ranges: Record<string, string>; edits: [string, string, string | null][] };
+  const table = JSON.parse(shared_table) as {
+    ranges: Record<string, string>;
+    written_as_numbers: string[];
+    not_numbers: string[];
+    edits: [string, string, string | null, unknown?][];
+  };
 
   it('is the back end’s table', () => {
     expect(Object.fromEntries([...FORMULA_RULES].map(([key, rule]) => [key, rule_range_text(rule)]))).toEqual(table.ranges);
   });
 
-  it('refuses numbers a rule cannot mean and lets any other text through', () => {
+  it('refuses every number a rule does not read and lets any other text through', () => {
     for (const [key, value, refusal] of table.edits) expect(check_formula_edit(key, value), `${key} '${value}'`).toBe(refusal);
   });
 
-  it('reads numbers as the back end does', () => {
+  it('knows a number in every common writing', () => {
+    for (const text of table.written_as_numbers) expect(written_as_number(text), JSON.stringify(text)).toBe(true);
+    for (const text of table.not_numbers) expect(written_as_number(text), JSON.stringify(text)).toBe(false);
+  });
+
+  it('reads numbers whole, as the rules do', () => {
     const cases: [string, number | null][] = [
-      [' -1.5 ', -1.5],
+      ['-1.5', -1.5],
       ['+.5', 0.5],
       ['1.', 1],
       ['1e3', 1000],
+      ['1e-400', 0],
+      [' 1', null],
+      ['1 ', null],
       ['+-1', null],
       ['.', null],
       ['0x10', null],

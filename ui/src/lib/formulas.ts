@@ -66,6 +66,8 @@ interface FormulaRule {
   shape: RuleShape;
   min: number;
   max: number;
+  /** The largest whole number the rule's reader holds (32 or 64 bits); whole-number rules only. */
+  width?: bigint;
 }
 
 // Counts, caps and levels start at 1; a share of a whole per tier is at most the whole; a growth
@@ -74,13 +76,15 @@ const ONE_OR_MORE = { min: 1, max: Infinity };
 const ZERO_OR_MORE = { min: 0, max: Infinity };
 const PERCENT_OF_WHOLE = { min: 0, max: 100 };
 const ITEM_TIERS = { min: 0, max: 10 };
+const U32 = 2n ** 32n - 1n;
+const U64 = 2n ** 64n - 1n;
 const ANY_TEXT: FormulaRule = { shape: 'text', min: -Infinity, max: Infinity };
 
 export const FORMULA_RULES: ReadonlyMap<string, FormulaRule> = new Map<string, FormulaRule>([
-  ['buff_slot_cap', { shape: 'whole', ...ONE_OR_MORE }],
-  ['class_2_unlock_level', { shape: 'whole', ...ONE_OR_MORE }],
-  ['class_3_unlock_level', { shape: 'whole', ...ONE_OR_MORE }],
-  ['exaltation_extract_min_tier', { shape: 'whole', ...ITEM_TIERS }],
+  ['buff_slot_cap', { shape: 'whole', ...ONE_OR_MORE, width: U64 }],
+  ['class_2_unlock_level', { shape: 'whole', ...ONE_OR_MORE, width: U32 }],
+  ['class_3_unlock_level', { shape: 'whole', ...ONE_OR_MORE, width: U32 }],
+  ['exaltation_extract_min_tier', { shape: 'whole', ...ITEM_TIERS, width: U32 }],
   ['item_tier_scaling_pct', { shape: 'number', ...ZERO_OR_MORE }],
   ['spell_tier_scaling_pct', { shape: 'number', ...ZERO_OR_MORE }],
   ['spell_tier_mana_pct', { shape: 'number', ...PERCENT_OF_WHOLE }],
@@ -121,20 +125,56 @@ export function rule_range_text(rule: FormulaRule): string {
   }
 }
 
-const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+// The back end's white space (Unicode's White_Space), which differs from JavaScript's \s.
+const BLANK = String.raw`\t\n\v\f\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000`;
+const BLANKS_AROUND = new RegExp(`^[${BLANK}]+|[${BLANK}]+$`, 'g');
+const BLANKS = new RegExp(`[${BLANK}]+`);
+const trim_blanks = (text: string): string => text.replace(BLANKS_AROUND, '');
 
-/** A finite decimal number, surrounding white space ignored, as the back end reads one; else null. */
+const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+const NUMBER_WORD = /^[+-]?(0x[0-9a-f]+|inf|infinity|nan)$/i;
+
+/** A finite decimal number written whole, without blanks around it, as the rules read one; else null. */
 export function read_number(text: string): number | null {
-  const trimmed = text.trim();
-  if (!DECIMAL.test(trimmed)) return null;
-  const n = Number(trimmed);
+  if (!DECIMAL.test(text)) return null;
+  const n = Number(text);
   return Number.isFinite(n) ? n : null;
 }
 
-function outside(piece: string, rule: FormulaRule, whole: boolean): boolean {
-  const n = read_number(piece);
-  if (n === null) return false;
-  return n < rule.min || n > rule.max || (whole && !Number.isInteger(n));
+/**
+ * Whether the text, blanks around it aside, is a number in any common writing: decimal (with a
+ * point, an exponent or neither), hexadecimal, infinity or not-a-number. Whoever writes one means a
+ * number by it.
+ */
+export function written_as_number(text: string): boolean {
+  const trimmed = trim_blanks(text);
+  return DECIMAL.test(trimmed) || NUMBER_WORD.test(trimmed);
+}
+
+const in_range = (n: number | null, rule: FormulaRule): boolean => n !== null && n >= rule.min && n <= rule.max;
+
+/**
+ * Whether the rule's reader takes the piece: a number in the rule's range, written whole. A whole
+ * number is an optional "+" and digits that the reader's width holds.
+ */
+function reads(piece: string, rule: FormulaRule): boolean {
+  if (rule.shape !== 'whole') return in_range(read_number(piece), rule);
+  if (!/^\+?\d+$/.test(piece)) return false;
+  const n = BigInt(piece);
+  return n <= (rule.width ?? U64) && in_range(Number(n), rule);
+}
+
+// A piece that is no number may be stored; one written as a number must be what the rule reads.
+const refused_piece = (piece: string, read: (piece: string) => boolean): boolean => !read(piece) && written_as_number(piece);
+
+// Pairs are split at blanks, so a number parted from its class by a blank ("WAR = 45") is never
+// read. A pair whose number is no number ("WAR=x") leaves its class at the shipped value.
+function pair_refused(token: string, rule: FormulaRule): boolean {
+  const eq = token.indexOf('=');
+  if (eq < 0) return written_as_number(token);
+  const number = token.slice(eq + 1);
+  if (!written_as_number(number)) return false;
+  return token.slice(0, eq) === '' || !reads(number, rule);
 }
 
 function refused(rule: FormulaRule, value: string): boolean {
@@ -142,21 +182,22 @@ function refused(rule: FormulaRule, value: string): boolean {
     case 'text':
       return false;
     case 'whole':
-      return outside(value, rule, true);
     case 'number':
-      return outside(value, rule, false);
+      return refused_piece(value, (piece) => reads(piece, rule));
     case 'class_numbers':
       return value
-        .split(/\s+/)
-        .some((token) => token.includes('=') && outside(token.slice(token.indexOf('=') + 1), rule, false));
+        .split(BLANKS)
+        .filter((token) => token !== '')
+        .some((token) => pair_refused(token, rule));
     case 'number_list':
-      return value.split(',').some((piece) => outside(piece, rule, false));
+      return value.split(',').some((piece) => refused_piece(piece, (p) => reads(trim_blanks(p), rule)));
   }
 }
 
 /**
- * The refusal of a value the rule cannot mean (a cap of 0, a negative count), or null. A text that
- * is no number at all is stored, and the rule reads its fallback.
+ * The refusal of a value written as a number the rule does not read (a cap of 0, a negative count,
+ * " 600", "5.0" for a whole number), or null. A text that is no number at all is stored, and the
+ * rule reads its fallback.
  */
 export function check_formula_edit(key: string, value: string): string | null {
   const rule = FORMULA_RULES.get(key);
