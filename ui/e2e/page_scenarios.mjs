@@ -1,12 +1,13 @@
 // End-to-end scenarios of the page as a user meets it: dialogs and focus, where the focus goes
-// after a removal, the item picker in a small window, the in-page menu of the browser host,
-// imported build files, glyphs.
+// after a removal, the item picker and the paperdoll in small windows, the in-page menu of the
+// browser host, imported build files, glyphs.
 
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { open_planner, product, settled, start_program, temp_dir, wait_for } from './harness.mjs';
+import { assert_uncovered, boxes } from './layout.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const well = (page, slot) => pane(page, 'Equipment').locator(`.slot-well[data-slot="${slot}"]`);
@@ -197,6 +198,35 @@ const REMOVALS = [
   },
 ];
 
+/**
+ * How much of the element is drawn and can be clicked: its box, and whether a click at its centre
+ * and at points just inside each of its edges reaches it (nothing lies over it, no scrolling box
+ * cuts it off).
+ */
+const seen_whole = (locator) =>
+  locator.evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    const points = [
+      [r.left + r.width / 2, r.top + r.height / 2],
+      [r.left + 2, r.top + 2],
+      [r.right - 2, r.top + 2],
+      [r.left + 2, r.bottom - 2],
+      [r.right - 2, r.bottom - 2],
+    ];
+    const missed = points.filter(([x, y]) => {
+      const hit = document.elementFromPoint(x, y);
+      return !hit || !(hit === el || el.contains(hit));
+    });
+    return { top: r.top, bottom: r.bottom, missed: missed.length };
+  });
+
+const LAST_DOLL_ROW = ['PRIMARY', 'SECONDARY', 'RANGE', 'AMMO', 'ANY1', 'ANY2'];
+const PICKER_WINDOWS = [
+  { width: 1280, height: 820 },
+  { width: 1366, height: 768 },
+  { width: 1024, height: 600 },
+];
+
 const PAGE_SOURCES = join(dirname(fileURLToPath(import.meta.url)), '..', 'src');
 
 /** Every visible character the page's own sources hold (its labels, messages and signs). */
@@ -250,6 +280,69 @@ export const page_scenarios = [
       assert.ok(await face.evaluate((el) => el === document.activeElement), 'the focus is back on the slot');
       await page.keyboard.press('Escape');
       await picker(page).waitFor({ state: 'detached' });
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: "layout: at 1366x768 the paperdoll's last row shows whole while no message shows, and a picker's last item is seen and taken at every window size",
+    async run({ context, program }) {
+      const { page, problems } = await start(context, program, { viewport: { width: 1366, height: 768 } });
+      const tab = pane(page, 'Equipment');
+      assert.equal(await page.locator('.foot-message .foot-text').count(), 0, 'no message shows');
+      assert.equal(await tab.evaluate((p) => p.scrollTop), 0, 'the pane is not scrolled');
+      for (const slot of LAST_DOLL_ROW) {
+        const seen = await seen_whole(well(page, slot).locator('.slot-face'));
+        assert.equal(seen.missed, 0, `the ${slot} well shows whole and takes its clicks (${JSON.stringify(seen)})`);
+      }
+
+      for (const window of PICKER_WINDOWS) {
+        const at = `at ${window.width}x${window.height}`;
+        await page.setViewportSize(window);
+        await well(page, 'ANY1').locator('.slot-face').click();
+        await wait_for(async () => (await picker(page).getAttribute('data-picker')) === 'ANY1', { what: `the ANY1 picker ${at}` });
+        const list = picker(page).locator('.picker-list');
+        const rows = list.locator('.picker-row');
+        assert.ok((await rows.count()) > 20, `${at}: the ANY1 picker lists every item`);
+        await list.evaluate((l) => (l.scrollTop = l.scrollHeight));
+        const row = rows.last();
+        const seen = await seen_whole(row);
+        assert.equal(seen.missed, 0, `${at}: the list's last item is seen whole once the list is scrolled to its end (${JSON.stringify(seen)})`);
+        const name = await row.locator('.picker-name').textContent();
+        const box = await row.boundingBox();
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        await picker(page).waitFor({ state: 'detached' });
+        await tab.locator('.slot-well.filled[data-slot="ANY1"]').waitFor();
+        assert.ok(name, `${at}: the last item was taken`);
+        await well(page, 'ANY1').locator('.clear').click();
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'layout: a message coming and going at 1366x768 moves nothing in a pane scrolled to its end and covers none of its controls',
+    async run({ context, program }) {
+      const { page, problems } = await start(context, program, { viewport: { width: 1366, height: 768 } });
+      const tab = pane(page, 'Equipment');
+      await tab.evaluate((p) => (p.scrollTop = p.scrollHeight));
+      const wells = tab.locator('.slot-face');
+      const before = { scroll: await tab.evaluate((p) => p.scrollTop), wells: await boxes(wells) };
+      const now = async () => ({ scroll: await tab.evaluate((p) => p.scrollTop), wells: await boxes(wells) });
+
+      await page.route('**/invoke/resolve_build', (route) =>
+        route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify('could not resolve the build (database is locked)') }),
+      );
+      await page.locator('.header input[type="range"]').fill('40');
+      const line = page.locator('.error-line');
+      await line.waitFor();
+      assert.deepEqual(await now(), before, 'the message moved nothing');
+      await assert_uncovered(page, '.pane[data-tab="Equipment"]', { at_least: 20, what: 'with the message' });
+
+      await page.locator('.foot-message.page').getByRole('button', { name: 'close this message' }).click();
+      await line.waitFor({ state: 'detached' });
+      assert.deepEqual(await now(), before, 'closing the message moved nothing');
+      await page.unroute('**/invoke/resolve_build');
       assert.deepEqual(problems, []);
       await page.close();
     },
