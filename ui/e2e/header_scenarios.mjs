@@ -59,7 +59,8 @@ export const header_scenarios = [
       const { page, commands, problems } = await open_planner(context, program);
       await page.setViewportSize(WINDOW);
       await settled(page, commands);
-      const below = page.locator('.tabbar, .panes');
+      // The pane gives the message its room at the foot; what it shows stays where it was.
+      const below = page.locator('.tabbar, .pane:not([hidden]) .card');
       const before = await boxes(below);
 
       await page.route('**/invoke/resolve_build', (route) =>

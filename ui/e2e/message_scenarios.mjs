@@ -82,7 +82,8 @@ export const message_scenarios = [
       const { page, commands, problems } = await open_planner(context, program);
       await page.setViewportSize(SMALL);
       await settled(page, commands);
-      const frame = page.locator('.header .row, .tabbar, .panes');
+      // The pane gives the message its room at the foot; what it shows stays where it was.
+      const frame = page.locator('.header .row, .tabbar, .pane:not([hidden]) .card');
       const before = await boxes(frame);
 
       const error = two_path_error(temp_dir('vaz-paths-'));
@@ -92,7 +93,7 @@ export const message_scenarios = [
       const line = page.locator('.error-line');
       await line.waitFor();
       const said = `${error} — is db/vaz.db present and synced?`;
-      assert.deepEqual(await boxes(frame), before, 'the header rows, the tab bar and the panes stay where they were');
+      assert.deepEqual(await boxes(frame), before, "the header rows, the tab bar and the pane's cards stay where they were");
 
       for (const window of WINDOWS) {
         await page.setViewportSize(window);

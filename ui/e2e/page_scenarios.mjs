@@ -1,11 +1,13 @@
-// End-to-end scenarios of the page as a user meets it: dialogs and focus, the item picker in a
-// small window, the in-page menu of the browser host, imported build files, glyphs.
+// End-to-end scenarios of the page as a user meets it: dialogs and focus, where the focus goes
+// after a removal, the item picker and the paperdoll in small windows, the in-page menu of the
+// browser host, imported build files, glyphs.
 
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { open_planner, product, settled, start_program, temp_dir, wait_for } from './harness.mjs';
+import { assert_uncovered, boxes } from './layout.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const well = (page, slot) => pane(page, 'Equipment').locator(`.slot-well[data-slot="${slot}"]`);
@@ -28,6 +30,203 @@ async function start(context, program, { viewport, classes = ['WAR'] } = {}) {
   return opened;
 }
 
+/** What has the focus, for a failure's message. */
+const focused = (page) =>
+  page.evaluate(() => {
+    const el = document.activeElement;
+    if (!el || el === document.body) return 'the page body';
+    const label = el.getAttribute('aria-label') ?? el.getAttribute('title') ?? el.textContent?.trim().slice(0, 30);
+    return `${el.tagName.toLowerCase()}.${[...el.classList].join('.')} "${label}"`;
+  });
+
+/** Presses `key` on the control, then waits for the focus to be on `want` (not on the page's body). */
+async function press_and_land(page, control, key, want, what) {
+  await control.focus();
+  await page.keyboard.press(key);
+  await wait_for(() => want.evaluate((el) => el === document.activeElement).catch(() => false), {
+    what: `${what}: the focus on the nearest control that stays`,
+    timeout: 3000,
+  }).catch(async (e) => assert.fail(`${e.message}; it is on ${await focused(page)}`));
+}
+
+const class_button = (page, code) => page.locator('.class-btn', { hasText: new RegExp(`^${code}$`) });
+const show_tab = (page, tab) => page.getByRole('tab', { name: tab, exact: true }).click();
+
+async function equip_first(page, slot) {
+  await well(page, slot).locator('.slot-face').click();
+  await picker(page).locator('.picker-row').first().click();
+  await picker(page).waitFor({ state: 'detached' });
+}
+
+/** Opens the Spell Manager for a cleric with Smite on square 0 and `sets` spell sets; gives the tab. */
+async function spell_sets(page, sets) {
+  await class_button(page, 'CLR').click();
+  await show_tab(page, 'Spell Manager');
+  const tab = pane(page, 'Spell Manager');
+  await tab.getByText(/^\d+ scribed$/).waitFor();
+  await tab.locator('.square[data-square="0"]').click();
+  await tab.locator('.square-picker').getByPlaceholder('search spells to scribe…').fill('smite');
+  await tab.locator('.square-picker .picker-row', { hasText: 'Smite' }).click();
+  for (let i = 0; i < sets; i++) await tab.getByRole('button', { name: '+ Add spell set' }).click();
+  return tab;
+}
+
+/**
+ * Each removal made with the keyboard, on every tab that has them: where it starts (the page after
+ * the start-up answers, the Equipment tab open), the control that goes away with the key that
+ * removes it, and where the focus must then be.
+ */
+const REMOVALS = [
+  {
+    what: "Enter on the × of an Equipment slot's item",
+    async setup(page) {
+      await class_button(page, 'WAR').click();
+      await show_tab(page, 'Equipment');
+      await equip_first(page, 'HEAD');
+      return { control: well(page, 'HEAD').locator('.clear'), key: 'Enter', want: well(page, 'HEAD').locator('.slot-face') };
+    },
+  },
+  {
+    what: 'Space on the ✕ of an augment in the item window',
+    async setup(page) {
+      await class_button(page, 'WAR').click();
+      await show_tab(page, 'Equipment');
+      await equip_first(page, 'NECK');
+      await well(page, 'NECK').locator('.slot-face').click();
+      const socket = editor(page).locator('.socket-row[data-socket="WORN"]');
+      await socket.locator('.socket-empty').click();
+      await editor(page).locator('.augment-row').first().click();
+      return { control: socket.locator('.socket-remove'), key: 'Space', want: socket.locator('.socket-empty') };
+    },
+  },
+  {
+    what: 'Space on the × of a Spell Manager gem',
+    async setup(page) {
+      const tab = await spell_sets(page, 1);
+      const gem = tab.getByRole('button', { name: 'Gem 1', exact: true });
+      await gem.click();
+      await tab.locator('.gem-picker .picker-row', { hasText: 'Smite' }).click();
+      await tab.locator('.gem-picker').waitFor({ state: 'detached' });
+      const gem_well = tab.locator('.gems .slot-well', { has: page.getByRole('button', { name: 'Gem 1', exact: true }) });
+      return { control: gem_well.locator('.clear'), key: 'Space', want: gem };
+    },
+  },
+  {
+    what: 'Enter on the Delete of the last spell set',
+    async setup(page) {
+      const tab = await spell_sets(page, 2);
+      const control = tab.locator('.set-row').nth(1).getByRole('button', { name: 'Delete', exact: true });
+      return { control, key: 'Enter', want: tab.getByRole('button', { name: '+ Add spell set' }) };
+    },
+  },
+  {
+    what: 'Enter on "really clear?", which disables "Clear book"',
+    async setup(page) {
+      const tab = await spell_sets(page, 0);
+      const control = tab.locator('.clear-book');
+      // The first press only arms it.
+      await control.focus();
+      await page.keyboard.press('Enter');
+      await tab.getByRole('button', { name: 'really clear?' }).waitFor();
+      // Nothing follows it in the toolbar: the control before it there.
+      return { control, key: 'Enter', want: tab.getByRole('button', { name: 'Add all spells' }) };
+    },
+  },
+  {
+    what: "Enter on an open macro's Delete",
+    async setup(page) {
+      await show_tab(page, 'Macros');
+      const tab = pane(page, 'Macros');
+      const add = tab.getByRole('button', { name: '＋ New macro' });
+      await add.click();
+      await add.click();
+      await tab.locator('.macro-editor').waitFor();
+      const control = tab.locator('.macro-editor').getByRole('button', { name: 'Delete', exact: true });
+      return { control, key: 'Enter', want: tab.locator('.macro-summary').first() };
+    },
+  },
+  {
+    what: "Enter on the × of the Farm tab's last wish",
+    async setup(page) {
+      await class_button(page, 'WAR').click();
+      await show_tab(page, 'Farm');
+      const tab = pane(page, 'Farm');
+      // Two items of different names (a wish is a name).
+      const names = [];
+      for (let n = 0; names.length < 2; n++) {
+        await tab.getByRole('button', { name: '+ Add item' }).click();
+        const row = tab.locator('.farm-picker .picker-row').nth(n);
+        const name = await row.locator('.picker-name').textContent();
+        await row.click();
+        if (!names.includes(name)) names.push(name);
+      }
+      const wishes = tab.locator('.farm-wish button');
+      await wait_for(async () => (await wishes.count()) === 2, { what: 'two wishes' });
+      return { control: wishes.nth(1), key: 'Enter', want: wishes.nth(0) };
+    },
+  },
+  {
+    what: 'a shortcut hiding the tab whose control has the focus',
+    async setup(page) {
+      await show_tab(page, 'Equipment');
+      const control = pane(page, 'Equipment').getByRole('button', { name: '📥 Import from game' });
+      return { control, key: 'Control+5', want: page.getByRole('tab', { name: 'Spell Manager', exact: true }) };
+    },
+  },
+  {
+    what: 'Enter on the × of the last Loot Filter entry, then Space on the only one left',
+    async setup(page) {
+      await show_tab(page, 'Loot Filter');
+      const tab = pane(page, 'Loot Filter');
+      await tab.getByRole('tab', { name: 'All wiki items' }).click();
+      await tab.getByLabel('search items').fill('a');
+      const adds = tab.locator('.lf-hit button');
+      await wait_for(async () => (await adds.count()) >= 2, { what: 'two wiki hits' });
+      await adds.nth(0).click();
+      await adds.nth(1).click();
+      const removes = tab.locator('.lf-list .lf-remove');
+      await wait_for(async () => (await removes.count()) === 2, { what: 'two entries' });
+      return {
+        control: removes.nth(1),
+        key: 'Enter',
+        want: removes.nth(0),
+        // The only entry left goes with its group and the list's "clear all": the next control is
+        // the first of "Add items".
+        then: { control: removes.nth(0), key: 'Space', want: tab.getByRole('button', { name: 'Import inventory…' }) },
+      };
+    },
+  },
+];
+
+/**
+ * How much of the element is drawn and can be clicked: its box, and whether a click at its centre
+ * and at points just inside each of its edges reaches it (nothing lies over it, no scrolling box
+ * cuts it off).
+ */
+const seen_whole = (locator) =>
+  locator.evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    const points = [
+      [r.left + r.width / 2, r.top + r.height / 2],
+      [r.left + 2, r.top + 2],
+      [r.right - 2, r.top + 2],
+      [r.left + 2, r.bottom - 2],
+      [r.right - 2, r.bottom - 2],
+    ];
+    const missed = points.filter(([x, y]) => {
+      const hit = document.elementFromPoint(x, y);
+      return !hit || !(hit === el || el.contains(hit));
+    });
+    return { top: r.top, bottom: r.bottom, missed: missed.length };
+  });
+
+const LAST_DOLL_ROW = ['PRIMARY', 'SECONDARY', 'RANGE', 'AMMO', 'ANY1', 'ANY2'];
+const PICKER_WINDOWS = [
+  { width: 1280, height: 820 },
+  { width: 1366, height: 768 },
+  { width: 1024, height: 600 },
+];
+
 const PAGE_SOURCES = join(dirname(fileURLToPath(import.meta.url)), '..', 'src');
 
 /** Every visible character the page's own sources hold (its labels, messages and signs). */
@@ -38,6 +237,18 @@ function page_source_characters() {
 }
 
 export const page_scenarios = [
+  ...REMOVALS.map((removal) => ({
+    name: `focus: ${removal.what}: the focus goes to the nearest control that stays`,
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await settled(page, commands);
+      for (let step = await removal.setup(page); step; step = step.then) {
+        await press_and_land(page, step.control, step.key, step.want, removal.what);
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  })),
   {
     name: 'dialogs: the item window keeps Tab inside, Escape closes the topmost and focus returns to the slot',
     async run({ context, program }) {
@@ -69,6 +280,69 @@ export const page_scenarios = [
       assert.ok(await face.evaluate((el) => el === document.activeElement), 'the focus is back on the slot');
       await page.keyboard.press('Escape');
       await picker(page).waitFor({ state: 'detached' });
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: "layout: at 1366x768 the paperdoll's last row shows whole while no message shows, and a picker's last item is seen and taken at every window size",
+    async run({ context, program }) {
+      const { page, problems } = await start(context, program, { viewport: { width: 1366, height: 768 } });
+      const tab = pane(page, 'Equipment');
+      assert.equal(await page.locator('.foot-message .foot-text').count(), 0, 'no message shows');
+      assert.equal(await tab.evaluate((p) => p.scrollTop), 0, 'the pane is not scrolled');
+      for (const slot of LAST_DOLL_ROW) {
+        const seen = await seen_whole(well(page, slot).locator('.slot-face'));
+        assert.equal(seen.missed, 0, `the ${slot} well shows whole and takes its clicks (${JSON.stringify(seen)})`);
+      }
+
+      for (const window of PICKER_WINDOWS) {
+        const at = `at ${window.width}x${window.height}`;
+        await page.setViewportSize(window);
+        await well(page, 'ANY1').locator('.slot-face').click();
+        await wait_for(async () => (await picker(page).getAttribute('data-picker')) === 'ANY1', { what: `the ANY1 picker ${at}` });
+        const list = picker(page).locator('.picker-list');
+        const rows = list.locator('.picker-row');
+        assert.ok((await rows.count()) > 20, `${at}: the ANY1 picker lists every item`);
+        await list.evaluate((l) => (l.scrollTop = l.scrollHeight));
+        const row = rows.last();
+        const seen = await seen_whole(row);
+        assert.equal(seen.missed, 0, `${at}: the list's last item is seen whole once the list is scrolled to its end (${JSON.stringify(seen)})`);
+        const name = await row.locator('.picker-name').textContent();
+        const box = await row.boundingBox();
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        await picker(page).waitFor({ state: 'detached' });
+        await tab.locator('.slot-well.filled[data-slot="ANY1"]').waitFor();
+        assert.ok(name, `${at}: the last item was taken`);
+        await well(page, 'ANY1').locator('.clear').click();
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
+    name: 'layout: a message coming and going at 1366x768 moves nothing in a pane scrolled to its end and covers none of its controls',
+    async run({ context, program }) {
+      const { page, problems } = await start(context, program, { viewport: { width: 1366, height: 768 } });
+      const tab = pane(page, 'Equipment');
+      await tab.evaluate((p) => (p.scrollTop = p.scrollHeight));
+      const wells = tab.locator('.slot-face');
+      const before = { scroll: await tab.evaluate((p) => p.scrollTop), wells: await boxes(wells) };
+      const now = async () => ({ scroll: await tab.evaluate((p) => p.scrollTop), wells: await boxes(wells) });
+
+      await page.route('**/invoke/resolve_build', (route) =>
+        route.fulfill({ status: 500, contentType: 'application/json', body: JSON.stringify('could not resolve the build (database is locked)') }),
+      );
+      await page.locator('.header input[type="range"]').fill('40');
+      const line = page.locator('.error-line');
+      await line.waitFor();
+      assert.deepEqual(await now(), before, 'the message moved nothing');
+      await assert_uncovered(page, '.pane[data-tab="Equipment"]', { at_least: 20, what: 'with the message' });
+
+      await page.locator('.foot-message.page').getByRole('button', { name: 'close this message' }).click();
+      await line.waitFor({ state: 'detached' });
+      assert.deepEqual(await now(), before, 'closing the message moved nothing');
+      await page.unroute('**/invoke/resolve_build');
       assert.deepEqual(problems, []);
       await page.close();
     },

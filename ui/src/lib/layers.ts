@@ -67,12 +67,16 @@ const FOCUSABLE = [
   '[tabindex]:not([tabindex="-1"])',
 ].join(',');
 
+// Shown, neither hidden nor inert: a control the user can reach.
+const reachable = (el: Element): boolean => !el.closest('[hidden], [inert]') && el.getClientRects().length > 0;
+
 /** The controls inside `box` that Tab reaches, in document order. */
 export function focusable_in(box: HTMLElement): HTMLElement[] {
-  return [...box.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(
-    (el) => !el.closest('[hidden], [inert]') && el.getClientRects().length > 0,
-  );
+  return [...box.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(reachable);
 }
+
+/** Whether `el` is a control that Tab reaches. */
+export const can_take_focus = (el: Element): el is HTMLElement => el instanceof HTMLElement && el.matches(FOCUSABLE) && reachable(el);
 
 // The next control for Tab (or Shift+Tab) when it would leave the box; null lets Tab run.
 function wrapped_target(box: HTMLElement, active: Element | null, backwards: boolean): HTMLElement | null {
