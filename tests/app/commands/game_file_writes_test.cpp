@@ -177,6 +177,29 @@ TEST_F(GameFileWrites, ALinkedFileIsWrittenThroughAndBackedUpBesideTheLink) {
   }
 }
 
+// The writers rewrite only .ini files, and a link is followed, so the file it leads to must be one
+// too: a link named .ini that leads to notes.txt (or through a second link) leaves both alone and
+// makes no backup, whichever writer is asked.
+TEST_F(GameFileWrites, ALinkNamedIniLeadingToAnotherFileIsRefused) {
+  for (const auto& w : kWriters) {
+    for (const bool through_a_second_link : {false, true}) {
+      fresh_folders();
+      const auto notes = write_file(elsewhere_ / "notes.txt", kVictim);
+      const auto leads_to = through_a_second_link ? elsewhere_ / "look.ini" : notes;
+      if (through_a_second_link) fs::create_symlink(notes, leads_to);
+      fs::create_symlink(leads_to, file_of(w));
+      EXPECT_EQ(shown(write(w)),
+                vaz::format("error: {} leads to {}, which is not a game client .ini file; nothing "
+                            "was written",
+                            file_of(w).string(), notes.string()))
+          << w.command;
+      EXPECT_EQ(read_bytes(notes), kVictim) << w.command;
+      EXPECT_TRUE(fs::is_symlink(file_of(w))) << w.command;
+      EXPECT_EQ(entries(folder_of(w)), Names{file_of(w).filename().string()}) << w.command;
+    }
+  }
+}
+
 TEST_F(GameFileWrites, ALinkAtTheBackupIsReplacedNeverWrittenThrough) {
   for (const auto& w : kWriters) {
     fresh_folders();
