@@ -53,7 +53,7 @@ Result<std::optional<std::filesystem::path>> find_game_dir() {
 Result<void> choose_game_dir(std::string_view path) {
   const std::filesystem::path folder(path);
   if (!folder.is_absolute() || !is_existing_directory(folder)) return {};
-  return store_game_dir(path);
+  return store_game_dir(plain_folder_path(folder));
 }
 
 void remember_game_dir(std::string_view path) {

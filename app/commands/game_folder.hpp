@@ -17,10 +17,11 @@ namespace vaz {
 // than the one the player set, and a listing of it would tell the player the files are gone.
 Result<std::optional<std::filesystem::path>> find_game_dir();
 
-// Stores `path` as the game folder when it is an absolute path naming an existing directory, so
-// builds.db never holds a folder that depends on the working folder; any other path is passed
-// over. A store that refuses the row (held by another program past the busy timeout, read-only)
-// answers its error.
+// Stores `path` as the game folder when it is an absolute path naming an existing directory, in
+// its plain form (plain_folder_path), so builds.db never holds a folder that depends on the
+// working folder or on the folders its spelling passed through; any other path is passed over. A
+// store that refuses the row (held by another program past the busy timeout, read-only) answers its
+// error.
 Result<void> choose_game_dir(std::string_view path);
 
 // choose_game_dir for the commands that remember a folder in passing: every failure is ignored.

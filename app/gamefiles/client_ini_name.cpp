@@ -1,6 +1,7 @@
 #include "app/gamefiles/client_ini_name.hpp"
 
 #include <string_view>
+#include <system_error>
 
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
@@ -22,8 +23,25 @@ bool has_client_ini_name(const std::filesystem::path& path) {
 }  // namespace
 
 Result<void> require_client_ini_name(const std::filesystem::path& path) {
-  if (has_client_ini_name(path)) return {};
-  return fail(vaz::format("{} is not a game client .ini file; nothing was written", path.string()));
+  std::error_code error;
+  if (!has_client_ini_name(path) || !std::filesystem::is_symlink(path, error)) {
+    return require_client_ini_file(path, path);
+  }
+  // A link that leads nowhere is replaced by a file under the link's own name.
+  const auto file = std::filesystem::canonical(path, error);
+  return require_client_ini_file(path, error ? path : file);
+}
+
+Result<void> require_client_ini_file(const std::filesystem::path& path,
+                                     const std::filesystem::path& file) {
+  if (!has_client_ini_name(path)) {
+    return fail(
+        vaz::format("{} is not a game client .ini file; nothing was written", path.string()));
+  }
+  if (has_client_ini_name(file)) return {};
+  return fail(
+      vaz::format("{} leads to {}, which is not a game client .ini file; nothing was written",
+                  path.string(), file.string()));
 }
 
 }  // namespace vaz

@@ -1,5 +1,6 @@
 #include "app/gamefiles/client_write.hpp"
 
+#include "app/gamefiles/client_ini_name.hpp"
 #include "app/platform/file_replace.hpp"
 #include "app/platform/folder_lock.hpp"
 #include "engine/support/digest.hpp"
@@ -93,6 +94,7 @@ Result<std::optional<std::filesystem::path>> write_client_file(
     const std::optional<ReadVersion>& as_read) {
   auto file = file_to_replace(target, text.size());
   if (!file) return nothing_written(file.error());
+  TRY_VOID(require_client_ini_file(target, file->path));
   if (as_read && file->found != *as_read) return changed_meanwhile(target);
   // Held from before the backup to after the rename, so that no other copy of the program writes
   // in the folder between them.

@@ -27,7 +27,8 @@ using ReadVersion = std::optional<FileIdentity>;
 
 // Puts `text` (built whole by the caller) in place of the client file at `target`:
 // - refused before anything is touched: text over the 16 MiB read limit, a path that exists but is
-//   no regular file (a folder, a device, a FIFO), a file the user may not write;
+//   no regular file (a folder, a device, a FIFO), a file the user may not write, a link that leads
+//   to a file not named .ini;
 // - the folder is locked from before the backup to after the file's rename, and a folder another
 //   program holds is refused before the backup is touched;
 // - an existing file is first written to its backup, beside `target` and named after it; when that

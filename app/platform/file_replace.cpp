@@ -73,28 +73,53 @@ Result<FileText> read_regular_file(int fd) {
   }
 }
 
+// What a backup made just before a write that found the file changed holds: the version read,
+// which the file no longer is.
+std::string backup_holds(const std::optional<std::filesystem::path>& backup) {
+  if (!backup) return {};
+  return vaz::format(", and {} holds a copy of the file as it was before that change",
+                     backup->string());
+}
+
 std::unexpected<ReplaceFailure> failure(ReplaceFailure::Kind kind, std::string text = {}) {
   return std::unexpected(ReplaceFailure{kind, std::move(text)});
+}
+
+// Puts the finished temporary file in place of the user's file `expected`, and only of that.
+std::expected<void, ReplaceFailure> replace_checked(TemporaryFile& temporary,
+                                                    const FileIdentity& expected) {
+  using enum ReplaceFailure::Kind;
+  auto replaced = temporary.replace_target(expected);
+  if (!replaced) return failure(temporary.placed() ? not_synced : not_written, replaced.error());
+  const std::string kept = temporary.kept().string();
+  switch (*replaced) {
+    case TemporaryFile::Replaced::yes:
+      break;
+    case TemporaryFile::Replaced::changed:
+      return failure(changed);
+    case TemporaryFile::Replaced::older_kept:
+      return failure(older_set_aside, kept);
+    case TemporaryFile::Replaced::newer_kept:
+      return failure(newer_set_aside, kept);
+    case TemporaryFile::Replaced::replaced_kept:
+      return failure(replaced_set_aside, kept);
+  }
+  return {};
 }
 
 // Puts the finished temporary file in place of what the check found, and only of that.
 std::expected<void, ReplaceFailure> put_in_place(TemporaryFile& temporary,
                                                  const FileToReplace& file) {
   using enum ReplaceFailure::Kind;
+  if (file.found && file.rule == Replacing::users_file)
+    return replace_checked(temporary, *file.found);
   Result<void> placed;
   if (file.rule == Replacing::own_copy) {
     placed = temporary.rename_over_target();
-  } else if (!file.found) {
+  } else {
     placed = temporary.place_as_new_target();
     // The no-replace rename fails so when something now stands at the path.
     if (!placed && !temporary.placed() && found_at(file.path)) return failure(changed);
-  } else {
-    auto replaced = temporary.replace_target(*file.found);
-    if (replaced && *replaced == TemporaryFile::Replaced::changed) return failure(changed);
-    if (replaced && *replaced == TemporaryFile::Replaced::set_aside) {
-      return failure(set_aside, temporary.path().string());
-    }
-    if (!replaced) placed = std::unexpected(replaced.error());
   }
   if (placed) return {};
   return failure(temporary.placed() ? not_synced : not_written, placed.error());
@@ -172,17 +197,25 @@ std::unexpected<std::string> write_failed(const std::filesystem::path& target,
     case refused:
       return fail(failure.text);
     case changed:
-      if (!backup) return changed_meanwhile(target);
-      // The backup was made from the version read, which the file no longer is.
-      return fail(
-          vaz::format("{} changed while it was being written; nothing was written, and {} holds a "
-                      "copy of the file as it was before that change",
-                      target.string(), backup->string()));
-    case set_aside:
-      return fail(
-          vaz::format("{} changed while it was being written, and a version another program put "
-                      "there could not be put back in its place: it is kept as {}",
-                      target.string(), failure.text));
+      return fail(vaz::format("{} changed while it was being written; nothing was written{}",
+                              target.string(), backup_holds(backup)));
+    case older_set_aside:
+      return fail(vaz::format(
+          "{} changed while it was being written; nothing was written, and {} holds the newest "
+          "version another program saved there, while an earlier version it saved meanwhile is "
+          "kept as {}{}",
+          target.string(), target.string(), failure.text, backup_holds(backup)));
+    case newer_set_aside:
+      return fail(vaz::format(
+          "{} changed while it was being written; nothing was written, and {} holds a version "
+          "another program saved there, while the newer version it saved meanwhile, which could "
+          "not be put in its place, is kept as {}{}",
+          target.string(), target.string(), failure.text, backup_holds(backup)));
+    case replaced_set_aside:
+      return fail(vaz::format(
+          "{} was written, but another program had saved it meanwhile, and that program's "
+          "version, which could not be put back, is kept as {}{}",
+          target.string(), failure.text, backup_holds(backup)));
     case not_synced:
       return fail(
           vaz::format("{} was written, but its folder could not be synced ({}), so a "

@@ -55,9 +55,15 @@ struct ReplaceFailure {
     refused,      // `text` is a whole refusal of its own, naming the file; the path is as it was
     changed,      // the path no longer held the checked file, and what it held was left alone
     not_synced,   // the file was replaced, but its folder could not be synced: `text` says why
-    // the path no longer held the checked file, and a version another program put there could not
-    // be put back in its place: it is kept at `text`
-    set_aside,
+    // The path no longer held the checked file, and another program saved it again while its
+    // version was put back, so there were two of that program's versions; one of them is kept at
+    // `text` (see set_aside), under a name no later write takes:
+    older_set_aside,  // the path holds the newest, `text` an earlier one
+    newer_set_aside,  // the newest could not be put in place: it is at `text`, an earlier one at
+                      // the path
+    // the path no longer held the checked file, and the version another program put there could
+    // not be put back: the path holds the new content, and that version is kept at `text`
+    replaced_set_aside,
   };
   Kind kind;
   std::string text;

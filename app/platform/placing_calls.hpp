@@ -19,4 +19,17 @@ struct PlacingCalls {
 // The calls in use: the system's own unless a test replaced them.
 PlacingCalls& placing_calls();
 
+// How a file system answers a rename flag it does not have.
+bool no_such_flag(int code);
+
+// How a file system answers a hard link it cannot make (FAT and exFAT answer EPERM).
+bool no_hard_links(int code);
+
+// Renames `from` to `to` in `folder` only where nothing is at `to`: 0, or the errno (EEXIST when
+// something is there). Where the file system has neither the no-replace rename nor hard links,
+// a `locked` folder's name is renamed onto once it is seen to be free, since none of the
+// program's writers comes between the look and the rename there; an unlocked one answers the
+// file system's refusal.
+int rename_without_replacing(int folder, const char* from, const char* to, bool locked);
+
 }  // namespace vaz

@@ -12,6 +12,7 @@
 
 #include "app/platform/file_replace.hpp"
 #include "app/platform/placing_calls.hpp"
+#include "app/platform/set_aside.hpp"
 #include "engine/support/digest.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
@@ -21,10 +22,15 @@ namespace vaz {
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::string_view kTakenOutSuffix = ".out";
+static_assert(kTakenOutSuffix.size() == kTemporarySuffix.size());
 constexpr size_t kDigestDigits = 8;
 // The name's part in its temporary name: what is left of a whole entry after ".", "." and the
 // digest and suffix.
 constexpr size_t kNameRoom = kMaxFileNameBytes - 2 - kDigestDigits - kTemporarySuffix.size();
+// Exchanges that put back what another program saved, each after that program saved once more;
+// past them the newest version is set aside rather than chased further.
+constexpr int kPutBackRounds = 4;
 // Making the file: a leftover of that name is removed once, so a second clash means another
 // program is making files of our naming at the same moment.
 constexpr int kCreateAttempts = 2;
@@ -36,16 +42,6 @@ std::unexpected<std::string> system_error(int code) {
 // Names whose cut parts agree still get temporary names of their own.
 uint32_t name_digest(std::string_view name) {
   return static_cast<uint32_t>(fnv1a_64(name));
-}
-
-// How a file system answers a rename flag it does not have.
-bool no_such_flag(int code) {
-  return code == EINVAL || code == ENOSYS;
-}
-
-// How a file system answers a hard link it cannot make (FAT and exFAT answer EPERM).
-bool no_hard_links(int code) {
-  return code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EINVAL;
 }
 
 // How a process or file system refuses to give a file away: only a privileged process may.
@@ -90,12 +86,18 @@ std::string temporary_name_for(std::string_view target_name) {
                      kTemporarySuffix);
 }
 
+std::string taken_out_name_for(std::string_view target_name) {
+  return vaz::format(".{}.{:08x}{}", utf8_prefix(target_name, kNameRoom), name_digest(target_name),
+                     kTakenOutSuffix);
+}
+
 TemporaryFile::TemporaryFile(int folder, const std::filesystem::path& folder_path,
                              std::string target_name)
     : folder_(folder),
       name_(temporary_name_for(target_name)),
       path_(folder_path / name_),
-      target_name_(std::move(target_name)) {}
+      target_name_(std::move(target_name)),
+      taken_out_name_(taken_out_name_for(target_name_)) {}
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
     : own_lock_(std::move(other.own_lock_)),
@@ -104,8 +106,13 @@ TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
       name_(std::move(other.name_)),
       path_(std::move(other.path_)),
       target_name_(std::move(other.target_name_)),
+      taken_out_name_(std::move(other.taken_out_name_)),
+      kept_(std::move(other.kept_)),
       made_(other.made_),
+      finished_(other.finished_),
       on_disk_(std::exchange(other.on_disk_, false)),
+      linked_(std::exchange(other.linked_, false)),
+      moved_(std::exchange(other.moved_, false)),
       placed_(other.placed_),
       listable_(other.listable_),
       locked_(other.locked_) {}
@@ -113,6 +120,7 @@ TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
 TemporaryFile::~TemporaryFile() {
   if (fd_ >= 0) ::close(fd_);
   if (on_disk_) ::unlinkat(folder_, name_.c_str(), 0);
+  give_back_name();
 }
 
 Result<TemporaryFile> TemporaryFile::in(const FolderLock& lock, const std::filesystem::path& target,
@@ -140,6 +148,7 @@ Result<void> TemporaryFile::create(std::optional<mode_t> mode, std::optional<Fil
   // A file taking the place of another starts private and gets that file's owner and bits before
   // any byte of content is in it.
   const mode_t create_mode = mode ? S_IRUSR | S_IWUSR : 0666;
+  TRY_VOID(clear_taken_out_name());
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     fd_ =
         ::openat(folder_, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, create_mode);
@@ -175,6 +184,8 @@ Result<void> TemporaryFile::write(std::string_view content) {
 
 Result<void> TemporaryFile::finish() {
   const int synced = ::fsync(fd_) == 0 ? 0 : errno;
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0) finished_ = identity_of(info);
   const int closed = ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno;
   if (synced != 0) return system_error(synced);
   if (closed != 0) return system_error(closed);
@@ -196,65 +207,167 @@ Result<void> TemporaryFile::rename_over_target() {
 }
 
 Result<void> TemporaryFile::place_as_new_target() {
-  const char* name = name_.c_str();
-  const char* target = target_name_.c_str();
-  const auto& calls = placing_calls();
   about_to_place(target_name_);
-  if (calls.rename_with_flags(folder_, name, folder_, target, RENAME_NOREPLACE) == 0) {
-    return took_place();
-  }
-  if (!no_such_flag(errno)) return system_error(errno);
-  // A file system without the no-replace rename: a hard link is just as exclusive.
-  if (calls.link(folder_, name, folder_, target, 0) == 0) {
-    ::unlinkat(folder_, name, 0);
-    return took_place();
-  }
-  if (!no_hard_links(errno) || !locked_) return system_error(errno);
-  // Nor hard links (FAT, exFAT, some FUSE mounts): in the locked folder none of the program's
-  // writers comes between the look and the rename.
-  if (entry_at(folder_, target)) return system_error(EEXIST);
-  if (calls.rename(folder_, name, folder_, target) != 0) return system_error(errno);
+  const int refused =
+      rename_without_replacing(folder_, name_.c_str(), target_name_.c_str(), locked_);
+  if (refused != 0) return system_error(refused);
   return took_place();
 }
 
-Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity& expected) {
-  const char* name = name_.c_str();
-  const char* target = target_name_.c_str();
-  const auto& calls = placing_calls();
-  about_to_place(target_name_);
-  if (calls.rename_with_flags(folder_, name, folder_, target, RENAME_EXCHANGE) == 0) {
-    // The temporary name now holds what the target held.
-    const auto taken_out = entry_at(folder_, name);
-    if (taken_out != expected) return put_back();
-    // The replaced file goes, as a plain rename would have removed it.
-    ::unlinkat(folder_, name, 0);
-    TRY_VOID(took_place());
-    return Replaced::yes;
+// A write killed after its exchange left what it took out of the target's place under the
+// taken-out name: a version of the file, perhaps another program's, so it is set aside, never
+// removed. Only the write's own file, linked there before the exchange and so still under the
+// temporary name too, never took the target's place, and goes.
+Result<void> TemporaryFile::clear_taken_out_name() {
+  const char* taken_out = taken_out_name_.c_str();
+  const auto there = entry_at(folder_, taken_out);
+  if (!there) return {};
+  if (same_file(there, entry_at(folder_, name_.c_str()))) {
+    if (::unlinkat(folder_, taken_out, 0) != 0 && errno != ENOENT) return system_error(errno);
+    return {};
   }
-  if (errno == ENOENT) return Replaced::changed;
-  if (!no_such_flag(errno)) return system_error(errno);
-  // A file system without the exchange: the check and the rename are two steps, and another
-  // program's change between them is not seen.
-  if (entry_at(folder_, target) != expected) return Replaced::changed;
-  if (calls.rename(folder_, name, folder_, target) != 0) return system_error(errno);
+  auto kept = set_aside(folder_, taken_out, target_name_, locked_);
+  if (!kept) {
+    return fail(vaz::format("could not set aside {} ({})",
+                            (path_.parent_path() / taken_out_name_).string(), kept.error()));
+  }
+  return {};
+}
+
+// The finished file gets the taken-out name too, which the exchange then gives what it takes out.
+Result<void> TemporaryFile::take_out_name() {
+  const char* taken_out = taken_out_name_.c_str();
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    if (placing_calls().link(folder_, name_.c_str(), folder_, taken_out, 0) == 0) {
+      linked_ = true;
+      return {};
+    }
+    int refused = errno;
+    if (no_hard_links(refused)) {
+      refused = rename_without_replacing(folder_, name_.c_str(), taken_out, locked_);
+      if (refused == 0) {
+        on_disk_ = false;
+        moved_ = true;
+        return {};
+      }
+      // Neither links nor a no-replace rename in a folder that cannot be locked: such a file
+      // system has no exchange either, so the file is checked and renamed into place from its own
+      // name.
+      if (refused != EEXIST) return {};
+    }
+    if (refused != EEXIST) return system_error(refused);
+    // Something made under that name since the file was made (the folder is not locked).
+    TRY_VOID(clear_taken_out_name());
+  }
+  return system_error(EEXIST);
+}
+
+// Undoes take_out_name where no exchange happened: the name holds only the new file.
+void TemporaryFile::give_back_name() {
+  if (linked_ || moved_) ::unlinkat(folder_, taken_out_name_.c_str(), 0);
+  linked_ = moved_ = false;
+}
+
+Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity& expected) {
+  TRY_VOID(take_out_name());
+  const char* taken_out = taken_out_name_.c_str();
+  about_to_place(target_name_);
+  if (!linked_ && !moved_) return replace_without_exchange(expected);
+  if (placing_calls().rename_with_flags(folder_, taken_out, folder_, target_name_.c_str(),
+                                        RENAME_EXCHANGE) != 0) {
+    const int refused = errno;
+    if (no_such_flag(refused)) return replace_without_exchange(expected);
+    give_back_name();
+    if (refused == ENOENT) return Replaced::changed;
+    return system_error(refused);
+  }
+  // The file is in place; the taken-out name holds what the target held.
+  linked_ = moved_ = false;
+  const auto held = entry_at(folder_, taken_out);
+  if (held != expected) return put_back(held);
+  // The replaced file goes, as a plain rename would have removed it.
+  ::unlinkat(folder_, taken_out, 0);
+  if (on_disk_) ::unlinkat(folder_, name_.c_str(), 0);
   TRY_VOID(took_place());
   return Replaced::yes;
 }
 
-// The exchange took out a version another program put there: it goes back and the new file is
-// removed. Should the target change yet again, or the exchange back fail, nothing of that
-// program's is removed: a version of it stays at the temporary name.
-TemporaryFile::Replaced TemporaryFile::put_back() {
-  const char* name = name_.c_str();
-  if (placing_calls().rename_with_flags(folder_, name, folder_, target_name_.c_str(),
-                                        RENAME_EXCHANGE) != 0) {
-    on_disk_ = false;
-    placed_ = true;
-    return Replaced::set_aside;
+// A file system without the exchange: the check and the rename are two steps, and another
+// program's change between them is not seen.
+Result<TemporaryFile::Replaced> TemporaryFile::replace_without_exchange(
+    const FileIdentity& expected) {
+  const char* target = target_name_.c_str();
+  if (linked_) {
+    ::unlinkat(folder_, taken_out_name_.c_str(), 0);
+    linked_ = false;
   }
-  if (same_file(entry_at(folder_, name), made_)) return Replaced::changed;
-  on_disk_ = false;
-  return Replaced::set_aside;
+  const char* file = moved_ ? taken_out_name_.c_str() : name_.c_str();
+  if (entry_at(folder_, target) != expected) {
+    give_back_name();
+    return Replaced::changed;
+  }
+  if (placing_calls().rename(folder_, file, folder_, target) != 0) {
+    const int refused = errno;
+    give_back_name();
+    return system_error(refused);
+  }
+  moved_ = false;
+  TRY_VOID(took_place());
+  return Replaced::yes;
+}
+
+// The exchange took out `held`, a version another program put at the target after the check: it
+// goes back, and what comes out in its stead is looked at. The new file, as it was finished, goes.
+// Anything else reached the target after the last exchange, so it is newer than what that
+// exchange put there, and it goes back in turn; the version it displaced, older, is set aside.
+// When an exchange fails, or the other program keeps saving, the version held is set aside: none
+// of that program's versions is removed.
+TemporaryFile::Replaced TemporaryFile::put_back(std::optional<FileIdentity> held) {
+  const char* taken_out = taken_out_name_.c_str();
+  const char* target = target_name_.c_str();
+  std::optional<FileIdentity> at_target = finished_;
+  for (int round = 0; round < kPutBackRounds; ++round) {
+    if (placing_calls().rename_with_flags(folder_, taken_out, folder_, target, RENAME_EXCHANGE) !=
+        0) {
+      if (errno == ENOENT) {
+        // The target was removed meanwhile: the version held takes its empty place, or, should
+        // another have come there first, that one is the newest.
+        if (rename_without_replacing(folder_, taken_out, target, locked_) == 0) {
+          (void)sync_folder();
+          return Replaced::changed;
+        }
+        return keep_taken_out(Replaced::older_kept);
+      }
+      if (round > 0) return keep_taken_out(Replaced::newer_kept);
+      placed_ = true;
+      return keep_taken_out(Replaced::replaced_kept);
+    }
+    const auto came_out = entry_at(folder_, taken_out);
+    if (came_out && came_out == at_target) {
+      if (round > 0) return keep_taken_out(Replaced::older_kept);
+      ::unlinkat(folder_, taken_out, 0);
+      (void)sync_folder();
+      return Replaced::changed;
+    }
+    // The other program wrote into the new file itself: the temporary name no longer names a file
+    // that is only ours.
+    if (on_disk_ && same_file(came_out, made_)) {
+      ::unlinkat(folder_, name_.c_str(), 0);
+      on_disk_ = false;
+    }
+    at_target = held;
+    held = came_out;
+  }
+  return keep_taken_out(Replaced::newer_kept);
+}
+
+// Sets aside what the taken-out name holds; should that fail, it stays there, which no clean-up
+// removes either.
+TemporaryFile::Replaced TemporaryFile::keep_taken_out(Replaced outcome) {
+  auto kept = set_aside(folder_, taken_out_name_.c_str(), target_name_, locked_);
+  kept_ = path_.parent_path() / (kept ? *kept : taken_out_name_);
+  (void)sync_folder();
+  return outcome;
 }
 
 Result<void> TemporaryFile::sync_folder() {

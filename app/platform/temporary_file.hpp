@@ -19,6 +19,9 @@ namespace vaz {
 // other writers (see FolderLock), which makes a file of that name a leftover of a killed write: it
 // is removed and the file made afresh, exclusively and without following a link. Unless it was
 // placed, the file is removed when the object ends.
+//
+// A version of the target that a killed write had taken out of its place (see replace_target) is
+// set aside (see set_aside) when the next file beside that target is made, never removed.
 class TemporaryFile {
  public:
   // Made in the folder `lock` holds, which must outlive it. `mode`: the permission bits it gets;
@@ -51,19 +54,30 @@ class TemporaryFile {
   // folder's target is renamed onto once it is seen to be free.
   Result<void> place_as_new_target();
 
-  // What replace_target found.
+  // What replace_target found and did.
   enum class Replaced {
     yes,
-    // the target was not the expected file; it is as it was found
+    // the target was not the expected file; it holds what another program put there, as it was
     changed,
-    // the target was not the expected file, and could not be put back as it was found: another
-    // program's version of it is kept at path()
-    set_aside,
+    // the target was not the expected file, and another program saved it again while the write
+    // put back what it had taken out: the target holds the newest of that program's versions, and
+    // an earlier one is kept at kept()
+    older_kept,
+    // the same, but the newest version could not be put in place: the target holds an earlier one
+    // of that program's, and the newest is kept at kept()
+    newer_kept,
+    // the target was not the expected file, and what was taken out could not be put back: the new
+    // file is in place, and the other program's version is kept at kept()
+    replaced_kept,
   };
   // Puts the finished file in place of the target only while the target is the `expected` file,
   // then syncs the folder: the two are exchanged, and what was taken out is put back when it is not
-  // that file. Where the file system has no exchange, the target is checked and then renamed over.
+  // that file. What the exchange takes out lands under the taken-out name, which no clean-up
+  // removes, so that a write killed between the exchange and the putting back loses nothing.
+  // Where the file system has no exchange, the target is checked and then renamed over.
   Result<Replaced> replace_target(const FileIdentity& expected);
+  // Where a version another program saved is kept, after replace_target answered so.
+  const std::filesystem::path& kept() const { return kept_; }
 
   // Whether the file took the target's place, also when the folder's sync then failed.
   bool placed() const { return placed_; }
@@ -71,7 +85,12 @@ class TemporaryFile {
  private:
   TemporaryFile(int folder, const std::filesystem::path& folder_path, std::string target_name);
   Result<void> create(std::optional<mode_t> mode, std::optional<FileOwner> owner);
-  Replaced put_back();
+  Result<void> clear_taken_out_name();
+  Result<void> take_out_name();
+  void give_back_name();
+  Result<Replaced> replace_without_exchange(const FileIdentity& expected);
+  Replaced put_back(std::optional<FileIdentity> held);
+  Replaced keep_taken_out(Replaced outcome);
   Result<void> took_place();
   Result<void> sync_folder();
 
@@ -81,8 +100,15 @@ class TemporaryFile {
   std::string name_;
   std::filesystem::path path_;
   std::string target_name_;
-  std::optional<FileIdentity> made_;  // the file as it was made
-  bool on_disk_ = false;
+  std::string taken_out_name_;
+  std::filesystem::path kept_;
+  std::optional<FileIdentity> made_;      // the file as it was made
+  std::optional<FileIdentity> finished_;  // the file as it was finished
+  bool on_disk_ = false;  // the temporary name holds the file, and goes with the object
+  // The taken-out name holds the file too: a second link to it, or, on a file system without
+  // links, the file itself, moved there.
+  bool linked_ = false;
+  bool moved_ = false;
   bool placed_ = false;
   bool listable_ = true;
   bool locked_ = false;
@@ -90,5 +116,9 @@ class TemporaryFile {
 
 // The name of the temporary file beside a target of this name.
 std::string temporary_name_for(std::string_view target_name);
+
+// The name beside a target of this name that an exchange puts what it takes out of the target's
+// place under: ".<name>.<digest of the name>.out", cut like the temporary name.
+std::string taken_out_name_for(std::string_view target_name);
 
 }  // namespace vaz

@@ -463,12 +463,18 @@ TEST_F(ClientFileCommands, RelativePathsAreTakenAgainstTheWorkingFolder) {
                   ->starts_with(vaz::format(R"({{"path":{},)", quoted(filter))));
 }
 
-// A game folder set or found through a relative path is remembered by its full path, so another
-// working folder finds the same one; an absolute path is kept as typed, not resolved.
+// A game folder set or found through a relative path is remembered by its full, plain path, so
+// another working folder finds the same one, and so does a working folder that is gone: a folder
+// typed with ".." from a subfolder stays found once that subfolder is removed. Links stay as
+// typed, apart from a ".." that steps out of one, which leads where the system takes it.
 TEST_F(ClientFileCommands, GameFoldersAreRememberedByTheirFullPath) {
-  std::filesystem::create_directories(dir_ / "mygame");
-  std::filesystem::create_directories(dir_ / "Other");
-  std::filesystem::create_directories(dir_ / "elsewhere");
+  namespace fs = std::filesystem;
+  for (const auto* folder :
+       {"mygame", "Other", "elsewhere/sub", "game", "deep/inner", "deep/Other"}) {
+    fs::create_directories(dir_ / folder);
+  }
+  fs::create_symlink(dir_ / "mygame", dir_ / "link");
+  fs::create_symlink(dir_ / "deep/inner", dir_ / "inner_link");
   write_file(dir_ / "Other" / "Bob_Qeynos-Inventory.txt", "Location\tName\tID\n");
   const auto stored = [] {
     auto db = open_builds_db();
@@ -476,38 +482,55 @@ TEST_F(ClientFileCommands, GameFoldersAreRememberedByTheirFullPath) {
     auto value = read_game_dir_setting(*db);
     return value && *value ? **value : std::string("(none)");
   };
-  const auto listed_dir = [](const std::filesystem::path& folder) {
+  const auto listed_dir = [](const fs::path& folder) {
     return vaz::format(R"({{"dir":{},"files":[)", quoted(folder));
+  };
+  const struct {
+    std::string_view typed;
+    fs::path remembered;
+  } set_cases[] = {
+      {"mygame", dir_ / "mygame"},
+      {"./mygame/", dir_ / "mygame"},
+      {"elsewhere/sub/../..//game/.", dir_ / "game"},
+      {"link/.", dir_ / "link"},
+      {"inner_link/../Other", dir_ / "deep/Other"},
   };
   {
     testing::ScopedWorkingFolder here(dir_.path());
-    EXPECT_TRUE(
-        invoke("set_vaz_dir", R"({"path":"mygame"})")->starts_with(listed_dir(dir_ / "mygame")));
-    EXPECT_EQ(stored(), (dir_ / "mygame").string());
+    for (const auto& c : set_cases) {
+      EXPECT_TRUE(invoke("set_vaz_dir", vaz::format(R"({{"path":"{}"}})", c.typed))
+                      ->starts_with(listed_dir(c.remembered)))
+          << c.typed;
+      EXPECT_EQ(stored(), c.remembered.string()) << c.typed;
+    }
   }
   {
-    testing::ScopedWorkingFolder here(dir_ / "elsewhere");
-    EXPECT_TRUE(invoke("list_inventory_files")->starts_with(listed_dir(dir_ / "mygame")));
+    testing::ScopedWorkingFolder here(dir_ / "elsewhere/sub");
+    EXPECT_TRUE(invoke("list_inventory_files")->starts_with(listed_dir(dir_ / "deep/Other")));
+    ASSERT_TRUE(invoke("set_vaz_dir", R"({"path":"../../game"})"));
     const struct {
       std::string_view command;
       std::string_view answer_has;
     } imports[] = {{"import_inventory", R"("source_file":)"}, {"lf_import_inventory", ""}};
     for (const auto& i : imports) {
       ASSERT_TRUE(invoke("set_vaz_dir", vaz::format(R"({{"path":{}}})", quoted(dir_ / "mygame"))));
-      const auto reply = invoke(i.command, R"({"path":"../Other/Bob_Qeynos-Inventory.txt"})");
+      const auto reply = invoke(i.command, R"({"path":"../../Other/Bob_Qeynos-Inventory.txt"})");
       ASSERT_TRUE(reply) << i.command << ": " << reply.error();
-      const auto typed_dump = dir_ / "elsewhere" / "../Other/Bob_Qeynos-Inventory.txt";
+      const auto typed_dump = dir_ / "elsewhere/sub" / "../../Other/Bob_Qeynos-Inventory.txt";
       if (!i.answer_has.empty()) {
         EXPECT_NE(reply->find(vaz::format("{}{}", i.answer_has, quoted(typed_dump))),
                   std::string::npos)
             << *reply;
       }
-      EXPECT_EQ(stored(), (dir_ / "elsewhere" / "../Other").string()) << i.command;
+      EXPECT_EQ(stored(), (dir_ / "Other").string()) << i.command;
     }
+    ASSERT_TRUE(invoke("set_vaz_dir", R"({"path":"../../game"})"));
+    EXPECT_EQ(stored(), (dir_ / "game").string());
   }
+  // The subfolder it was typed from is gone, the game folder is not.
+  fs::remove_all(dir_ / "elsewhere");
   testing::ScopedWorkingFolder back(dir_ / "mygame");
-  EXPECT_TRUE(
-      invoke("list_inventory_files")->starts_with(listed_dir(dir_ / "elsewhere" / "../Other")));
+  EXPECT_TRUE(invoke("list_inventory_files")->starts_with(listed_dir(dir_ / "game")));
 }
 
 // Without the client's spell list the numbers in a settings file name no spell, so the gems are

@@ -177,6 +177,29 @@ TEST_F(GameFileWrites, ALinkedFileIsWrittenThroughAndBackedUpBesideTheLink) {
   }
 }
 
+// The writers rewrite only .ini files, and a link is followed, so the file it leads to must be one
+// too: a link named .ini that leads to notes.txt (or through a second link) leaves both alone and
+// makes no backup, whichever writer is asked.
+TEST_F(GameFileWrites, ALinkNamedIniLeadingToAnotherFileIsRefused) {
+  for (const auto& w : kWriters) {
+    for (const bool through_a_second_link : {false, true}) {
+      fresh_folders();
+      const auto notes = write_file(elsewhere_ / "notes.txt", kVictim);
+      const auto leads_to = through_a_second_link ? elsewhere_ / "look.ini" : notes;
+      if (through_a_second_link) fs::create_symlink(notes, leads_to);
+      fs::create_symlink(leads_to, file_of(w));
+      EXPECT_EQ(shown(write(w)),
+                vaz::format("error: {} leads to {}, which is not a game client .ini file; nothing "
+                            "was written",
+                            file_of(w).string(), notes.string()))
+          << w.command;
+      EXPECT_EQ(read_bytes(notes), kVictim) << w.command;
+      EXPECT_TRUE(fs::is_symlink(file_of(w))) << w.command;
+      EXPECT_EQ(entries(folder_of(w)), Names{file_of(w).filename().string()}) << w.command;
+    }
+  }
+}
+
 TEST_F(GameFileWrites, ALinkAtTheBackupIsReplacedNeverWrittenThrough) {
   for (const auto& w : kWriters) {
     fresh_folders();
@@ -484,6 +507,79 @@ TEST_F(GameFileWrites, AFileTheGameSavesAtTheLastMomentIsKept) {
     EXPECT_EQ(read_bytes(file), kSaved) << w.command;
     EXPECT_EQ(read_bytes(backup), kOld) << w.command;
     EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << w.command;
+  }
+}
+
+// The game saves the file twice while the new text takes its place: once before the exchange, and
+// once more before the exchange that puts its first save back. Its newer save is left at the path,
+// the earlier one is set aside beside the file, and the answer says which is where. A write killed
+// between the two exchanges leaves the game's save it took out where the next write sets it
+// aside, never removing it with the leftovers of killed writes. Either way the next write leaves
+// the set-aside version alone.
+TEST_F(GameFileWrites, BothSavesTheGameMakesWithinAWriteAreKept) {
+  constexpr std::string_view kSaved = "[Socials]\nPage1Button1Name=saved by the game\n";
+  constexpr std::string_view kSavedAgain = "[Socials]\nPage1Button1Name=saved again\n";
+  for (const auto& w : kWriters) {
+    for (const bool killed : {false, true}) {
+      const auto what = vaz::format("{} {}", w.command, killed ? "killed" : "saved twice");
+      fresh_folders();
+      lay_out(w, kOld, kOlder);
+      const auto file = file_of(w);
+      const auto backup = backup_path_of(file);
+      const auto save = [&](std::string_view text) {
+        const auto saved = elsewhere_ / "saved.ini";
+        write_file(saved, text);
+        fs::rename(saved, file);
+      };
+      std::string answer;
+      {
+        testing::ScopedPlacingCalls calls;
+        calls.before_placing([&](std::string_view name) {
+          if (name == file.filename().string()) save(kSaved);
+        });
+        calls.at_each_exchange([&](int number) {
+          if (number != 2) return true;
+          if (killed) ::_exit(0);
+          save(kSavedAgain);
+          return true;
+        });
+        answer = killed ? in_child([&] { return shown(write(w)); }) : shown(write(w));
+      }
+      const auto set_aside = [&] {
+        Names names = entries(folder_of(w));
+        for (const auto& name : file_and_backup(w)) names.erase(name);
+        return names;
+      };
+      const auto kept = set_aside();
+      if (killed) {
+        EXPECT_EQ(answer, "") << what;
+        EXPECT_NE(read_bytes(file).find("new"), std::string::npos) << what;
+        // The game's save lies under the name the exchange took it out under.
+        const auto taken_out = taken_out_name_for(file.filename().string());
+        EXPECT_EQ(kept, (Names{temporary_name_for(file.filename().string()), taken_out})) << what;
+        EXPECT_EQ(read_bytes(folder_of(w) / taken_out), kSaved) << what;
+      } else {
+        ASSERT_EQ(kept.size(), 1u) << what;
+        const auto kept_path = folder_of(w) / *kept.begin();
+        EXPECT_EQ(answer,
+                  vaz::format("error: {} changed while it was being written; nothing was written, "
+                              "and {} holds the newest version another program saved there, while "
+                              "an earlier version it saved meanwhile is kept as {}, and {} holds a "
+                              "copy of the file as it was before that change",
+                              file.string(), file.string(), kept_path.string(), backup.string()))
+            << what;
+        EXPECT_EQ(read_bytes(file), kSavedAgain) << what;
+        EXPECT_EQ(read_bytes(kept_path), kSaved) << what;
+      }
+      const auto next = write(w, "Town", "next");
+      ASSERT_TRUE(next) << what << ": " << next.error();
+      EXPECT_NE(read_bytes(file).find("next"), std::string::npos) << what;
+      const auto kept_after = set_aside();
+      ASSERT_EQ(kept_after.size(), 1u) << what;
+      EXPECT_TRUE(kept_after.begin()->starts_with(file.filename().string() + ".set-aside-"))
+          << *kept_after.begin();
+      EXPECT_EQ(read_bytes(folder_of(w) / *kept_after.begin()), kSaved) << what;
+    }
   }
 }
 

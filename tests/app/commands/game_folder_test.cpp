@@ -41,15 +41,15 @@ TEST(GameFolder, RememberedThenEnvironmentThenNone) {
     const std::string cut_short = (dir / "saved").string() + std::string(1, '\0') + "/etc";
     remember_game_dir(cut_short);
     EXPECT_EQ(find_game_dir(), dir / "env");
-    // The remembered folder wins over the environment, exactly as it was given.
+    // The remembered folder wins over the environment, in its plain form.
     remember_game_dir((dir / "saved").string() + "/");
-    EXPECT_EQ(find_game_dir(), std::filesystem::path((dir / "saved").string() + "/"));
+    EXPECT_EQ(find_game_dir(), dir / "saved");
     EXPECT_EQ(userdata_dir(), std::nullopt);
     // A remembered folder that went away is skipped; the stale row stays until replaced.
     std::filesystem::remove(dir / "saved");
     EXPECT_EQ(find_game_dir(), dir / "env");
     std::filesystem::create_directories(dir / "saved");
-    EXPECT_EQ(find_game_dir(), std::filesystem::path((dir / "saved").string() + "/"));
+    EXPECT_EQ(find_game_dir(), dir / "saved");
     // Such a path stored by an earlier version of the planner names no folder either.
     auto db = open_builds_db();
     ASSERT_TRUE(db && store_game_dir_setting(*db, cut_short));

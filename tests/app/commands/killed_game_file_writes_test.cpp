@@ -1,7 +1,8 @@
 // A process that writes the socials of a settings file of a few megabytes is killed at random
 // moments. After every kill the file must hold one whole version and its backup one whole earlier
 // version (the one the file held before the write that made it), and the next write must leave
-// nothing beside them but the two.
+// nothing beside them but the two and, after a kill right after an exchange, the version that
+// exchange took out, set aside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,12 +114,15 @@ TEST_F(KilledGameFileWrites, LeaveWholeVersionsAndNoTemporaryFiles) {
   std::filesystem::remove(backup_);
   ASSERT_TRUE(write(0));
   Held state{0, kVersions - 1};
+  // A killed write's own files, and what its exchange took out of the file's place.
   const std::set<std::string> leftovers_allowed = {temporary_name_for(file_.filename().string()),
+                                                   taken_out_name_for(file_.filename().string()),
                                                    temporary_name_for(backup_.filename().string())};
 
   std::mt19937 random(20261217);
   testing::RandomKiller killer(random);
   int kills_leaving_a_temporary_file = 0;
+  int versions_set_aside = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     std::vector<int> versions;
     std::vector<Held> states{state};
@@ -153,9 +157,21 @@ TEST_F(KilledGameFileWrites, LeaveWholeVersionsAndNoTemporaryFiles) {
     ASSERT_TRUE(write(next));
     state = after_write(*seen, next);
     ASSERT_EQ(held(), Result<Held>(state)) << "after kill " << kill;
-    ASSERT_EQ(others(), std::set<std::string>{}) << "after the write that followed kill " << kill;
+    // A write killed right after its exchange leaves what it took out, the version the file held
+    // before it, which the next write sets aside rather than removes. Having checked it, the test
+    // removes it as a player would.
+    for (const auto& name : others()) {
+      ASSERT_TRUE(name.starts_with(file_.filename().string() + ".set-aside-"))
+          << "after the write that followed kill " << kill << " " << name << " was left";
+      const auto path = game_ / name;
+      ASSERT_EQ(version_in(path), Result<std::optional<int>>(before.file))
+          << "after the write that followed kill " << kill << ": " << name;
+      std::filesystem::remove(path);
+      ++versions_set_aside;
+    }
   }
   RecordProperty("kills_leaving_a_temporary_file", kills_leaving_a_temporary_file);
+  RecordProperty("versions_set_aside", versions_set_aside);
 }
 
 }  // namespace

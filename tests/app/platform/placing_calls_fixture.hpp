@@ -1,5 +1,8 @@
 #pragma once
 // Stand-ins for the calls that put a written file in place, for the life of one object.
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <cerrno>
 #include <functional>
 #include <string_view>
@@ -34,8 +37,32 @@ class ScopedPlacingCalls {
     placing_calls().before_placing = std::move(act);
     return *this;
   }
+  // Runs `act` with the exchange's number, from 1, just before each exchanging rename, which
+  // fails as an I/O error where `act` answers false.
+  ScopedPlacingCalls& at_each_exchange(std::function<bool(int number)> act) {
+    exchange_act() = std::move(act);
+    exchanges() = 0;
+    placing_calls().rename_with_flags = [](int from_folder, const char* from, int to_folder,
+                                           const char* to, unsigned flags) {
+      if (flags == RENAME_EXCHANGE && !exchange_act()(++exchanges())) {
+        errno = EIO;
+        return -1;
+      }
+      return ::renameat2(from_folder, from, to_folder, to, flags);
+    };
+    return *this;
+  }
 
  private:
+  static std::function<bool(int)>& exchange_act() {
+    static std::function<bool(int)> act;
+    return act;
+  }
+  static int& exchanges() {
+    static int count = 0;
+    return count;
+  }
+
   PlacingCalls saved_;
 };
 
