@@ -282,6 +282,17 @@ export const clientfiles_scenarios = [
           let want = '[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Nukes\nSpellLoadout1.slot1=100\nSpellLoadout1.slot2=5002\n';
           for (let k = 3; k <= 14; k++) want += `SpellLoadout1.slot${k}=-1\n`;
           assert.equal(readFileSync(join(game, 'Bob_Qeynos_LO1.ini'), 'utf8'), want);
+
+          // The gap goes with its set: a copy made of it holds none, and once the imported set
+          // is deleted the copy standing first is not named.
+          await tab.locator('.set-row').first().getByRole('button', { name: 'Duplicate' }).click();
+          assert.deepEqual(await gaps.locator('li').allTextContents(), [
+            'set 1 “Nukes”, gem 3: client spell 9999 — the spell list does not name that number',
+          ]);
+          await tab.locator('.set-row').first().getByRole('button', { name: 'Delete' }).click();
+          await wait_for(async () => (await tab.locator('.set-row').count()) === 1, { what: 'the set to go' });
+          assert.equal(await tab.locator('.set-name').first().inputValue(), 'Nukes copy');
+          assert.equal(await gaps.count(), 0);
         },
       );
     },

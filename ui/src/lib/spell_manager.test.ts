@@ -103,7 +103,7 @@ describe('texts', () => {
       { name: 'Raid', slots: [5, 7, null] },
       { name: '', slots: Array<number | null>(14).fill(null) },
     ];
-    expect(open_gaps(sets, answer)).toEqual({
+    expect(open_gaps(sets, sets, answer)).toEqual({
       count: 2,
       lines: [
         'set 1 “Raid”, gem 3: client spell 9999 — the spell list does not name that number',
@@ -112,11 +112,34 @@ describe('texts', () => {
     });
     // A gem filled since is no gap any more; gaps past the named ones are counted.
     sets[0]!.slots[2] = 8;
-    expect(open_gaps(sets, { ...answer, gems_left_empty: 1002 })).toEqual({
+    expect(open_gaps(sets, sets, { ...answer, gems_left_empty: 1002 })).toEqual({
       count: 1001,
       lines: ['set 2, gem 14: client spell 300 — no spell list was found', '… and 1000 more'],
     });
-    expect(open_gaps(sets, { gems_left_empty: 0, empty_gems: [] })).toEqual({ count: 0, lines: [] });
+    expect(open_gaps(sets, sets, { gems_left_empty: 0, empty_gems: [] })).toEqual({ count: 0, lines: [] });
+  });
+
+  it('keeps each gap with the set the import made when sets are deleted or copied', () => {
+    const raid = { name: 'Raid', slots: [5, 7, null] };
+    const solo = { name: 'Solo', slots: [null] };
+    const imported_sets = [raid, solo];
+    const answer = {
+      gems_left_empty: 2,
+      empty_gems: [
+        { set: 1, set_name: 'Raid', gem: 3, client_number: 9999, why: 'the spell list does not name that number' },
+        { set: 2, set_name: 'Solo', gem: 1, client_number: 300, why: 'no spell list was found' },
+      ],
+    };
+    // The first set deleted: Solo's gap is now set 1's, and Raid's is gone with it.
+    expect(open_gaps([solo], imported_sets, answer).lines).toEqual([
+      'set 1 “Solo”, gem 1: client spell 300 — no spell list was found',
+    ]);
+    // A copy of Raid put before Solo holds no gap of its own.
+    const copy = { name: 'Raid copy', slots: [5, 7, null] };
+    expect(open_gaps([raid, copy, solo], imported_sets, answer).lines).toEqual([
+      'set 1 “Raid”, gem 3: client spell 9999 — the spell list does not name that number',
+      'set 3 “Solo”, gem 1: client spell 300 — no spell list was found',
+    ]);
   });
 });
 

@@ -193,19 +193,25 @@ export function imported_sets_text(
 }
 
 /** The gems an import left empty that the sets still leave empty: how many, and one line each
- * (those past the ones the back end names are only counted). */
+ * (those past the ones the back end names are only counted). A gem belongs to the set the import
+ * made, wherever that set stands now; a deleted set takes its gems along. */
 export function open_gaps(
   sets: readonly SpellLoadout[],
+  imported_sets: readonly SpellLoadout[],
   imported: Pick<SpellSetImport, 'gems_left_empty' | 'empty_gems'>,
 ): { count: number; lines: string[] } {
-  const open = imported.empty_gems.filter((g) => (sets[g.set - 1]?.slots[g.gem - 1] ?? null) === null);
-  const lines = open.map((g) => {
-    const set = g.set_name === '' ? `set ${g.set}` : `set ${g.set} “${g.set_name}”`;
-    return `${set}, gem ${g.gem}: client spell ${g.client_number} — ${g.why}`;
-  });
+  const lines: string[] = [];
+  for (const g of imported.empty_gems) {
+    const made = imported_sets[g.set - 1];
+    const at = made ? sets.indexOf(made) : -1;
+    if (at < 0 || (sets[at]!.slots[g.gem - 1] ?? null) !== null) continue;
+    const set = sets[at]!.name === '' ? `set ${at + 1}` : `set ${at + 1} “${sets[at]!.name}”`;
+    lines.push(`${set}, gem ${g.gem}: client spell ${g.client_number} — ${g.why}`);
+  }
+  const count = lines.length;
   const unnamed = Math.max(0, imported.gems_left_empty - imported.empty_gems.length);
   if (unnamed > 0) lines.push(`… and ${unnamed} more`);
-  return { count: open.length + unnamed, lines };
+  return { count: count + unnamed, lines };
 }
 
 export const gaps_head_text = (count: number): string =>
