@@ -7,8 +7,10 @@ namespace vaz {
 namespace {
 
 // Every message carries the key; replies are {"ok":true,"value":…} or {"ok":false,"error":"…"},
-// and a failed call rejects with the error text itself, as the page expects. The bridge exists only
-// in the top frame of the app's own origin, and its properties cannot be replaced by page code.
+// and a failed call rejects with the error text itself, as the page expects. A dialog request
+// resolves with its id as soon as the chooser opens; its answer arrives later as an event. The
+// bridge exists only in the top frame of the app's own origin, and its properties cannot be
+// replaced by page code.
 constexpr std::string_view kScript = R"js((() => {
   if (window.top !== window || location.protocol !== 'vaz:' || location.host !== 'app') return;
   const key = __KEY__;

@@ -30,6 +30,11 @@ struct DesktopHost {
   std::string key;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
+  // Counts the documents the view has shown (and the page processes it has lost), so an answer
+  // that comes after its page has gone is dropped instead of reaching the page that followed it.
+  unsigned long page = 0;
+  // The ids of the page's dialog requests, never reused while the program runs.
+  unsigned long last_dialog = 0;
 };
 
 std::string app_url(std::string_view path) {
@@ -55,7 +60,8 @@ std::string error_reply_text(std::string_view text) {
 }
 
 // The reply travels as one JSON text, made in the JavaScript context of the message it answers;
-// the bridge script decodes it.
+// the bridge script decodes it. The context is good only while its message is handled, so every
+// reply is sent before the handler returns.
 void send_reply(JSCContext* context, WebKitScriptMessageReply* reply, const std::string& text) {
   JSCValue* value = jsc_value_new_string(context, text.c_str());
   webkit_script_message_reply_return_value(reply, value);
@@ -86,6 +92,24 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer) {
   g_bytes_unref(bytes);
 }
 
+void deliver_event(DesktopHost& host, std::string_view name, std::string_view payload) {
+  const std::string script = event_script(name, payload);
+  webkit_web_view_evaluate_javascript(host.view, script.c_str(), gssize(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+// Opens the chooser and answers the request's id at once; the chosen path follows as the event
+// "dialog" ({"id":…,"answer":…}) when the chooser is answered, which may be long after the
+// message's handler has returned. A page reloaded or lost meanwhile never receives it.
+unsigned long open_page_dialog(DesktopHost& host, const Json& options) {
+  const unsigned long id = ++host.last_dialog;
+  open_file_dialog(host.window, options, [&host, id, page = host.page](std::string answer) {
+    if (host.page != page) return;
+    deliver_event(host, kDialogEvent, format("{{\"id\":{},\"answer\":{}}}", id, answer));
+  });
+  return id;
+}
+
 // One call from the page. The key is checked before anything else; a call without it never
 // reaches the dispatcher.
 gboolean on_page_message(WebKitUserContentManager*, JSCValue* value,
@@ -113,14 +137,8 @@ gboolean on_page_message(WebKitUserContentManager*, JSCValue* value,
     return TRUE;
   }
   if (kind == "dialog") {
-    // Both are kept until the chooser answers, which is after this handler has returned.
-    webkit_script_message_reply_ref(reply);
-    g_object_ref(context);
-    open_file_dialog(host.window, (*message)["options"], [context, reply](std::string answer) {
-      send_reply(context, reply, ok_reply(answer));
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-    });
+    send_reply(context, reply,
+               ok_reply(std::to_string(open_page_dialog(host, (*message)["options"]))));
     return TRUE;
   }
   send_reply(context, reply, error_reply_text("the planner does not know this kind of request"));
@@ -201,10 +219,17 @@ void set_window_icon(GtkWindow* window) {
   g_object_unref(loader);
 }
 
-void deliver_event(DesktopHost& host, std::string_view name, std::string_view payload) {
-  const std::string script = event_script(name, payload);
-  webkit_web_view_evaluate_javascript(host.view, script.c_str(), gssize(script.size()), nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
+// Each document the view commits is a new page: what was asked for the one before is not its.
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_COMMITTED) ++static_cast<DesktopHost*>(data)->page;
+}
+
+// The page's process ended (it crashed, or the system ended it): the view would keep its last
+// picture and answer nothing. The page is loaded again in a new process and told why, so it can
+// say that the build being edited is gone.
+void on_page_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
+  ++static_cast<DesktopHost*>(data)->page;
+  webkit_web_view_load_uri(view, app_url(kPageStoppedPath).c_str());
 }
 
 }  // namespace
@@ -231,6 +256,8 @@ int run_desktop_window() {
   g_object_unref(context);
   g_object_unref(content);
   g_signal_connect(host.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(host.view, "load-changed", G_CALLBACK(on_load_changed), &host);
+  g_signal_connect(host.view, "web-process-terminated", G_CALLBACK(on_page_process_ended), &host);
 
   host.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(host.window, std::string(kProductTitle).c_str());
@@ -239,7 +266,7 @@ int run_desktop_window() {
   g_signal_connect(host.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(host.window), column);
-  webkit_web_view_load_uri(host.view, app_url("/index.html").c_str());
+  webkit_web_view_load_uri(host.view, app_url(kPagePath).c_str());
 
   // Seeding runs before the loop starts, so the page's first commands, which the loop delivers,
   // always see the seeded game data.

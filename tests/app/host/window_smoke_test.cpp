@@ -1,21 +1,26 @@
 // The desktop program under a virtual X server: its window appears with the right title and size,
 // the page paints into it, a screenshot is kept for people to look at, the menus open from the
-// keyboard, and Ctrl+Q (File, Exit) ends the program cleanly.
+// keyboard, and Ctrl+Q (File, Exit) ends the program cleanly. The program also outlives a file
+// chooser answered long after it opened, and a page whose process was killed.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "app/host/assets.hpp"
 #include "testing/child_process.hpp"
 
 // Xlib's macros (None, True, Bool…) would break GoogleTest's headers, so it comes last.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -154,7 +159,7 @@ Screenshot capture_settled(Display* display, Window window, const XWindowAttribu
   return last;
 }
 
-// Presses `key` while holding `held` (none, or a modifier such as Control or Alt).
+// Presses `key` while holding `held` (none, or a modifier such as Control, Alt or Shift).
 void press(Display* display, Window window, KeySym held, KeySym key) {
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XTestFakeMotionEvent(display, -1, 640, 400, CurrentTime);
@@ -201,58 +206,174 @@ std::optional<int> wait_for_menu(Display* display, bool open) {
   return left;
 }
 
+// Pixels of one colour in the band at the window's foot, where the page shows its messages.
+size_t foot_pixels(const Screenshot& shot, uint32_t colour) {
+  size_t count = 0;
+  for (int y = std::max(0, shot.height - 120); y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x)
+      count += shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] == colour;
+  }
+  return count;
+}
+
+constexpr uint32_t kErrorColour = 0xff8888;
+constexpr uint32_t kFlashColour = 0x66cc99;
+
+// Types plain text (letters, digits and the marks of a path) into the window.
+void type_text(Display* display, Window window, std::string_view text) {
+  for (const char c : text) {
+    const std::string name = c == '/'   ? "slash"
+                             : c == '.' ? "period"
+                             : c == '_' ? "underscore"
+                             : c == '-' ? "minus"
+                                        : std::string(1, c);
+    const KeySym key = XStringToKeysym(name.c_str());
+    const KeyCode code = XKeysymToKeycode(display, key);
+    press(display, window, XkbKeycodeToKeysym(display, code, 0, 0) != key ? XK_Shift_L : 0, key);
+    // At a typist's pace: the chooser opens its location field on the first mark of a path.
+    std::this_thread::sleep_for(30ms);
+  }
+}
+
+// The page's own process among the program's children.
+std::optional<pid_t> page_process(pid_t program) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const auto open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const std::string name = line.substr(open + 1, close - open - 1);
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent == program && name.starts_with("WebKitWebProces")) {
+      return pid_t(std::stol(entry.path().filename().string()));
+    }
+  }
+  return {};
+}
+
 // The built page (not the placeholder) answers menu events.
 bool page_is_built() {
   const auto index = find_asset("/index.html");
   return index && index->bytes.find("/assets/") != std::string::npos;
 }
 
-TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
-  if (!fs::exists(kXvfb)) GTEST_SKIP() << "no " << kXvfb;
-  const fs::path scratch = fs::temp_directory_path() / ("vaz_window_" + std::to_string(::getpid()));
-  fs::create_directories(scratch / "runtime");
-  fs::permissions(scratch / "runtime", fs::perms::owner_all);
+// The program under its own X server, its window shown and its page painted.
+class WindowSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kXvfb)) GTEST_SKIP() << "no " << kXvfb;
+    scratch = fs::temp_directory_path() / ("vaz_window_" + std::to_string(::getpid()));
+    fs::create_directories(scratch / "runtime");
+    fs::permissions(scratch / "runtime", fs::perms::owner_all);
 
-  test::ChildProcess xvfb(
-      {kXvfb, "-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"},
-      {});
-  const auto number = xvfb.read_line(20s);
-  ASSERT_TRUE(number) << "Xvfb did not start";
-  const std::string display_name = ":" + *number;
+    xvfb.emplace(std::vector<std::string>{kXvfb, "-displayfd", "1", "-screen", "0", "1600x1000x24",
+                                          "-nolisten", "tcp", "-noreset"},
+                 std::vector<std::string>{});
+    const auto number = xvfb->read_line(20s);
+    ASSERT_TRUE(number) << "Xvfb did not start";
+    const std::string display_name = ":" + *number;
 
-  // Under the sanitizers, GTK's and fontconfig's caches that live until exit are no leak of ours.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asan_options = "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
-                                   (asan && *asan ? ":" : "") + "detect_leaks=0";
-  test::ChildProcess planner({VAZ_BINARY_DIR "/vaz-planner"},
-                             {"DISPLAY=" + display_name, "WAYLAND_DISPLAY", "GDK_BACKEND=x11",
-                              "NO_AT_BRIDGE=1", "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1",
-                              "XDG_RUNTIME_DIR=" + (scratch / "runtime").string(),
-                              "LOCALAPPDATA=" + (scratch / "local").string(),
-                              "VAZ_BUILDS_DB=" + (scratch / "builds.db").string(), asan_options});
-  ASSERT_TRUE(planner.started());
+    // Under the sanitizers, GTK's and fontconfig's caches that live until exit are no leak of ours.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+                                     (asan && *asan ? ":" : "") + "detect_leaks=0";
+    planner.emplace(std::vector<std::string>{VAZ_BINARY_DIR "/vaz-planner"},
+                    std::vector<std::string>{
+                        "DISPLAY=" + display_name, "WAYLAND_DISPLAY", "GDK_BACKEND=x11",
+                        "NO_AT_BRIDGE=1", "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1",
+                        "XDG_RUNTIME_DIR=" + (scratch / "runtime").string(),
+                        "LOCALAPPDATA=" + (scratch / "local").string(),
+                        "VAZ_BUILDS_DB=" + (scratch / "builds.db").string(), asan_options});
+    ASSERT_TRUE(planner->started());
 
-  std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(display_name.c_str()),
-                                                      XCloseDisplay);
-  ASSERT_TRUE(display);
-  // A sanitized program on a busy machine can take a while to show its first window.
-  XSetErrorHandler(ignore_x_error);
+    display.reset(XOpenDisplay(display_name.c_str()));
+    ASSERT_TRUE(display);
+    // A sanitized program on a busy machine can take a while to show its first window.
+    XSetErrorHandler(ignore_x_error);
+    window = await_window(kTitle, 90s);
+    ASSERT_TRUE(running()) << "the program ended before showing its window";
+    ASSERT_TRUE(window) << "no window titled " << kTitle;
+
+    XSetErrorHandler(count_x_error);
+    for (auto deadline = std::chrono::steady_clock::now() + 30s;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+      ASSERT_TRUE(XGetWindowAttributes(display.get(), *window, &attributes));
+      if (attributes.map_state == IsViewable) break;
+    }
+    ASSERT_EQ(attributes.map_state, IsViewable) << "the window never showed";
+
+    // The page has painted once the area under the menu bar holds more than a blank fill, and
+    // the start-up commands' answers have painted once the picture stops changing.
+    first = settled(30s, [](auto& s) { return colours_below(s, 40) > 8; });
+    ASSERT_FALSE(first.pixels.empty());
+  }
+
+  void TearDown() override {
+    display.reset();
+    if (planner) planner->stop();
+    if (xvfb) xvfb->stop();
+    if (!scratch.empty()) fs::remove_all(scratch);
+  }
+
+  // Looks among the windows the program is still making and destroying.
+  std::optional<Window> await_window(std::string_view title, std::chrono::seconds within) {
+    const auto handler = XSetErrorHandler(ignore_x_error);
+    std::optional<Window> found;
+    for (auto deadline = std::chrono::steady_clock::now() + within;
+         !found && std::chrono::steady_clock::now() < deadline &&
+         !planner->wait_exit(0ms).has_value();
+         std::this_thread::sleep_for(100ms)) {
+      found = find_window(display.get(), title);
+    }
+    XSetErrorHandler(handler);
+    return found;
+  }
+
+  bool window_gone(std::string_view title, std::chrono::seconds within) {
+    const auto handler = XSetErrorHandler(ignore_x_error);
+    bool gone = false;
+    for (auto deadline = std::chrono::steady_clock::now() + within;
+         !gone && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
+      gone = !find_window(display.get(), title);
+    }
+    XSetErrorHandler(handler);
+    return gone;
+  }
+
+  template <class Ready>
+  Screenshot settled(std::chrono::seconds within, Ready ready) {
+    return capture_settled(display.get(), *window, attributes, within, ready);
+  }
+
+  bool running() { return !planner->wait_exit(0ms).has_value(); }
+
+  // File, Exit ends the program cleanly.
+  void quit() {
+    press_ctrl(display.get(), *window, XK_q);
+    EXPECT_EQ(planner->wait_exit(15s), std::optional(0)) << "Ctrl+Q did not end the program";
+  }
+
+  // Ctrl+6 is View, Stats: the menu event reaches the page, which switches tabs.
+  void expect_menu_reaches_page(const Screenshot& before, const char* picture) {
+    press_ctrl(display.get(), *window, XK_6);
+    const Screenshot stats = settled(10s, [&](auto& s) { return s.pixels != before.pixels; });
+    EXPECT_NE(stats.pixels, before.pixels) << "the menu shortcut did not reach the page";
+    EXPECT_TRUE(write_png(stats, fs::path(VAZ_BINARY_DIR) / picture));
+  }
+
+  fs::path scratch;
+  std::optional<test::ChildProcess> xvfb, planner;
+  std::unique_ptr<Display, int (*)(Display*)> display{nullptr, XCloseDisplay};
   std::optional<Window> window;
-  for (auto deadline = std::chrono::steady_clock::now() + 90s;
-       !window && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-    window = find_window(display.get(), kTitle);
-    ASSERT_FALSE(planner.wait_exit(0ms)) << "the program ended before showing its window";
-  }
-  ASSERT_TRUE(window) << "no window titled " << kTitle;
-
-  XSetErrorHandler(count_x_error);
   XWindowAttributes attributes{};
-  for (auto deadline = std::chrono::steady_clock::now() + 30s;
-       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-    ASSERT_TRUE(XGetWindowAttributes(display.get(), *window, &attributes));
-    if (attributes.map_state == IsViewable) break;
-  }
-  ASSERT_EQ(attributes.map_state, IsViewable) << "the window never showed";
+  Screenshot first;
+};
+
+TEST_F(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   EXPECT_EQ(attributes.width, 1280);
   EXPECT_EQ(attributes.height, 820);
   // The icon comes from the program's icon set (icons/ beside the program), in several of its
@@ -261,27 +382,14 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   EXPECT_TRUE(sizes.contains(32) && sizes.contains(128))
       << "the window icon is not the program's icon set: sizes " << ::testing::PrintToString(sizes);
 
-  // The page has painted once the area under the menu bar holds more than a blank fill, and the
-  // start-up commands' answers have painted once the picture stops changing.
-  const Screenshot shot = capture_settled(display.get(), *window, attributes, 30s,
-                                          [](auto& s) { return colours_below(s, 40) > 8; });
-  ASSERT_FALSE(shot.pixels.empty());
   EXPECT_EQ(x_errors, 0);
-  EXPECT_GT(colours_below(shot, 40), 8u) << "the page never painted";
+  EXPECT_GT(colours_below(first, 40), 8u) << "the page never painted";
   const fs::path picture = fs::path(VAZ_BINARY_DIR) / "window_smoke.png";
-  EXPECT_TRUE(write_png(shot, picture));
+  EXPECT_TRUE(write_png(first, picture));
   std::printf("screenshot: %s\n", picture.c_str());
 
   EXPECT_TRUE(fs::exists(scratch / "local" / "VAZVedovad" / "wiki.db")) << "start-up did not seed";
-
-  // Ctrl+6 is View, Stats: the menu event reaches the page, which switches tabs.
-  if (page_is_built()) {
-    press_ctrl(display.get(), *window, XK_6);
-    const Screenshot stats = capture_settled(display.get(), *window, attributes, 10s,
-                                             [&](auto& s) { return s.pixels != shot.pixels; });
-    EXPECT_NE(stats.pixels, shot.pixels) << "the menu shortcut did not reach the page";
-    EXPECT_TRUE(write_png(stats, fs::path(VAZ_BINARY_DIR) / "window_smoke_stats.png"));
-  }
+  if (page_is_built()) expect_menu_reaches_page(first, "window_smoke_stats.png");
 
   // The menus answer their access keys: Alt+F opens File, as F10 does; in the open View menu,
   // O chooses Overview, which the page shows instead of Stats.
@@ -295,25 +403,65 @@ TEST(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   press(display.get(), *window, 0, XK_Escape);
   EXPECT_FALSE(wait_for_menu(display.get(), false)) << "Escape left the menu open";
   if (page_is_built()) {
-    const Screenshot before =
-        capture_settled(display.get(), *window, attributes, 10s, [](auto&) { return true; });
+    const Screenshot before = settled(10s, [](auto&) { return true; });
     press(display.get(), *window, XK_Alt_L, XK_v);
     const auto view = wait_for_menu(display.get(), true);
     EXPECT_TRUE(view && file && *view > *file) << "Alt+V opened no menu right of File";
     press(display.get(), *window, 0, XK_o);
     EXPECT_FALSE(wait_for_menu(display.get(), false)) << "O left the View menu open";
-    const Screenshot overview = capture_settled(display.get(), *window, attributes, 10s,
-                                                [&](auto& s) { return s.pixels != before.pixels; });
+    const Screenshot overview = settled(10s, [&](auto& s) { return s.pixels != before.pixels; });
     EXPECT_NE(overview.pixels, before.pixels) << "View, Overview did not reach the page";
   }
+  quit();
+}
 
-  press_ctrl(display.get(), *window, XK_q);
-  const auto status = planner.wait_exit(15s);
-  EXPECT_EQ(status, std::optional(0)) << "Ctrl+Q did not end the program";
-  display.reset();
-  planner.stop();
-  xvfb.stop();
-  fs::remove_all(scratch);
+// A chooser kept open past the time after which the web view lets the page's script context go
+// (about ten seconds idle), then answered, several times in a row: the program lives on, and the
+// last answer, a path, reaches the page, which tries to import it.
+TEST_F(WindowSmoke, ChoosersAnsweredLongAfterTheyOpenedReachThePage) {
+  if (!page_is_built()) GTEST_SKIP() << "the placeholder page opens no chooser";
+  const fs::path not_a_build = scratch / "not-a-build.json";
+  std::ofstream(not_a_build) << "not a build";
+  ASSERT_EQ(foot_pixels(first, kErrorColour), 0u) << "the page showed an error before any import";
+
+  constexpr int kRounds = 3;
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    press_ctrl(display.get(), *window, XK_i);  // File, Import Build…
+    const auto chooser = await_window("Choose a file", 30s);
+    ASSERT_TRUE(chooser) << "no chooser opened";
+    std::this_thread::sleep_for(14s);
+    ASSERT_TRUE(running()) << "the program ended while the chooser was open";
+    if (round < kRounds) {
+      press(display.get(), *chooser, 0, XK_Escape);
+    } else {
+      type_text(display.get(), *chooser, not_a_build.string());
+      press(display.get(), *chooser, 0, XK_Return);
+    }
+    ASSERT_TRUE(window_gone("Choose a file", 30s)) << "the chooser did not close";
+  }
+  const Screenshot refused = settled(30s, [](auto& s) { return foot_pixels(s, kErrorColour) > 0; });
+  ASSERT_TRUE(running()) << "the program ended after a chooser answered";
+  EXPECT_GT(foot_pixels(refused, kErrorColour), 0u) << "the chosen path never reached the page";
+  EXPECT_TRUE(write_png(refused, fs::path(VAZ_BINARY_DIR) / "window_smoke_import.png"));
+  quit();
+}
+
+// The page's process killed: the window loads the page again, which says that it stopped and
+// that the build being edited is gone, and the menu reaches the new page.
+TEST_F(WindowSmoke, APageWhoseProcessEndedIsLoadedAgain) {
+  if (!page_is_built()) GTEST_SKIP() << "the placeholder page says nothing";
+  ASSERT_EQ(foot_pixels(first, kFlashColour), 0u) << "the page showed a message at start";
+  const auto page = page_process(planner->pid());
+  ASSERT_TRUE(page) << "the program has no page process";
+  ASSERT_EQ(::kill(*page, SIGKILL), 0);
+
+  const Screenshot again = settled(60s, [](auto& s) { return foot_pixels(s, kFlashColour) > 0; });
+  ASSERT_TRUE(running()) << "the program ended with its page";
+  EXPECT_GT(foot_pixels(again, kFlashColour), 0u) << "the page did not say it was loaded again";
+  EXPECT_TRUE(write_png(again, fs::path(VAZ_BINARY_DIR) / "window_smoke_page_stopped.png"));
+  expect_menu_reaches_page(again, "window_smoke_page_stopped_stats.png");
+  quit();
 }
 
 }  // namespace

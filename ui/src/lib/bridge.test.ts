@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { desktop_bridge, GIVEN_UP, http_bridge, type DesktopBridge } from './bridge';
+import { DIALOG_EVENT, desktop_bridge, GIVEN_UP, http_bridge, type DesktopBridge } from './bridge';
 
 function fake_fetch(status: number, body: string) {
   return vi.fn(async () => new Response(body, { status }));
@@ -121,32 +121,67 @@ describe('browser-host transport', () => {
   });
 });
 
+/** The window's injected bridge: listeners by event name, and dialog requests answered with ids. */
+function fake_native(invoke: DesktopBridge['invoke'] = async () => null) {
+  const listeners = new Map<string, ((p: unknown) => void)[]>();
+  const opened: unknown[] = [];
+  const native: DesktopBridge = {
+    invoke,
+    listen: (name, h) => listeners.set(name, [...(listeners.get(name) ?? []), h]),
+    openDialog: async (options) => {
+      opened.push(options);
+      return opened.length;
+    },
+  };
+  const emit = (name: string, payload: unknown) => {
+    for (const h of listeners.get(name) ?? []) h(payload);
+  };
+  return { native, opened, emit };
+}
+
 describe('desktop transport', () => {
   it('forwards calls and wraps event payloads', async () => {
-    let handler: ((p: unknown) => void) | null = null;
-    const native: DesktopBridge = {
-      invoke: vi.fn(async () => 5),
-      listen: (_name, h) => {
-        handler = h;
-      },
-      openDialog: async () => null,
-    };
+    const { native, emit } = fake_native(vi.fn(async () => 5));
     const b = desktop_bridge(native);
     await expect(b.invoke('save_build', { build: {} })).resolves.toBe(5);
     const got: unknown[] = [];
     const off = await b.listen('menu', (e) => got.push(e.payload));
-    handler!('about');
+    emit('menu', 'about');
     off();
-    handler!('reload');
+    emit('menu', 'reload');
     expect(got).toEqual(['about']);
   });
 
   it('rejects with the error text', async () => {
-    const b = desktop_bridge({
-      invoke: async () => Promise.reject(new Error('no data folder')),
-      listen: () => {},
-      openDialog: async () => null,
-    });
+    const { native } = fake_native(async () => Promise.reject(new Error('no data folder')));
+    const b = desktop_bridge(native);
     await expect(b.invoke('open_data_folder', {})).rejects.toBe('no data folder');
+  });
+
+  it('resolves each chooser with the answer that carries its id, in whatever order they come', async () => {
+    const { native, opened, emit } = fake_native();
+    const b = desktop_bridge(native);
+    const first = b.openDialog({ directory: true });
+    const second = b.openDialog({ filters: [{ name: 'VAZ build', extensions: ['json'] }] });
+    await new Promise((r) => setTimeout(r, 0));
+    expect(opened).toEqual([{ directory: true }, { filters: [{ name: 'VAZ build', extensions: ['json'] }] }]);
+    emit(DIALOG_EVENT, { id: 2, answer: '/home/u/build.json' });
+    emit(DIALOG_EVENT, { id: 9, answer: '/not/asked' });
+    emit(DIALOG_EVENT, 'not an answer');
+    emit(DIALOG_EVENT, { id: 1, answer: null });
+    await expect(second).resolves.toBe('/home/u/build.json');
+    await expect(first).resolves.toBeNull();
+  });
+
+  it('keeps an answer that comes before its request has learnt its id', async () => {
+    const { native, emit } = fake_native();
+    const b = desktop_bridge({ ...native, openDialog: async () => (emit(DIALOG_EVENT, { id: 4, answer: '/games/vaz' }), 4) });
+    await expect(b.openDialog({ directory: true })).resolves.toBe('/games/vaz');
+  });
+
+  it('rejects a refused dialog request with the error text', async () => {
+    const { native } = fake_native();
+    const b = desktop_bridge({ ...native, openDialog: async () => Promise.reject('the planner refused the request (wrong or missing key)') });
+    await expect(b.openDialog({})).rejects.toBe('the planner refused the request (wrong or missing key)');
   });
 });

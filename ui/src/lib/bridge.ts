@@ -58,8 +58,17 @@ export interface Bridge {
 export interface DesktopBridge {
   invoke(command: string, args: object): Promise<unknown>;
   listen(event: string, handler: (payload: unknown) => void): void;
-  openDialog(options: DialogOptions): Promise<string | string[] | null>;
+  /**
+   * Opens the native chooser and resolves with the request's id at once; the answer comes later
+   * as the event `DIALOG_EVENT`, and never when the page was loaded again meanwhile.
+   */
+  openDialog(options: DialogOptions): Promise<number>;
 }
+
+/** The window's event carrying a chooser's answer: `{ id, answer }`. */
+export const DIALOG_EVENT = 'dialog';
+
+type DialogAnswer = string | string[] | null;
 
 declare global {
   interface Window {
@@ -68,6 +77,7 @@ declare global {
 }
 
 export function desktop_bridge(native: DesktopBridge): Bridge {
+  const answers = dialog_answers(native);
   // The native side keeps its listeners for the life of the page; unsubscribing only stops
   // delivery to this handler.
   // The window's script decodes every reply as it arrives, so a receipt changes nothing here: a
@@ -83,7 +93,39 @@ export function desktop_bridge(native: DesktopBridge): Bridge {
         live = false;
       };
     },
-    openDialog: (options) => native.openDialog(options),
+    openDialog: async (options) => {
+      const id = await native.openDialog(options).catch((e: unknown) => Promise.reject(error_text(e)));
+      return answers.wait(id);
+    },
+  };
+}
+
+/**
+ * Pairs the window's dialog answers with the requests waiting for them, by id. An answer that
+ * comes before its request has learnt its id is kept for it.
+ */
+function dialog_answers(native: DesktopBridge) {
+  const waiting = new Map<number, (answer: DialogAnswer) => void>();
+  const early = new Map<number, DialogAnswer>();
+  native.listen(DIALOG_EVENT, (payload) => {
+    if (typeof payload !== 'object' || payload === null) return;
+    const { id, answer } = payload as { id?: unknown; answer?: DialogAnswer };
+    if (typeof id !== 'number') return;
+    const resolve = waiting.get(id);
+    waiting.delete(id);
+    if (resolve) resolve(answer ?? null);
+    else early.set(id, answer ?? null);
+  });
+  return {
+    wait: (id: number) =>
+      new Promise<DialogAnswer>((resolve) => {
+        if (early.has(id)) {
+          resolve(early.get(id) ?? null);
+          early.delete(id);
+        } else {
+          waiting.set(id, resolve);
+        }
+      }),
   };
 }
 

@@ -18,4 +18,10 @@ export class FlashTimer {
       if (mine === this.#n) this.set(null);
     }, this.ms);
   }
+
+  /** A flash that stays until a newer one replaces it (or the user closes it). */
+  keep(text: string): void {
+    ++this.#n;
+    this.set(text);
+  }
 }

@@ -1,6 +1,8 @@
 import { flushSync } from 'svelte';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { set_bridge, type EventHandler } from './bridge';
+import { FLASH_MS } from './flash';
+import { PAGE_STOPPED_MESSAGE } from './page_stopped';
 import { empty_wiki_message, Shell } from './shell.svelte';
 import type { Aa, StaticData } from './types';
 
@@ -43,8 +45,8 @@ function host(answers: Record<string, Answer> = {}) {
 }
 
 let cleanup: (() => void) | null = null;
-function started(dialog_open = () => false): Shell {
-  const shell = new Shell({ reload: vi.fn(), dialog_open });
+function started(dialog_open = () => false, page_stopped = false): Shell {
+  const shell = new Shell({ reload: vi.fn(), dialog_open, page_stopped });
   cleanup = $effect.root(() => shell.watch());
   shell.start();
   flushSync();
@@ -64,6 +66,15 @@ afterEach(() => {
 });
 
 describe('start-up', () => {
+  it('says so when the page was loaded again after its process ended, until a newer flash', async () => {
+    host();
+    const shell = started(() => false, true);
+    await settle(FLASH_MS * 4);
+    expect(shell.flashText).toBe(PAGE_STOPPED_MESSAGE);
+    shell.open_build();
+    expect(shell.flashText).toBe('pick a saved build in the header dropdown, then File > Open');
+  });
+
   it('asks each start-up question once and resolves 150 ms later', async () => {
     const h = host({ get_static: async () => STATIC });
     started();

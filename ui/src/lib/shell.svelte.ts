@@ -13,6 +13,7 @@ import { fit_imported_build, imported_flash } from './imported_build';
 import { handle_menu, type MenuActions, type TabLabel } from './menu';
 import { page_menu, type PageSubmenu } from './menu_bar';
 import { migrate_mnemonic } from './mnemonic';
+import { PAGE_STOPPED_MESSAGE } from './page_stopped';
 import { AppStore } from './store.svelte';
 import type { BuildInput, BuildSummary, StaticData } from './types';
 
@@ -29,6 +30,8 @@ export interface ShellEnv {
   reload: () => void;
   /** Whether a dialog covers the page; while one does, menu ids do nothing. */
   dialog_open?: () => boolean;
+  /** The window loaded this page again because the page's process ended. */
+  page_stopped?: boolean;
 }
 
 export class Shell implements MenuActions {
@@ -86,6 +89,7 @@ export class Shell implements MenuActions {
 
   /** Start-up calls, sent together; answers apply in whatever order they come. */
   start(): void {
+    if (this.env.page_stopped) this.#flash.keep(PAGE_STOPPED_MESSAGE);
     this.#ask_static();
     void this.refresh_build_list();
     api.list_aas().then(
