@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,46 @@ TEST_F(StoreCommands, AStoreTheUserMayOnlyReadListsAndLoadsAndRefusesEveryWrite)
   EXPECT_EQ(invoke("list_builds"), listed);
   EXPECT_EQ(invoke("list_formulas"), formulas);
   EXPECT_EQ(find_game_dir(), std::nullopt);
+}
+
+// A session that may only read the store leaves SQLite's log and index files behind with the
+// store's read-only mode. Once the user may write the store again, it lists, loads and saves.
+TEST_F(StoreCommands, AStoreMadeWritableAgainAfterAReadOnlySessionListsLoadsAndSaves) {
+  ASSERT_EQ(invoke("save_build", vaz::format(R"({{"build":{}}})", kBuild)), "1");
+  const auto listed = invoke("list_builds");
+  const auto loaded = invoke("load_build", R"({"id":1})");
+  ASSERT_TRUE(listed && loaded);
+  const auto store = dir_ / "builds.db";
+  ::chmod(dir_.path().c_str(), 0777);
+  // The user's own store (where the test runs as root, the unprivileged user's).
+  if (::geteuid() == 0 && ::chown(store.c_str(), testing::kNobody, testing::kNobody) != 0) {
+    GTEST_SKIP() << "cannot give the store to the unprivileged user";
+  }
+  // Each call's answer on a line, the calls made in order by the user.
+  const auto as_the_user = [&](std::span<const std::pair<std::string_view, std::string>> calls) {
+    return testing::in_child([&] {
+      if (auto why = testing::drop_to_nobody()) return std::string(kCannotDrop) + *why;
+      std::string all;
+      for (const auto& [name, args] : calls) all += shown(invoke(name, args)) + "\n";
+      return all;
+    });
+  };
+  const std::pair<std::string_view, std::string> reads[] = {
+      {"list_builds", "{}"},
+      {"load_build", R"({"id":1})"},
+  };
+  ::chmod(store.c_str(), 0444);
+  const std::string read_only = as_the_user(reads);
+  if (read_only.starts_with(kCannotDrop)) GTEST_SKIP() << read_only;
+  EXPECT_EQ(read_only, *listed + "\n" + *loaded + "\n");
+
+  ::chmod(store.c_str(), 0644);
+  const std::pair<std::string_view, std::string> reads_and_a_save[] = {
+      reads[0],
+      reads[1],
+      {"save_build", R"({"build":{"name":"Other","level":2,"classes":[],"equipment":{}}})"},
+  };
+  EXPECT_EQ(as_the_user(reads_and_a_save), *listed + "\n" + *loaded + "\n2\n");
 }
 
 // A store on a full disk says so, naming the file, for a write and for a read alike.
