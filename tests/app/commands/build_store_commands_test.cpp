@@ -80,6 +80,28 @@ TEST_F(StoreCommands, SaveListLoadDelete) {
             "invalid args `id` for command `load_build`: invalid type: string \"1\", expected i64");
 }
 
+// A build argument the reader refuses names the field by its place under the argument's key.
+TEST_F(StoreCommands, ABuildArgumentRefusedNamesItsField) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {R"({"build":{"name":"x","level":"50","classes":[],"equipment":{}}})",
+       "invalid args `build` for command `save_build`: `build.level`: invalid type: string "
+       "\"50\", expected u32"},
+      {R"({"build":{"name":"x","level":1,"classes":[],"equipment":{},"loadouts":[{"name":"a",)"
+       R"("slots":[true]}]}})",
+       "invalid args `build` for command `save_build`: `build.loadouts[0].slots[0]`: invalid "
+       "type: boolean `true`, expected i64"},
+      {R"({"build":{"name":"x","classes":[],"equipment":{}}})",
+       "invalid args `build` for command `save_build`: missing field `level`"},
+      {R"({"build":7})",
+       "invalid args `build` for command `save_build`: invalid type: integer `7`, expected "
+       "struct BuildInput"},
+  };
+  for (const auto& [args, want] : cases) {
+    EXPECT_EQ(invoke("save_build", args), Result<std::string>(fail(std::string(want)))) << args;
+  }
+  EXPECT_EQ(invoke("list_builds"), "[]");
+}
+
 TEST_F(StoreCommands, AFormulaEditIsSeenByTheNextSnapshot) {
   auto before = snapshot();
   ASSERT_TRUE(before);
@@ -385,39 +407,45 @@ TEST_F(StoreCommands, ExportsBuildsWithLongNamesApart) {
   }
 }
 
-TEST_F(StoreCommands, ImportRefusesWhatIsNoBuildFile) {
+TEST_F(StoreCommands, ImportRefusesWhatIsNoBuildFileNamingTheFileAndTheField) {
   struct Case {
     std::string_view name, bytes, want;
   };
   const Case cases[] = {
       {"empty", "",
-       "not a valid build file: parse error at line 1, column 1: syntax error while parsing value "
-       "- unexpected end of "
+       "parse error at line 1, column 1: syntax error while parsing value - unexpected end of "
        "input; expected '[', '{', or a literal"},
-      {"no level", R"({"name":"x","classes":[],"equipment":{}})",
-       "not a valid build file: missing field `level`"},
+      {"no level", R"({"name":"x","classes":[],"equipment":{}})", "missing field `level`"},
       {"two names", R"({"name":"x","name":"y","level":1,"classes":[],"equipment":{}})",
-       "not a valid build file: duplicate field `name`"},
+       "duplicate field `name`"},
       {"text after", R"({"name":"x","level":1,"classes":[],"equipment":{}} x)",
-       "not a valid build file: parse error at line 1, column 52: syntax error while parsing value "
-       "- invalid literal; "
+       "parse error at line 1, column 52: syntax error while parsing value - invalid literal; "
        "last read: '\"equipment\":{}} x'; expected end of input"},
       {"text after a NUL",
        std::string_view(
            "{\"name\":\"x\",\"level\":1,\"classes\":[],\"equipment\":{}}\0{\"level\":99}x", 64),
-       "not a valid build file: parse error at line 1, column 51: a NUL character is not JSON"},
+       "parse error at line 1, column 51: a NUL character is not JSON"},
       {"byte-order mark",
        "\xEF\xBB\xBF{\"name\":\"x\",\"level\":1,\"classes\":[],\"equipment\":{}}",
-       "not a valid build file: syntax error at line 1, column 1: a byte-order mark is not JSON"},
-      {"not UTF-8", "{\"name\":\"\xff\"}", "stream did not contain valid UTF-8"},
+       "syntax error at line 1, column 1: a byte-order mark is not JSON"},
+      {"level as text", R"({"name":"x","level":"50","classes":[],"equipment":{}})",
+       "`level`: invalid type: string \"50\", expected u32"},
+      {"tier as text",
+       "{\n  \"name\": \"x\",\n  \"level\": 50,\n  \"classes\": [],\n  \"equipment\": {},\n"
+       "  \"equipment_tiers\": {\"HEAD\": \"5\"}\n}",
+       "`equipment_tiers.HEAD`: invalid type: string \"5\", expected u32"},
   };
+  const auto file = dir_ / "in.vazbuild.json";
   for (const auto& c : cases) {
-    const auto file = dir_ / "in.vazbuild.json";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
     EXPECT_EQ(invoke("import_build", Json{{"path", file.string()}}.dump()),
-              Result<std::string>(fail(std::string(c.want))))
+              Result<std::string>(
+                  fail(vaz::format("not a valid build file: {}: {}", file.string(), c.want))))
         << c.name;
   }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "{\"name\":\"\xff\"}";
+  EXPECT_EQ(invoke("import_build", Json{{"path", file.string()}}.dump()),
+            Result<std::string>(fail("stream did not contain valid UTF-8")));
   const auto missing = dir_ / "missing.json";
   EXPECT_EQ(invoke("import_build", Json{{"path", missing.string()}}.dump()),
             Result<std::string>(fail(
