@@ -9,9 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  auto build = vaz::parse_build_file(text);
+  constexpr std::string_view kFile = "shared.vazbuild.json";
+  auto build = vaz::parse_build_file(text, kFile);
   if (!build) return 0;
-  auto again = vaz::parse_build_file(vaz::build_file_text(*build));
+  auto again = vaz::parse_build_file(vaz::build_file_text(*build), kFile);
   if (!again || *again != *build) std::abort();
   return 0;
 }

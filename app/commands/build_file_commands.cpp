@@ -19,7 +19,7 @@ Reply export_build_command(Args& args) {
 Reply import_build_command(Args& args) {
   TRY(path, path_arg(args, "path"));
   TRY(text, read_strict_text(path));
-  return answer(parse_build_file(text));
+  return answer(parse_build_file(text, path));
 }
 
 constexpr Command kCommands[] = {

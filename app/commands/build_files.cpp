@@ -1,5 +1,6 @@
 #include "app/commands/build_files.hpp"
 
+#include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
 namespace vaz {
@@ -8,8 +9,8 @@ namespace {
 
 constexpr std::string_view kInvalidFile = "not a valid build file: ";
 
-std::unexpected<std::string> invalid_file(std::string_view message) {
-  return fail(std::string(kInvalidFile) + std::string(message));
+std::unexpected<std::string> invalid_file(std::string_view file, std::string_view message) {
+  return fail(vaz::format("{}{}: {}", kInvalidFile, file, message));
 }
 
 }  // namespace
@@ -21,15 +22,15 @@ std::string build_file_text(const BuildInput& build) {
   return json ? json->dump(2) : compact;
 }
 
-Result<BuildInput> parse_build_file(std::string_view text) {
+Result<BuildInput> parse_build_file(std::string_view text, std::string_view file) {
   // The JSON library would skip a byte-order mark silently; a build file never has one.
   if (text.starts_with(kByteOrderMark)) {
-    return invalid_file("syntax error at line 1, column 1: a byte-order mark is not JSON");
+    return invalid_file(file, "syntax error at line 1, column 1: a byte-order mark is not JSON");
   }
   auto json = parse_json_keeping_duplicates(text);
-  if (!json) return invalid_file(json.error());
+  if (!json) return invalid_file(file, json.error());
   auto build = read_build_input(*json);
-  if (!build) return invalid_file(build.error());
+  if (!build) return invalid_file(file, build.error());
   return build;
 }
 

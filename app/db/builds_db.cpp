@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/db/builds_schema.hpp"
+#include "app/db/log_file_modes.hpp"
 #include "app/db/transaction.hpp"
 #include "app/platform/environment.hpp"
 #include "app/platform/folders.hpp"
@@ -20,8 +21,11 @@ std::filesystem::path builds_db_path() {
 Result<Connection> connect_builds_db(const std::filesystem::path& path) {
   // SQLite opens a file it may not write for reading only, which apply_builds_schema leaves as it
   // is.
-  return Connection::open_named(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                                   SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+  TRY(db, Connection::open_named(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                                    SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
+  // Nothing has read the store yet, so SQLite has not opened its log and index files.
+  restore_log_file_modes(db);
+  return db;
 }
 
 namespace {

@@ -55,11 +55,12 @@ class Args {
   // Whether the call carries `key`, for an argument that older callers leave out.
   bool has(std::string_view key) const;
 
-  // Any argument type: `decode` maps the JSON value to a Result.
+  // Any argument type: `decode` maps the JSON value to a Result. A placed reader names a failure
+  // inside the value by its place under the key (`build.level`).
   template <class Decode>
-  auto get(std::string_view key, Decode decode) -> decltype(decode(std::declval<const Json&>())) {
+  auto get(std::string_view key, Decode decode) -> Result<read_value_t<Decode>> {
     TRY(value, lookup(key));
-    auto decoded = decode(*value);
+    auto decoded = read_at(*value, JsonPlace(key), decode);
     if (!decoded) return fail(invalid_args(key, decoded.error()));
     return decoded;
   }

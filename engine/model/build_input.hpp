@@ -59,12 +59,15 @@ inline constexpr size_t kBuildInputFieldCount = 28;
 std::optional<int> build_input_field(std::string_view key);
 
 // Reads the object form or the array form. Objects parsed with
-// parse_json_keeping_duplicates report a field given twice.
-Result<BuildInput> read_build_input(const Json& value);
+// parse_json_keeping_duplicates report a field given twice. A failure inside the record names the
+// value's place below `place` (`level`, `equipment_tiers.HEAD`, or `build.level` under a command
+// argument).
+Result<BuildInput> read_build_input(const Json& value, const JsonPlace& place = {});
 void write_json(JsonWriter& w, const BuildInput& build);
 
-Result<SpellLoadout> read_spell_loadout(const Json& value);
-Result<std::vector<SpellLoadout>> read_spell_loadouts(const Json& value);
+Result<SpellLoadout> read_spell_loadout(const Json& value, const JsonPlace& place = {});
+Result<std::vector<SpellLoadout>> read_spell_loadouts(const Json& value,
+                                                      const JsonPlace& place = {});
 void write_json(JsonWriter& w, const SpellLoadout& loadout);
 
 }  // namespace vaz

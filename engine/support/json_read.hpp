@@ -2,6 +2,7 @@
 // Typed decoding of JSON values with the reader's messages: "invalid type: {found}, expected
 // {wanted}" and "invalid value: {found}, expected {wanted}". Objects keep their members in text
 // order (ordered_json), so decoding visits members the way they were written.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/support/expected.hpp"
+#include "engine/support/json_place.hpp"
 
 namespace vaz {
 
@@ -100,6 +102,75 @@ auto read_int_map(const Json& v, ReadKey read_key, F read)
     TRY(key, read_key(k));
     TRY(value, read(e));
     out.insert_or_assign(key, std::move(value));
+  }
+  return out;
+}
+
+// Readers that know where they read. A placed reader takes the value's place and names its own
+// failures by it (and hands places on to what it reads inside); a plain reader's failure is named
+// by read_at. So a failure deep inside reads "`loadouts[0].slots[3]`: invalid type: ...".
+template <class F>
+concept PlacedReader = std::invocable<F, const Json&, const JsonPlace&>;
+
+template <class F>
+auto read_at(const Json& v, const JsonPlace& place, F read) {
+  if constexpr (PlacedReader<F>) {
+    return read(v, place);
+  } else {
+    auto value = read(v);
+    if (!value) return decltype(value)(place.fail(value.error()));
+    return value;
+  }
+}
+
+template <class F>
+using read_value_t = typename decltype(read_at(
+    std::declval<const Json&>(), std::declval<const JsonPlace&>(), std::declval<F>()))::value_type;
+
+template <class F>
+auto read_nullable(const Json& v, const JsonPlace& place, F read)
+    -> Result<std::optional<read_value_t<F>>> {
+  if (v.is_null()) return std::optional<read_value_t<F>>{};
+  TRY(value, read_at(v, place, read));
+  return std::optional<read_value_t<F>>{std::move(value)};
+}
+
+template <class F>
+auto read_list(const Json& v, const JsonPlace& place, F read)
+    -> Result<std::vector<read_value_t<F>>> {
+  if (!v.is_array()) return place.fail(invalid_type(v, "a sequence").error());
+  std::vector<read_value_t<F>> out;
+  out.reserve(v.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    TRY(value, read_at(v[i], place.element(i), read));
+    out.push_back(std::move(value));
+  }
+  return out;
+}
+
+template <class F>
+auto read_text_map(const Json& v, const JsonPlace& place, F read)
+    -> Result<std::map<std::string, read_value_t<F>>> {
+  if (!v.is_object()) return place.fail(invalid_type(v, "a map").error());
+  std::map<std::string, read_value_t<F>> out;
+  for (const auto& [k, e] : v.items()) {
+    TRY(value, read_at(e, place.member(k), read));
+    out.insert_or_assign(k, std::move(value));
+  }
+  return out;
+}
+
+template <class K, class ReadKey, class F>
+auto read_int_map(const Json& v, const JsonPlace& place, ReadKey read_key, F read)
+    -> Result<std::map<K, read_value_t<F>>> {
+  if (!v.is_object()) return place.fail(invalid_type(v, "a map").error());
+  std::map<K, read_value_t<F>> out;
+  for (const auto& [k, e] : v.items()) {
+    const JsonPlace here = place.member(k);
+    auto key = read_key(k);
+    if (!key) return here.fail(key.error());
+    TRY(value, read_at(e, here, read));
+    out.insert_or_assign(*key, std::move(value));
   }
   return out;
 }

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,28 @@ TEST_F(StoreCommands, SaveListLoadDelete) {
             Result<std::string>(fail("Query returned no rows")));
   EXPECT_EQ(invoke("load_build", R"({"id":"1"})").error(),
             "invalid args `id` for command `load_build`: invalid type: string \"1\", expected i64");
+}
+
+// A build argument the reader refuses names the field by its place under the argument's key.
+TEST_F(StoreCommands, ABuildArgumentRefusedNamesItsField) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {R"({"build":{"name":"x","level":"50","classes":[],"equipment":{}}})",
+       "invalid args `build` for command `save_build`: `build.level`: invalid type: string "
+       "\"50\", expected u32"},
+      {R"({"build":{"name":"x","level":1,"classes":[],"equipment":{},"loadouts":[{"name":"a",)"
+       R"("slots":[true]}]}})",
+       "invalid args `build` for command `save_build`: `build.loadouts[0].slots[0]`: invalid "
+       "type: boolean `true`, expected i64"},
+      {R"({"build":{"name":"x","classes":[],"equipment":{}}})",
+       "invalid args `build` for command `save_build`: missing field `level`"},
+      {R"({"build":7})",
+       "invalid args `build` for command `save_build`: invalid type: integer `7`, expected "
+       "struct BuildInput"},
+  };
+  for (const auto& [args, want] : cases) {
+    EXPECT_EQ(invoke("save_build", args), Result<std::string>(fail(std::string(want)))) << args;
+  }
+  EXPECT_EQ(invoke("list_builds"), "[]");
 }
 
 TEST_F(StoreCommands, AFormulaEditIsSeenByTheNextSnapshot) {
@@ -203,6 +226,46 @@ TEST_F(StoreCommands, AStoreTheUserMayOnlyReadListsAndLoadsAndRefusesEveryWrite)
   EXPECT_EQ(invoke("list_builds"), listed);
   EXPECT_EQ(invoke("list_formulas"), formulas);
   EXPECT_EQ(find_game_dir(), std::nullopt);
+}
+
+// A session that may only read the store leaves SQLite's log and index files behind with the
+// store's read-only mode. Once the user may write the store again, it lists, loads and saves.
+TEST_F(StoreCommands, AStoreMadeWritableAgainAfterAReadOnlySessionListsLoadsAndSaves) {
+  ASSERT_EQ(invoke("save_build", vaz::format(R"({{"build":{}}})", kBuild)), "1");
+  const auto listed = invoke("list_builds");
+  const auto loaded = invoke("load_build", R"({"id":1})");
+  ASSERT_TRUE(listed && loaded);
+  const auto store = dir_ / "builds.db";
+  ::chmod(dir_.path().c_str(), 0777);
+  // The user's own store (where the test runs as root, the unprivileged user's).
+  if (::geteuid() == 0 && ::chown(store.c_str(), testing::kNobody, testing::kNobody) != 0) {
+    GTEST_SKIP() << "cannot give the store to the unprivileged user";
+  }
+  // Each call's answer on a line, the calls made in order by the user.
+  const auto as_the_user = [&](std::span<const std::pair<std::string_view, std::string>> calls) {
+    return testing::in_child([&] {
+      if (auto why = testing::drop_to_nobody()) return std::string(kCannotDrop) + *why;
+      std::string all;
+      for (const auto& [name, args] : calls) all += shown(invoke(name, args)) + "\n";
+      return all;
+    });
+  };
+  const std::pair<std::string_view, std::string> reads[] = {
+      {"list_builds", "{}"},
+      {"load_build", R"({"id":1})"},
+  };
+  ::chmod(store.c_str(), 0444);
+  const std::string read_only = as_the_user(reads);
+  if (read_only.starts_with(kCannotDrop)) GTEST_SKIP() << read_only;
+  EXPECT_EQ(read_only, *listed + "\n" + *loaded + "\n");
+
+  ::chmod(store.c_str(), 0644);
+  const std::pair<std::string_view, std::string> reads_and_a_save[] = {
+      reads[0],
+      reads[1],
+      {"save_build", R"({"build":{"name":"Other","level":2,"classes":[],"equipment":{}}})"},
+  };
+  EXPECT_EQ(as_the_user(reads_and_a_save), *listed + "\n" + *loaded + "\n2\n");
 }
 
 // A store on a full disk says so, naming the file, for a write and for a read alike.
@@ -344,39 +407,45 @@ TEST_F(StoreCommands, ExportsBuildsWithLongNamesApart) {
   }
 }
 
-TEST_F(StoreCommands, ImportRefusesWhatIsNoBuildFile) {
+TEST_F(StoreCommands, ImportRefusesWhatIsNoBuildFileNamingTheFileAndTheField) {
   struct Case {
     std::string_view name, bytes, want;
   };
   const Case cases[] = {
       {"empty", "",
-       "not a valid build file: parse error at line 1, column 1: syntax error while parsing value "
-       "- unexpected end of "
+       "parse error at line 1, column 1: syntax error while parsing value - unexpected end of "
        "input; expected '[', '{', or a literal"},
-      {"no level", R"({"name":"x","classes":[],"equipment":{}})",
-       "not a valid build file: missing field `level`"},
+      {"no level", R"({"name":"x","classes":[],"equipment":{}})", "missing field `level`"},
       {"two names", R"({"name":"x","name":"y","level":1,"classes":[],"equipment":{}})",
-       "not a valid build file: duplicate field `name`"},
+       "duplicate field `name`"},
       {"text after", R"({"name":"x","level":1,"classes":[],"equipment":{}} x)",
-       "not a valid build file: parse error at line 1, column 52: syntax error while parsing value "
-       "- invalid literal; "
+       "parse error at line 1, column 52: syntax error while parsing value - invalid literal; "
        "last read: '\"equipment\":{}} x'; expected end of input"},
       {"text after a NUL",
        std::string_view(
            "{\"name\":\"x\",\"level\":1,\"classes\":[],\"equipment\":{}}\0{\"level\":99}x", 64),
-       "not a valid build file: parse error at line 1, column 51: a NUL character is not JSON"},
+       "parse error at line 1, column 51: a NUL character is not JSON"},
       {"byte-order mark",
        "\xEF\xBB\xBF{\"name\":\"x\",\"level\":1,\"classes\":[],\"equipment\":{}}",
-       "not a valid build file: syntax error at line 1, column 1: a byte-order mark is not JSON"},
-      {"not UTF-8", "{\"name\":\"\xff\"}", "stream did not contain valid UTF-8"},
+       "syntax error at line 1, column 1: a byte-order mark is not JSON"},
+      {"level as text", R"({"name":"x","level":"50","classes":[],"equipment":{}})",
+       "`level`: invalid type: string \"50\", expected u32"},
+      {"tier as text",
+       "{\n  \"name\": \"x\",\n  \"level\": 50,\n  \"classes\": [],\n  \"equipment\": {},\n"
+       "  \"equipment_tiers\": {\"HEAD\": \"5\"}\n}",
+       "`equipment_tiers.HEAD`: invalid type: string \"5\", expected u32"},
   };
+  const auto file = dir_ / "in.vazbuild.json";
   for (const auto& c : cases) {
-    const auto file = dir_ / "in.vazbuild.json";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
     EXPECT_EQ(invoke("import_build", Json{{"path", file.string()}}.dump()),
-              Result<std::string>(fail(std::string(c.want))))
+              Result<std::string>(
+                  fail(vaz::format("not a valid build file: {}: {}", file.string(), c.want))))
         << c.name;
   }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "{\"name\":\"\xff\"}";
+  EXPECT_EQ(invoke("import_build", Json{{"path", file.string()}}.dump()),
+            Result<std::string>(fail("stream did not contain valid UTF-8")));
   const auto missing = dir_ / "missing.json";
   EXPECT_EQ(invoke("import_build", Json{{"path", missing.string()}}.dump()),
             Result<std::string>(fail(

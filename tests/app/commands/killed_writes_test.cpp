@@ -242,7 +242,7 @@ Result<State> observed_state(const std::filesystem::path& store, const Exports& 
   }
   if (std::filesystem::exists(exports.build_file)) {
     TRY(text, read_utf8_file(exports.build_file));
-    TRY(build, parse_build_file(text));
+    TRY(build, parse_build_file(text, exports.build_file.string()));
     TRY(v, version_held(build));
     s.exported = v;
   }

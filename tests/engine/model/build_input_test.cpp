@@ -20,23 +20,40 @@ TEST(BuildInput, ObjectFormErrors) {
       {R"({"level":1,"classes":[],"equipment":{}})", "missing field `name`"},
       {R"({"name":"x","level":1,"classes":[]})", "missing field `equipment`"},
       {R"({"name":"x","level":50.0,"classes":[],"equipment":{}})",
-       "invalid type: floating point `50.0`, expected u32"},
+       "`level`: invalid type: floating point `50.0`, expected u32"},
       {R"({"name":"x","level":-1,"classes":[],"equipment":{}})",
-       "invalid value: integer `-1`, expected u32"},
+       "`level`: invalid value: integer `-1`, expected u32"},
       {R"({"name":"x","level":1,"classes":[],"equipment":{},"pet_summon_tier":null})",
-       "invalid type: null, expected u32"},
+       "`pet_summon_tier`: invalid type: null, expected u32"},
       {R"({"name":"x","level":1,"classes":[],"equipment":{},"spell_tiers":{"1203a":1}})",
-       "invalid value: expected key to be a number in quotes"},
+       "`spell_tiers.1203a`: invalid value: expected key to be a number in quotes"},
       {R"({"name":"x","level":1,"classes":[],"equipment":{},"spell_tiers":{"":1}})",
-       "invalid value: expected key to be a number in quotes"},
+       "`spell_tiers[\"\"]`: invalid value: expected key to be a number in quotes"},
       {R"({"name":"x","level":1,"name":"y","classes":[],"equipment":{}})",
        "duplicate field `name`"},
       {R"({"name":"x","level":1,"classes":[],"equipment":{},"loadouts":[{"name":"a","slots":[],"name":"b"}]})",
-       "duplicate field `name`"},
+       "`loadouts[0]`: duplicate field `name`"},
       {R"({"name":"x","level":1,"classes":[],"equipment":{},"loadouts":[{"name":"a"}]})",
-       "missing field `slots`"},
+       "`loadouts[0]`: missing field `slots`"},
       {R"({"name":"x","level":1,"classes":"CLR","equipment":{}})",
-       "invalid type: string \"CLR\", expected a sequence"},
+       "`classes`: invalid type: string \"CLR\", expected a sequence"},
+      // Every value below a field is named by its place in the build.
+      {R"({"name":"x","level":"50","classes":[],"equipment":{}})",
+       "`level`: invalid type: string \"50\", expected u32"},
+      {R"({"name":"x","level":1,"classes":[],"equipment":{},"equipment_tiers":{"HEAD":"5"}})",
+       "`equipment_tiers.HEAD`: invalid type: string \"5\", expected u32"},
+      {R"({"name":"x","level":1,"classes":["WAR",7],"equipment":{}})",
+       "`classes[1]`: invalid type: integer `7`, expected a string"},
+      {R"({"name":"x","level":1,"classes":[],"equipment":{},"augments":{"HEAD":{"WORN":"9"}}})",
+       "`augments.HEAD.WORN`: invalid type: string \"9\", expected i64"},
+      {R"({"name":"x","level":1,"classes":[],"equipment":{},"aa_ranks":{"12":-1}})",
+       "`aa_ranks.12`: invalid value: integer `-1`, expected u32"},
+      {R"({"name":"x","level":1,"classes":[],"equipment":{"my head":1.5}})",
+       "`equipment[\"my head\"]`: invalid type: floating point `1.5`, expected i64"},
+      {R"({"name":"x","level":1,"classes":[],"equipment":{},"loadouts":[{"name":"a","slots":[1,null,"x"]}]})",
+       "`loadouts[0].slots[2]`: invalid type: string \"x\", expected i64"},
+      {R"({"name":"x","level":1,"classes":[],"equipment":{},"loadouts":[["a",[]],[5,[]]]})",
+       "`loadouts[1][0]`: invalid type: integer `5`, expected a string"},
       {R"("build")", "invalid type: string \"build\", expected struct BuildInput"},
       {R"(null)", "invalid type: null, expected struct BuildInput"},
   };
@@ -88,6 +105,12 @@ TEST(BuildInput, ArrayForm) {
   const auto too_long = read_text_build(long_array);
   ASSERT_FALSE(too_long);
   EXPECT_EQ(too_long.error(), "invalid length 29, expected fewer elements in array");
+
+  // An element is named by the field it holds.
+  const auto bad_tier = read_text_build(
+      R"(["x",5,["WAR"],null,{},[],{},{"HEAD":true},{},{},[],0,{},0,[],false,null])");
+  ASSERT_FALSE(bad_tier);
+  EXPECT_EQ(bad_tier.error(), "`equipment_tiers.HEAD`: invalid type: boolean `true`, expected u32");
 }
 
 TEST(BuildInput, WriteThenReadGivesTheSameBuild) {
@@ -148,7 +171,12 @@ TEST(SpellLoadout, ArrayFormAndErrors) {
   EXPECT_EQ(read_spell_loadout(*parse_json(R"(["a"])")).error(),
             "invalid length 1, expected struct SpellLoadout with 2 elements");
   EXPECT_EQ(read_spell_loadout(*parse_json(R"({"name":"a","slots":[1.5]})")).error(),
-            "invalid type: floating point `1.5`, expected i64");
+            "`slots[0]`: invalid type: floating point `1.5`, expected i64");
+  // Under a command argument the places begin with its key.
+  EXPECT_EQ(read_spell_loadouts(*parse_json(R"([{"name":"a","slots":[]},{"name":2,"slots":[]}])"),
+                                JsonPlace("loadouts"))
+                .error(),
+            "`loadouts[1].name`: invalid type: integer `2`, expected a string");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 import { MAX_MNEMONIC_RETENTION, parse_points } from './aa';
 import { canonical_classes, class_code, left_out_classes_note } from './classes';
-import { MAX_CLASSES, MAX_LEVEL, MIN_LEVEL, PAPERDOLL_GROUPS, PET_PREFIX } from './domain';
-import type { BuildInput } from './types';
+import { MAX_CLASSES, MAX_ITEM_TIER, MAX_LEVEL, MIN_LEVEL, PAPERDOLL_GROUPS, PET_PREFIX } from './domain';
+import type { Aa, BuildInput } from './types';
 
 export interface FittedBuild {
   build: BuildInput;
@@ -30,7 +30,35 @@ function keep_keys<V>(map: Record<string, V>, test: (key: string) => boolean, dr
   return kept;
 }
 
-export function fit_imported_build(b: BuildInput): FittedBuild {
+// Every tier above the cap, lowered to it; each one lowered is named in `notes` by `label(key)`.
+function cap_tiers(tiers: Record<string, number>, label: (key: string) => string, notes: string[]): Record<string, number> {
+  const capped: Record<string, number> = {};
+  for (const [key, tier] of Object.entries(tiers)) {
+    capped[key] = Math.min(tier, MAX_ITEM_TIER);
+    if (tier > MAX_ITEM_TIER) notes.push(`${label(key)} tier ${tier} set to ${MAX_ITEM_TIER}`);
+  }
+  return capped;
+}
+
+// Each rank above its AA's max rank in the game data, lowered to it (a max rank of 0 leaves the
+// AA out, as the AA tab's stepper does at 0). An AA the game data does not list keeps its rank.
+function cap_ranks(ranks: Record<string, number>, aas: readonly Aa[], notes: string[]): Record<string, number> {
+  const by_id = new Map(aas.map((aa) => [String(aa.id), aa]));
+  const capped: Record<string, number> = {};
+  for (const [id, rank] of Object.entries(ranks)) {
+    const aa = by_id.get(id);
+    if (!aa || rank <= aa.max_rank) {
+      capped[id] = rank;
+      continue;
+    }
+    notes.push(`${aa.name} rank ${rank} set to ${aa.max_rank}`);
+    if (aa.max_rank > 0) capped[id] = aa.max_rank;
+  }
+  return capped;
+}
+
+/** `aas`: the game data's AA list, whose max ranks bound the imported ranks. */
+export function fit_imported_build(b: BuildInput, aas: readonly Aa[]): FittedBuild {
   const notes: string[] = [];
   const level = clamp(Math.floor(b.level), MIN_LEVEL, MAX_LEVEL);
   if (level !== b.level) notes.push(`level ${b.level} set to ${level}`);
@@ -44,9 +72,16 @@ export function fit_imported_build(b: BuildInput): FittedBuild {
   const dropped = new Set<string>();
   const equipment = keep_keys(b.equipment, is_slot, dropped);
   const pet_equipment = keep_keys(b.pet_equipment, is_pet_slot, dropped);
-  const equipment_tiers = keep_keys(b.equipment_tiers, is_any_slot, dropped);
+  const slot_tiers = keep_keys(b.equipment_tiers, is_any_slot, dropped);
   const augments = keep_keys(b.augments, is_any_slot, dropped);
   if (dropped.size) notes.push(`left out unknown slots ${[...dropped].join(', ')}`);
+
+  // The engine counts no tier above the cap, and the tier controls cannot show one.
+  const equipment_tiers = cap_tiers(slot_tiers, (slot) => slot, notes);
+  const spell_tiers = cap_tiers(b.spell_tiers, (id) => `spell ${id}`, notes);
+  const pet_summon_tier = Math.min(b.pet_summon_tier, MAX_ITEM_TIER);
+  if (pet_summon_tier !== b.pet_summon_tier) notes.push(`pet summon tier ${b.pet_summon_tier} set to ${pet_summon_tier}`);
+  const aa_ranks = cap_ranks(b.aa_ranks, aas, notes);
 
   // As stored builds are read: the old Mnemonic Retention field within its range, no negative
   // points; and no more points than the AA tab's field takes.
@@ -55,7 +90,20 @@ export function fit_imported_build(b: BuildInput): FittedBuild {
   if (aa_points_available !== b.aa_points_available) notes.push(`AA points set to ${aa_points_available}`);
 
   return {
-    build: { ...b, level, classes, equipment, pet_equipment, equipment_tiers, augments, aa_mnemonic_retention, aa_points_available },
+    build: {
+      ...b,
+      level,
+      classes,
+      equipment,
+      pet_equipment,
+      equipment_tiers,
+      spell_tiers,
+      pet_summon_tier,
+      augments,
+      aa_mnemonic_retention,
+      aa_ranks,
+      aa_points_available,
+    },
     notes,
   };
 }

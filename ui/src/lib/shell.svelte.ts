@@ -253,7 +253,7 @@ export class Shell implements MenuActions {
     const run = async () => {
       const path = await api.pick_build_file();
       if (!path) return;
-      const { build, notes } = fit_imported_build(await api.import_build(path));
+      const { build, notes } = fit_imported_build(await api.import_build(path), this.s.aas);
       this.s.build = build;
       this.fresh = false;
       this.selectedBuildId = null;
