@@ -75,12 +75,6 @@ ImportMap::ImportMap(const SpellList& spells, const GameSpellNames& names)
       by_title_(ids_by_key(names.titles)),
       by_own_name_(ids_by_key(names.own_names)) {}
 
-std::optional<int64_t> ImportMap::game_id(int64_t client_number) const {
-  if (client_number <= 0) return std::nullopt;
-  auto id = find(client_number);
-  return id ? std::optional(*id) : std::nullopt;
-}
-
 Result<int64_t> ImportMap::find(int64_t client_number) const {
   if (spells_.empty()) return fail(std::string(kNoSpellList));
   auto spell = spells_.find(client_number);

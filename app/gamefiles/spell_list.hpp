@@ -48,10 +48,8 @@ ExportMap map_spells_to_game_ids(const SpellList& spells, const GameSpellNames& 
 class ImportMap {
  public:
   ImportMap(const SpellList& spells, const GameSpellNames& names);
-  // None for a number of 0 or less (a gem the file leaves empty) and for a number that names no
-  // spell of the game data.
-  std::optional<int64_t> game_id(int64_t client_number) const;
-  // The same for a number above 0, with why it names no spell of the game data.
+  // The game-data id of the spell a client number names, or why it names none. Readers pass over a
+  // number of 0 or less themselves: a gem the file leaves empty.
   Result<int64_t> find(int64_t client_number) const;
 
  private:

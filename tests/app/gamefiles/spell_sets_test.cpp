@@ -13,6 +13,12 @@ const FlatMap<int64_t, std::string> kTitles = {
 const FlatMap<int64_t, std::string> kNoOwnNames;
 const GameSpellNames kGameSpells{kTitles, kNoOwnNames};
 
+// The id a client number is read as, none when it names no spell of the game data.
+std::optional<int64_t> id_of(const ImportMap& ids, int64_t client_number) {
+  auto id = ids.find(client_number);
+  return id ? std::optional(*id) : std::nullopt;
+}
+
 TEST(SpellList, Lines) {
   const auto list = parse_spell_list(
       "100^Courage^extra^more\r\n"
@@ -39,11 +45,11 @@ TEST(SpellList, IdMapsMatchByNameKey) {
   EXPECT_EQ(map_spells_to_game_ids(client, kGameSpells), (ExportMap{{1, 12}, {2, 20}, {3, 20}}));
   // Game spells sharing a name key: the highest id answers.
   const ImportMap ids(client, kGameSpells);
-  EXPECT_EQ(ids.game_id(20), 3);
-  EXPECT_EQ(ids.game_id(10), 1);
-  EXPECT_EQ(ids.game_id(30), std::nullopt);
-  EXPECT_EQ(ids.game_id(0), std::nullopt);
-  EXPECT_EQ(ids.game_id(-1), std::nullopt);
+  EXPECT_EQ(id_of(ids, 20), 3);
+  EXPECT_EQ(id_of(ids, 10), 1);
+  EXPECT_EQ(id_of(ids, 30), std::nullopt);
+  EXPECT_EQ(id_of(ids, 0), std::nullopt);
+  EXPECT_EQ(id_of(ids, -1), std::nullopt);
 }
 
 // The client names a spell by its name where the game data's page title adds to it: a client name
@@ -58,9 +64,9 @@ TEST(SpellList, ClientNamesMatchPageTitlesFirstThenOwnNames) {
   const GameSpellNames names{titles, own_names};
   const SpellList client = {{5002, "Searing Lance"}, {300, "Ward"}, {400, "Bolt"}, {500, "Gone"}};
   const ImportMap ids(client, names);
-  EXPECT_EQ(ids.game_id(5002), 40);
-  EXPECT_EQ(ids.game_id(300), 50);  // the page title "Ward" wins over spell 51's own name
-  EXPECT_EQ(ids.game_id(400), 61);  // own names sharing a key: the highest id, as for titles
+  EXPECT_EQ(id_of(ids, 5002), 40);
+  EXPECT_EQ(id_of(ids, 300), 50);  // the page title "Ward" wins over spell 51's own name
+  EXPECT_EQ(id_of(ids, 400), 61);  // own names sharing a key: the highest id, as for titles
   EXPECT_EQ(map_spells_to_game_ids(client, names),
             (ExportMap{{40, 5002}, {50, 300}, {51, 300}, {60, 400}, {61, 400}}));
 

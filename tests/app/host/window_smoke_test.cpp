@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "app/host/assets.hpp"
 #include "testing/child_process.hpp"
@@ -49,19 +50,25 @@ int ignore_x_error(Display*, XErrorEvent*) {
   return 0;
 }
 
-std::optional<Window> find_window(Display* display, std::string_view title) {
+// The root window's children, bottom first; none when the tree cannot be read.
+std::vector<Window> top_windows(Display* display) {
   Window root, parent, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
     return {};
-  std::optional<Window> found;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name && title == name) found = children[i];
-    if (name) XFree(name);
-  }
+  std::vector<Window> windows(children, children + count);
   if (children) XFree(children);
-  return found;
+  return windows;
+}
+
+std::optional<Window> find_window(Display* display, std::string_view title) {
+  for (const Window window : top_windows(display)) {
+    char* name = nullptr;
+    const bool named = XFetchName(display, window, &name) && name && title == name;
+    if (name) XFree(name);
+    if (named) return window;
+  }
+  return {};
 }
 
 // The square sizes in the window's _NET_WM_ICON: width, height and pixels, one image after another.
@@ -179,20 +186,14 @@ void press_ctrl(Display* display, Window window, KeySym key) {
 // Where the open menu shows: the left edge of the pop-up window GTK maps for it, which lies below
 // its title in the bar; nothing while no menu is open.
 std::optional<int> open_menu_left(Display* display) {
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-    return {};
-  std::optional<int> left;
-  for (unsigned i = 0; i < count && !left; ++i) {
+  for (const Window window : top_windows(display)) {
     XWindowAttributes a{};
-    if (XGetWindowAttributes(display, children[i], &a) && a.override_redirect &&
+    if (XGetWindowAttributes(display, window, &a) && a.override_redirect &&
         a.map_state == IsViewable && a.width > 1 && a.height > 1) {
-      left = a.x;
+      return a.x;
     }
   }
-  if (children) XFree(children);
-  return left;
+  return {};
 }
 
 // Waits until a menu is open (`open`) or none is, and answers where the open one shows.
