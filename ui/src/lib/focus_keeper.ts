@@ -78,9 +78,9 @@ function of_kind(box: Element, chosen: HTMLElement, lost: Element, list: readonl
  * Marks a part whose controls go away on their own (a message's close button): they take the
  * focus only for one of their own kind.
  */
-export const TRANSIENT = 'data-focus-transient';
+const TRANSIENT = 'data-focus-transient';
 /** Names (a selector) where the focus goes when nothing is left in the part (a tab's pane: its tab). */
-export const FALLBACK = 'data-focus-fallback';
+const FALLBACK = 'data-focus-fallback';
 
 function fallback_of(box: HTMLElement): HTMLElement | null {
   const selector = box.getAttribute(FALLBACK);
@@ -93,7 +93,7 @@ function fallback_of(box: HTMLElement): HTMLElement | null {
  * holds one (the rest of the row, the next row), else the previous one there, going out one
  * container at a time up to the page.
  */
-export function nearest_control(point: Point, lost: Element, root: HTMLElement): HTMLElement | null {
+function nearest_control(point: Point, lost: Element, root: HTMLElement): HTMLElement | null {
   const lasting = (el: HTMLElement) => el !== lost && (!el.closest(`[${TRANSIENT}]`) || same_kind(el, lost));
   for (let box: Node | null = point.parent; box; box = box.parentNode) {
     if (!(box instanceof HTMLElement)) continue;
