@@ -250,6 +250,37 @@ export const page_scenarios = [
     },
   })),
   {
+    name: 'focus: a control moved in its list and removed in the same step: the focus goes beside its last place, whatever the moves',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await settled(page, commands);
+      // A list of three in the open pane; `moves` run on it, then `removed` go, all before the
+      // page lays itself out again. Answers the text of the control that has the focus then.
+      const after = (moves, removed) =>
+        page.evaluate(
+          async ({ moves, removed }) => {
+            const pane = document.querySelector('.pane:not([hidden])');
+            const list = document.createElement('div');
+            list.innerHTML = '<button type="button">A</button><button type="button">B</button><button type="button">C</button>';
+            pane.prepend(list);
+            const named = (text) => [...list.children].find((b) => b.textContent === text);
+            named('A').focus();
+            for (const [text, before] of moves) list.insertBefore(named(text), before ? named(before) : null);
+            for (const text of removed) named(text).remove();
+            await new Promise(requestAnimationFrame);
+            const had = document.activeElement?.textContent ?? '';
+            list.remove();
+            return had;
+          },
+          { moves, removed },
+        );
+      assert.equal(await after([['A', null]], ['A']), 'C', 'A moved to the end and removed: the control before it then');
+      assert.equal(await after([['A', 'C'], ['B', 'C']], ['A', 'B']), 'C', 'A and B swapped twice, then both removed');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
     name: 'dialogs: the item window keeps Tab inside, Escape closes the topmost and focus returns to the slot',
     async run({ context, program }) {
       const { page, problems } = await start(context, program);

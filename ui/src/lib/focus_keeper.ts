@@ -15,25 +15,33 @@ interface Point {
 
 const removes = (r: MutationRecord, node: Node): boolean => [...r.removedNodes].some((n) => n === node || n.contains(node));
 
+// A node moved within its list and then removed, in one batch, is in a record of each: its place
+// is the one its last removal left, and each record is followed once, so no order of moves can
+// keep the search going round.
+
 // The record that took the node (or a subtree holding it) out of a parent that is still there.
 function removal_of(records: readonly MutationRecord[], node: Node): MutationRecord | null {
+  const seen = new Set<MutationRecord>();
   for (let at: Node | null = node; at; ) {
-    const record = records.find((r) => r.type === 'childList' && removes(r, at!));
-    if (!record) return null;
+    const record = records.findLast((r) => r.type === 'childList' && removes(r, at!));
+    if (!record || seen.has(record)) return null;
     if (record.target.isConnected) return record;
+    seen.add(record);
     at = record.target;
   }
   return null;
 }
 
 // A sibling recorded beside the removed node may have gone in the same batch: follow the records
-// of its own removal from the same parent until one that stays.
+// of its own last removal from the same parent until one that stays.
 function staying_sibling(records: readonly MutationRecord[], parent: Node, from: Node | null, side: 'nextSibling' | 'previousSibling'): Node | null | undefined {
+  const seen = new Set<MutationRecord>();
   for (let n = from; n; ) {
     if (n.parentNode === parent) return n;
     const gone: Node = n;
-    const record = records.find((r) => r.type === 'childList' && r.target === parent && [...r.removedNodes].includes(gone));
-    if (!record) return undefined;
+    const record = records.findLast((r) => r.type === 'childList' && r.target === parent && [...r.removedNodes].includes(gone));
+    if (!record || seen.has(record)) return undefined;
+    seen.add(record);
     n = record[side];
   }
   return null;
@@ -78,9 +86,9 @@ function of_kind(box: Element, chosen: HTMLElement, lost: Element, list: readonl
  * Marks a part whose controls go away on their own (a message's close button): they take the
  * focus only for one of their own kind.
  */
-export const TRANSIENT = 'data-focus-transient';
+const TRANSIENT = 'data-focus-transient';
 /** Names (a selector) where the focus goes when nothing is left in the part (a tab's pane: its tab). */
-export const FALLBACK = 'data-focus-fallback';
+const FALLBACK = 'data-focus-fallback';
 
 function fallback_of(box: HTMLElement): HTMLElement | null {
   const selector = box.getAttribute(FALLBACK);
@@ -93,7 +101,7 @@ function fallback_of(box: HTMLElement): HTMLElement | null {
  * holds one (the rest of the row, the next row), else the previous one there, going out one
  * container at a time up to the page.
  */
-export function nearest_control(point: Point, lost: Element, root: HTMLElement): HTMLElement | null {
+function nearest_control(point: Point, lost: Element, root: HTMLElement): HTMLElement | null {
   const lasting = (el: HTMLElement) => el !== lost && (!el.closest(`[${TRANSIENT}]`) || same_kind(el, lost));
   for (let box: Node | null = point.parent; box; box = box.parentNode) {
     if (!(box instanceof HTMLElement)) continue;

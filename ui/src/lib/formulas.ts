@@ -125,10 +125,10 @@ export function rule_range_text(rule: FormulaRule): string {
   }
 }
 
-// The back end's white space (Unicode's White_Space), which differs from JavaScript's \s.
-const BLANK = String.raw`\t\n\v\f\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000`;
-const BLANKS_AROUND = new RegExp(`^[${BLANK}]+|[${BLANK}]+$`, 'g');
-const BLANKS = new RegExp(`[${BLANK}]+`);
+// The back end's white space is Unicode's White_Space (as the name key's), which differs from
+// JavaScript's \s.
+const BLANKS_AROUND = /^\p{White_Space}+|\p{White_Space}+$/gu;
+const BLANKS = /\p{White_Space}+/u;
 const trim_blanks = (text: string): string => text.replace(BLANKS_AROUND, '');
 
 const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;

@@ -1,7 +1,7 @@
 // The window loads its page again when the page's process ends, with a mark in the address that
 // says so: the page starts afresh, and the build that was being edited is gone.
 
-export const PAGE_STOPPED_MARK = 'page_stopped';
+const PAGE_STOPPED_MARK = 'page_stopped';
 
 export const PAGE_STOPPED_MESSAGE = 'the page stopped and was loaded again; the build being edited is gone';
 
