@@ -44,6 +44,12 @@ uint32_t name_digest(std::string_view name) {
   return static_cast<uint32_t>(fnv1a_64(name));
 }
 
+// ".<name>.<digest of the name><suffix>", the name cut to fit a folder entry.
+std::string hidden_name_for(std::string_view target_name, std::string_view suffix) {
+  return vaz::format(".{}.{:08x}{}", utf8_prefix(target_name, kNameRoom), name_digest(target_name),
+                     suffix);
+}
+
 // How a process or file system refuses to give a file away: only a privileged process may.
 bool may_not_give(int code) {
   return code == EPERM || code == EINVAL || code == EOPNOTSUPP || code == ENOSYS;
@@ -82,13 +88,11 @@ void about_to_place(std::string_view target_name) {
 }  // namespace
 
 std::string temporary_name_for(std::string_view target_name) {
-  return vaz::format(".{}.{:08x}{}", utf8_prefix(target_name, kNameRoom), name_digest(target_name),
-                     kTemporarySuffix);
+  return hidden_name_for(target_name, kTemporarySuffix);
 }
 
 std::string taken_out_name_for(std::string_view target_name) {
-  return vaz::format(".{}.{:08x}{}", utf8_prefix(target_name, kNameRoom), name_digest(target_name),
-                     kTakenOutSuffix);
+  return hidden_name_for(target_name, kTakenOutSuffix);
 }
 
 TemporaryFile::TemporaryFile(int folder, const std::filesystem::path& folder_path,

@@ -94,6 +94,24 @@ struct Refused {
   }
 };
 
+// What a rule takes, in words, by the shape of its text.
+struct RangeText {
+  std::string operator()(TextFormula) const { return "any text"; }
+  std::string operator()(U32Formula f) const { return whole(f.range); }
+  std::string operator()(U64Formula f) const { return whole(f.range); }
+  std::string operator()(FloatFormula f) const { return number(f.range); }
+  std::string operator()(TruncatedFormula f) const { return number(f.range); }
+  std::string operator()(const ClassTableFormula& f) const {
+    return "CODE=number pairs with numbers " + bounds_text(f.range);
+  }
+  std::string operator()(const NumberListFormula& f) const {
+    return "comma-separated numbers " + bounds_text(f.range);
+  }
+
+  static std::string whole(FormulaRange range) { return "a whole number " + bounds_text(range); }
+  static std::string number(FormulaRange range) { return "a number " + bounds_text(range); }
+};
+
 }  // namespace
 
 std::optional<FormulaRule> formula_rule(std::string_view key) {
@@ -110,19 +128,7 @@ bool written_as_number(std::string_view text) {
 }
 
 std::string rule_range_text(const FormulaRule& rule) {
-  switch (rule.shape) {
-    case RuleShape::Text:
-      return "any text";
-    case RuleShape::WholeNumber:
-      return "a whole number " + bounds_text(rule.range);
-    case RuleShape::Number:
-      return "a number " + bounds_text(rule.range);
-    case RuleShape::ClassNumbers:
-      return "CODE=number pairs with numbers " + bounds_text(rule.range);
-    case RuleShape::NumberList:
-      return "comma-separated numbers " + bounds_text(rule.range);
-  }
-  return {};
+  return std::visit(RangeText{}, rule.formula);
 }
 
 Result<void> check_formula_edit(std::string_view key, std::string_view value) {

@@ -14,45 +14,18 @@
 
 namespace vaz {
 
-enum class RuleShape {
-  Text,          // any text
-  WholeNumber,   // one whole number
-  Number,        // one number
-  ClassNumbers,  // "CODE=number" tokens
-  NumberList,    // comma-separated numbers
-};
-
 // The rule's key with its syntax, fallback and range, as the engine reads it.
 using RuleFormula = std::variant<U32Formula, U64Formula, FloatFormula, TruncatedFormula,
                                  TextFormula, ClassTableFormula, NumberListFormula>;
 
 struct FormulaRule {
   std::string_view key;
-  RuleShape shape;
-  FormulaRange range;
   RuleFormula formula;
 };
 
-constexpr FormulaRule rule_of(U32Formula f) {
-  return {f.key, RuleShape::WholeNumber, f.range, f};
-}
-constexpr FormulaRule rule_of(U64Formula f) {
-  return {f.key, RuleShape::WholeNumber, f.range, f};
-}
-constexpr FormulaRule rule_of(FloatFormula f) {
-  return {f.key, RuleShape::Number, f.range, f};
-}
-constexpr FormulaRule rule_of(TruncatedFormula f) {
-  return {f.key, RuleShape::Number, f.range, f};
-}
-constexpr FormulaRule rule_of(TextFormula f) {
-  return {f.key, RuleShape::Text, {-std::numeric_limits<double>::infinity()}, f};
-}
-constexpr FormulaRule rule_of(const ClassTableFormula& f) {
-  return {f.key, RuleShape::ClassNumbers, f.range, f};
-}
-constexpr FormulaRule rule_of(const NumberListFormula& f) {
-  return {f.key, RuleShape::NumberList, f.range, f};
+template <class Formula>
+constexpr FormulaRule rule_of(const Formula& f) {
+  return {f.key, f};
 }
 
 inline constexpr std::array<FormulaRule, 24> kFormulaRules{{
