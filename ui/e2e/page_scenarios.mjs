@@ -481,7 +481,13 @@ export const page_scenarios = [
       assert.ok(strong, 'the sample world has an item with hit points');
       const path = join(temp_dir('vaz-import-'), 'odd.vazbuild.json');
       // The base hit points grow with the level and need a race.
-      const file = { name: 'Odd', level: 999, classes: ['WAR', 'CLR', 'PAL', 'RNG'], race: races[0], equipment: { NOSLOT: strong.pageid } };
+      // Tiers and ranks past their caps come in at the caps, each change named.
+      const [aa] = await ask('list_aas', {});
+      assert.ok(aa && aa.max_rank < 500, 'the sample world has an AA of fewer than 500 ranks');
+      const file = {
+        name: 'Odd', level: 999, classes: ['WAR', 'CLR', 'PAL', 'RNG'], race: races[0], equipment: { NOSLOT: strong.pageid },
+        equipment_tiers: { HEAD: 99 }, aa_ranks: { [aa.id]: 500 },
+      };
       writeFileSync(path, JSON.stringify(file));
 
       await page.getByRole('menuitem', { name: 'File', exact: true }).click();
@@ -500,10 +506,14 @@ export const page_scenarios = [
       await wait_for(async () => (await page.locator('.level-value').textContent()) === '60', { what: 'the slider top' });
       assert.equal(await page.locator('.header input[type="range"]').inputValue(), '60');
       assert.equal(await page.locator('.class-count').textContent(), '3/3 classes');
-      assert.match(await page.locator('.header .flash').textContent(), /left out unknown slots NOSLOT/);
+      const said = await page.locator('.header .flash').textContent();
+      assert.match(said, /left out unknown slots NOSLOT/);
+      assert.ok(said.includes('HEAD tier 99 set to 10'), said);
+      assert.ok(said.includes(`${aa.name} rank 500 set to ${aa.max_rank}`), said);
       await wait_for(() => commands.of('resolve_build').at(-1)?.args.build.name === 'Odd', { what: 'the imported build resolved' });
       const sent = commands.of('resolve_build').at(-1).args.build;
       assert.deepEqual([sent.level, sent.classes, sent.equipment], [60, ['WAR', 'CLR', 'PAL'], {}]);
+      assert.deepEqual([sent.equipment_tiers, sent.aa_ranks], [{ HEAD: 10 }, aa.max_rank > 0 ? { [aa.id]: aa.max_rank } : {}]);
       await wait_for(async () => !(await page.locator('.calculating').count()), { what: 'the resolve' });
       await page.getByRole('tab', { name: 'Stats', exact: true }).click();
       const hp = await pane(page, 'Stats').locator('tr[data-stat="HP"] td.strong').textContent();
