@@ -1,9 +1,10 @@
 // The focus never falls to the page's body: when the control that holds it goes away (its row
 // removed, its × gone with the item, the control disabled or hidden), the focus goes to the
-// nearest control that stays. One keeper watches the whole page, so every tab and widget is
-// covered without code of its own; a component that knows a better place (a closed layer's
-// opener, a closed message's previous control) moves the focus there first, and the keeper then
-// has nothing to do.
+// nearest control that stays. A control only out of use for now is never disabled (unavailable.ts),
+// so it keeps the focus. One keeper watches the whole page, so every tab and widget is covered
+// without code of its own; a component that knows a better place (a closed layer's opener, a
+// closed message's previous control) moves the focus there first, and the keeper then has nothing
+// to do. A dialog opened while no control had the focus leaves it on none, where the user had it.
 
 import { can_take_focus, FOCUS_LET_GO, focusable_in } from './layers';
 
@@ -13,7 +14,7 @@ export interface Point {
   next: Node | null;
 }
 
-/** Where a removal took place: the record, and its place among the batch's records. */
+/** One removal of a node: its record, and that record's place in the batch. */
 interface Removal {
   record: MutationRecord;
   order: number;
