@@ -38,7 +38,16 @@ export class LootFilter {
   entries = $state<LfEntry[]>([]);
   dirty = $state(false);
   busy = $state(false);
-  error = $state<string | null>(null);
+  #error = $state<string | null>(null);
+  /** Counts the errors reported, so the same failure again (a search that fails again) shows again. */
+  errorReport = $state(0);
+  get error(): string | null {
+    return this.#error;
+  }
+  set error(text: string | null) {
+    this.#error = text;
+    if (text !== null) this.errorReport++;
+  }
   flashText = $state<string | null>(null);
   /** Counts the flashes shown, so the same text shown again shows even after it was closed. */
   flashReport = $state(0);
