@@ -268,4 +268,43 @@ export const message_scenarios = [
       }
     },
   },
+  {
+    name: 'messages: a message closed with ✕ shows again when the same thing happens again (Save twice, Export to Desktop twice)',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program, { before: holdable_timers });
+      await settled(page, commands);
+      // The messages stay while the timers are held, so the second showing comes while the first
+      // would still be there.
+      await hold_timers(page, true);
+      const sources = [
+        { what: 'Save', lane: page.locator('.foot-message.page'), text: /^saved #\d+$/, act: () => page.locator('.build-save').click() },
+        {
+          what: 'Export to Desktop',
+          lane: pane(page, 'Spell Manager').locator('.foot-message'),
+          text: /^exported -> /,
+          async act() {
+            await show_tab(page, 'Spell Manager');
+            await pane(page, 'Spell Manager').getByRole('button', { name: 'Export to Desktop' }).click();
+          },
+        },
+      ];
+      for (const { what, lane, text, act } of sources) {
+        const message = lane.locator('.foot-text', { hasText: text });
+        await act();
+        await message.waitFor();
+        const said = await message.textContent();
+        await lane.getByRole('button', { name: 'close this message' }).click();
+        await message.waitFor({ state: 'detached' });
+        await act();
+        await message
+          .waitFor({ timeout: 3000 })
+          .catch(() => assert.fail(`${what} again after its message was closed: "${said}" does not show again`));
+        assert.equal(await message.textContent(), said, `${what}: the same text`);
+        await lane.getByRole('button', { name: 'close this message' }).click();
+      }
+      await hold_timers(page, false);
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
 ];

@@ -1,29 +1,64 @@
 // The focus never falls to the page's body: when the control that holds it goes away (its row
 // removed, its × gone with the item, the control disabled or hidden), the focus goes to the
-// nearest control that stays. One keeper watches the whole page, so every tab and widget is
-// covered without code of its own; a component that knows a better place (a closed layer's
-// opener, a closed message's previous control) moves the focus there first, and the keeper then
-// has nothing to do.
+// nearest control that stays. A control only out of use for now is never disabled (unavailable.ts),
+// so it keeps the focus. One keeper watches the whole page, so every tab and widget is covered
+// without code of its own; a component that knows a better place (a closed layer's opener, a
+// closed message's previous control) moves the focus there first, and the keeper then has nothing
+// to do. A dialog opened while no control had the focus leaves it on none, where the user had it.
 
-import { can_take_focus, focusable_in } from './layers';
+import { can_take_focus, FOCUS_LET_GO, focusable_in } from './layers';
 
 /** Where a removal took place: the parent that stays and the node that now follows the gap. */
-interface Point {
+export interface Point {
   parent: Node;
   next: Node | null;
 }
 
-const removes = (r: MutationRecord, node: Node): boolean => [...r.removedNodes].some((n) => n === node || n.contains(node));
+/** One removal of a node: its record, and that record's place in the batch. */
+interface Removal {
+  record: MutationRecord;
+  order: number;
+}
+
+/**
+ * Each node taken out of a parent in one batch of records, with its removals in order. Built once
+ * per batch, so finding where a node went costs the depth of the page, not the batch's length: a
+ * list of thousands of rows removed at once is one pass.
+ */
+type Removals = Map<Node, Removal[]>;
+
+function removals_in(records: readonly MutationRecord[]): Removals {
+  const removals: Removals = new Map();
+  records.forEach((record, order) => {
+    if (record.type !== 'childList') return;
+    for (const node of record.removedNodes) {
+      const list = removals.get(node);
+      if (list) list.push({ record, order });
+      else removals.set(node, [{ record, order }]);
+    }
+  });
+  return removals;
+}
+
+// The last record that took out the node or a node that holds it now.
+function last_removal_holding(removals: Removals, node: Node): MutationRecord | null {
+  let last: Removal | undefined;
+  for (let at: Node | null = node; at; at = at.parentNode) {
+    const removal = removals.get(at)?.at(-1);
+    if (removal && (!last || removal.order > last.order)) last = removal;
+  }
+  return last?.record ?? null;
+}
 
 // A node moved within its list and then removed, in one batch, is in a record of each: its place
 // is the one its last removal left, and each record is followed once, so no order of moves can
 // keep the search going round.
 
 // The record that took the node (or a subtree holding it) out of a parent that is still there.
-function removal_of(records: readonly MutationRecord[], node: Node): MutationRecord | null {
+function removal_of(removals: Removals, node: Node): MutationRecord | null {
   const seen = new Set<MutationRecord>();
   for (let at: Node | null = node; at; ) {
-    const record = records.findLast((r) => r.type === 'childList' && removes(r, at!));
+    const record = last_removal_holding(removals, at);
     if (!record || seen.has(record)) return null;
     if (record.target.isConnected) return record;
     seen.add(record);
@@ -34,12 +69,11 @@ function removal_of(records: readonly MutationRecord[], node: Node): MutationRec
 
 // A sibling recorded beside the removed node may have gone in the same batch: follow the records
 // of its own last removal from the same parent until one that stays.
-function staying_sibling(records: readonly MutationRecord[], parent: Node, from: Node | null, side: 'nextSibling' | 'previousSibling'): Node | null | undefined {
+function staying_sibling(removals: Removals, parent: Node, from: Node | null, side: 'nextSibling' | 'previousSibling'): Node | null | undefined {
   const seen = new Set<MutationRecord>();
   for (let n = from; n; ) {
     if (n.parentNode === parent) return n;
-    const gone: Node = n;
-    const record = records.findLast((r) => r.type === 'childList' && r.target === parent && [...r.removedNodes].includes(gone));
+    const record = removals.get(n)?.findLast((r) => r.record.target === parent)?.record;
     if (!record || seen.has(record)) return undefined;
     seen.add(record);
     n = record[side];
@@ -47,13 +81,15 @@ function staying_sibling(records: readonly MutationRecord[], parent: Node, from:
   return null;
 }
 
-function removal_point(records: readonly MutationRecord[], lost: Node): Point | null {
-  const record = removal_of(records, lost);
+/** Where `lost` was taken out in the batch `records`: the parent that stays and what follows the gap. */
+export function removal_point(records: readonly MutationRecord[], lost: Node): Point | null {
+  const removals = removals_in(records);
+  const record = removal_of(removals, lost);
   if (!record) return null;
   const parent = record.target;
-  const next = staying_sibling(records, parent, record.nextSibling, 'nextSibling');
+  const next = staying_sibling(removals, parent, record.nextSibling, 'nextSibling');
   if (next !== undefined) return { parent, next };
-  const previous = staying_sibling(records, parent, record.previousSibling, 'previousSibling');
+  const previous = staying_sibling(removals, parent, record.previousSibling, 'previousSibling');
   return { parent, next: previous ? previous.nextSibling : parent.firstChild };
 }
 
@@ -142,11 +178,13 @@ export function keep_focus(doc: Document): () => void {
       if (active === lost && !(records ?? []).some((r) => r.type === 'attributes' && r.target.contains(lost))) return;
       if (can_take_focus(lost)) {
         // Moved in the page (a list sorted again): it takes the focus back.
-        if (active !== lost && records?.some((r) => r.type === 'childList' && removes(r, lost))) (lost as HTMLElement).focus();
+        if (active !== lost && records && last_removal_holding(removals_in(records), lost)) (lost as HTMLElement).focus();
         return;
       }
       return go(nearest_control({ parent: lost.parentNode ?? doc.body, next: lost }, lost, doc.body));
     }
+    // A closed dialog that opened while nothing had the focus leaves it on nothing.
+    if (lost.closest(`[${FOCUS_LET_GO}]`)) return;
     const point = records && removal_point(records, lost);
     if (point) go(nearest_control(point, lost, doc.body));
   }

@@ -19,7 +19,15 @@ export interface Layer {
   readonly box: HTMLElement;
   readonly options: LayerOptions;
   readonly opener: Element | null;
+  /** The open layer that held the opener (a menu whose item opened a dialog). */
+  readonly within: Layer | undefined;
 }
+
+/**
+ * Marks a closed layer that had nothing to give the focus back to (it opened while no control had
+ * the focus): the focus keeper leaves the focus where the user had it, on nothing.
+ */
+export const FOCUS_LET_GO = 'data-focus-let-go';
 
 /** The open layers in opening order; the last is the topmost. */
 export class LayerStack<L = Layer> {
@@ -90,6 +98,15 @@ function wrapped_target(box: HTMLElement, active: Element | null, backwards: boo
   return null;
 }
 
+// The first opener along the layers that held one another that is still there to take the focus.
+function return_target(layer: Layer): HTMLElement | null {
+  for (let at: Layer | undefined = layer; at; at = at.within) {
+    const opener = at.opener;
+    if (opener instanceof HTMLElement && opener.isConnected && can_take_focus(opener)) return opener;
+  }
+  return null;
+}
+
 class PageLayers {
   readonly #stack = new LayerStack();
   #listening = false;
@@ -100,7 +117,9 @@ class PageLayers {
   constructor(private readonly doc: Document) {}
 
   open(box: HTMLElement, options: LayerOptions): () => void {
-    const layer: Layer = { box, options, opener: options.opener ?? this.#opener() };
+    const opener = options.opener ?? this.#opener();
+    const within = opener ? this.#stack.top_where((l) => l.box.contains(opener)) : undefined;
+    const layer: Layer = { box, options, opener, within };
     const under_dialog = !options.modal && this.#stack.top_where((l) => l.options.modal) !== undefined;
     if (under_dialog) {
       // A panel never covers a dialog, nor takes the focus from it.
@@ -136,12 +155,17 @@ class PageLayers {
   }
 
   // The opener gets the focus back unless another control took it meanwhile (a layer opened in
-  // the same step, say), so closing never steals the focus from something the user now uses.
+  // the same step, say), so closing never steals the focus from something the user now uses. An
+  // opener that went with its own layer (the item of a menu that closed) hands it on to where
+  // that layer gives it back: the menu's title.
   #give_back(layer: Layer): void {
     const active = this.doc.activeElement;
     const lost = !active || active === this.doc.body || layer.box.contains(active) || !active.isConnected;
-    const opener = layer.opener;
-    if (lost && opener instanceof HTMLElement && opener.isConnected) opener.focus({ preventScroll: true });
+    if (!lost) return;
+    const nothing = !layer.opener || layer.opener === this.doc.body;
+    const back = nothing ? null : return_target(layer);
+    if (back) back.focus({ preventScroll: true });
+    else if (nothing) layer.box.setAttribute(FOCUS_LET_GO, '');
   }
 
   #listen(on: boolean): void {

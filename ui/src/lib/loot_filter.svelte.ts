@@ -38,8 +38,19 @@ export class LootFilter {
   entries = $state<LfEntry[]>([]);
   dirty = $state(false);
   busy = $state(false);
-  error = $state<string | null>(null);
+  #error = $state<string | null>(null);
+  /** Counts the errors reported, so the same failure again (a search that fails again) shows again. */
+  errorReport = $state(0);
+  get error(): string | null {
+    return this.#error;
+  }
+  set error(text: string | null) {
+    this.#error = text;
+    if (text !== null) this.errorReport++;
+  }
   flashText = $state<string | null>(null);
+  /** Counts the flashes shown, so the same text shown again shows even after it was closed. */
+  flashReport = $state(0);
   catalogCount = $state(0);
   source = $state<SearchSource>('catalog');
   query = $state('');
@@ -51,7 +62,10 @@ export class LootFilter {
   /** An import remembers the folder of the dump it read as the game folder. */
   constructor(private readonly folder: () => GameFolder = () => new GameFolder()) {}
 
-  readonly #flash = new FlashTimer((t) => (this.flashText = t), LOOT_FLASH_MS);
+  readonly #flash = new FlashTimer((t, showing) => {
+    this.flashText = t;
+    this.flashReport = showing;
+  }, LOOT_FLASH_MS);
   readonly #searches = new Latest();
   readonly #typing = new Debouncer(SEARCH_DELAY_MS);
 

@@ -38,6 +38,8 @@ export class Shell implements MenuActions {
   readonly s = new AppStore();
   activeTab = $state<TabLabel>('Overview');
   flashText = $state<string | null>(null);
+  /** Counts the flashes shown, so the same text shown again shows even after it was closed. */
+  flashReport = $state(0);
   /**
    * The build is still the default the shell put in place, untouched, and may be replaced when
    * `get_static` answers. Any change to it ends this, whoever made it (see `watch`).
@@ -51,7 +53,10 @@ export class Shell implements MenuActions {
   /** The menu bar the page draws, where the host has no native one; null in the window. */
   pageMenu = $state.raw<PageSubmenu[] | null>(null);
 
-  readonly #flash = new FlashTimer((t) => (this.flashText = t));
+  readonly #flash = new FlashTimer((t, showing) => {
+    this.flashText = t;
+    this.flashReport = showing;
+  });
   readonly #resolver: AutoResolver;
   readonly #items: ClassItems;
   /** The empty-database message describes a lasting condition, so a good resolve keeps it. */
