@@ -44,7 +44,8 @@ export const fields_scenarios = [
   {
     name: 'macros: a page or button the game has not is never stored, and the field says what it takes',
     async run({ context }) {
-      const file = '[Socials]\r\nPage1Button1Name=Sit\r\nPage1Button1Color=2\r\nPage1Button1Line1=/sit\r\n';
+      const file =
+        '[Socials]\r\nPage1Button1Name=Sit\r\nPage1Button1Color=2\r\nPage1Button1Line1=/sit\r\nPage11Button2Name=Far\r\n';
       await on_game_host(
         context,
         (game) => writeFileSync(join(game, 'Bob_Qeynos_LO1.ini'), file),
@@ -54,14 +55,14 @@ export const fields_scenarios = [
           const select = tab.locator('select.open-character');
           await wait_for(async () => (await select.locator('option').count()) === 2, { what: 'the listed character file' });
           await select.selectOption({ label: 'Bob · Qeynos' });
-          await tab.locator('.macros-flash', { hasText: 'Loaded 1 macro from Bob.' }).waitFor();
-          await tab.locator('.macro-summary').click();
+          await tab.locator('.macros-flash', { hasText: 'Loaded 2 macros from Bob.' }).waitFor();
+          await tab.locator('.macro-summary', { hasText: 'Sit' }).click();
           const field = {
             page: tab.getByRole('spinbutton', { name: 'Page', exact: true }),
             button: tab.getByRole('spinbutton', { name: 'Button', exact: true }),
           };
           const note = tab.locator('.place-note');
-          const place = tab.locator('.macro-summary .place');
+          const place = tab.locator('.macro-row.open .place');
 
           const refused = [
             ['page', '', 'Page takes a whole number from 1 to 10'],
@@ -89,17 +90,23 @@ export const fields_scenarios = [
           await field.page.fill('11');
           await field.page.blur();
           assert.equal(await field.page.inputValue(), '10');
+          // A place the file held that the game has not is named too; it is the player's, and
+          // goes back as it was unless changed.
+          await tab.locator('.macro-summary', { hasText: 'Far' }).click();
+          assert.equal(await place.textContent(), 'P11·B2');
+          assert.equal((await note.textContent()).trim(), 'Page takes a whole number from 1 to 10');
 
           const write = tab.locator('.write-macros');
           await write.click();
           await write.click();
-          await tab.locator('.macros-flash', { hasText: 'Wrote 1 macro' }).waitFor();
+          await tab.locator('.macros-flash', { hasText: 'Wrote 2 macros' }).waitFor();
           assert.equal(await tab.locator('.macros-error').count(), 0);
           const sent = last(commands.of('write_socials')).args.socials;
-          assert.deepEqual(sent.map((m) => [m.page, m.button]), [[10, 12]]);
+          assert.deepEqual(sent.map((m) => [m.page, m.button]), [[10, 12], [11, 2]]);
           assert.equal(
             readFileSync(join(game, 'Bob_Qeynos_LO1.ini'), 'utf8'),
-            '[Socials]\r\nPage10Button12Name=Sit\r\nPage10Button12Color=2\r\nPage10Button12Line1=/sit',
+            '[Socials]\r\nPage10Button12Name=Sit\r\nPage10Button12Color=2\r\nPage10Button12Line1=/sit\r\n' +
+              'Page11Button2Name=Far\r\nPage11Button2Color=0',
           );
         },
       );
