@@ -17,6 +17,7 @@ import { newcomer_scenarios } from './newcomer_scenarios.mjs';
 import { header_scenarios } from './header_scenarios.mjs';
 import { message_scenarios } from './message_scenarios.mjs';
 import { focus_scenarios } from './focus_scenarios.mjs';
+import { fields_scenarios } from './fields_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -32,6 +33,7 @@ const scenarios = [
   ...header_scenarios,
   ...message_scenarios,
   ...focus_scenarios,
+  ...fields_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;

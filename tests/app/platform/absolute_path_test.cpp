@@ -43,5 +43,46 @@ TEST(AbsolutePath, ARelativePathWithoutAWorkingFolderIsRefused) {
   EXPECT_EQ(absolute_path("/g/Bob_LO1.ini"), "/g/Bob_LO1.ini");
 }
 
+// The page compares a typed folder with the one remembered by the same spelling rule (its own copy
+// has these cases too): only where ".." follows a link does the file system have a say.
+TEST(PlainFolderPath, DropsDotsDoubledAndTrailingSlashes) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "g" / "game2" / "x");
+  std::filesystem::create_directories(dir / "g" / ".game2" / "...");
+  std::filesystem::create_directories(dir / "g" / "x");
+  const std::string g = (dir / "g").string();
+  const struct {
+    std::string typed;
+    std::string plain;
+  } cases[] = {
+      {g + "/game2/", g + "/game2"},
+      {g + "//game2", g + "/game2"},
+      {"/" + g + "//game2//", g + "/game2"},
+      {g + "/./game2", g + "/game2"},
+      {g + "/x/../game2", g + "/game2"},
+      {g + "/game2/.", g + "/game2"},
+      {g + "/game2/x/..", g + "/game2"},
+      {g + "/game2/x/../", g + "/game2"},
+      {g + "/.game2/...", g + "/.game2/..."},
+      {"/..", "/"},
+      {"/", "/"},
+      {"//", "//"},
+      {"/./", "/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plain_folder_path(c.typed), c.plain) << c.typed;
+}
+
+TEST(PlainFolderPath, ADotDotAfterALinkTakesTheRealFolder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "real" / "inner");
+  std::filesystem::create_directories(dir / "real" / "game");
+  std::filesystem::create_directory_symlink(dir / "real" / "inner", dir / "link");
+  // dir/link/.. is dir/real, not dir: the plain spelling would name another folder.
+  const auto typed = (dir / "link" / ".." / "game").string();
+  EXPECT_EQ(plain_folder_path(typed), std::filesystem::canonical(dir / "real" / "game").string());
+  // A link the user names stays as typed.
+  EXPECT_EQ(plain_folder_path((dir / "link" / "").string()), (dir / "link").string());
+}
+
 }  // namespace
 }  // namespace vaz

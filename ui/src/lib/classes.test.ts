@@ -1,5 +1,5 @@
 import { expect, it } from 'vitest';
-import { canonical_classes, class_button_disabled, loaded_flash, toggle_class } from './classes';
+import { canonical_classes, class_button_disabled, loaded_flash, toggle_class, unlocked_classes } from './classes';
 
 it.each([
   [[], 'WAR', ['WAR']],
@@ -34,3 +34,15 @@ it('names the codes left out when a saved build is opened', () => {
   expect(loaded_flash([])).toBe('loaded');
   expect(loaded_flash(['xyz', ''])).toBe('loaded — left out unknown classes "xyz", ""');
 });
+
+it.each<[string[], string[], string[]]>([
+  // ENC/WIZ/MAG below the third class's level: the answer names MAG as locked.
+  [['ENC', 'WIZ', 'MAG'], ['MAG'], ['ENC', 'WIZ']],
+  [['ENC', 'WIZ', 'MAG'], ['WIZ', 'MAG'], ['ENC']],
+  [['ENC', 'WIZ', 'MAG'], [], ['ENC', 'WIZ', 'MAG']],
+  // The engine names its classes in capitals, whatever case the build wrote them in.
+  [['enc', 'Mag'], ['MAG'], ['ENC']],
+  [['WAR'], ['WAR'], []],
+])('unlocked_classes(%j) without the locked %j = %j', (classes, locked, want) =>
+  expect(unlocked_classes(classes, locked)).toEqual(want),
+);

@@ -1,4 +1,4 @@
-// Class picking in the header: up to three, in the order picked.
+// Class picking in the header (up to three, in the order picked), and which of them count.
 
 import { CLASSES, MAX_CLASSES } from './domain';
 
@@ -19,6 +19,16 @@ const GAME_CLASSES: ReadonlySet<string> = new Set(CLASSES);
 export function class_code(text: string): string | null {
   const code = ascii_upper(text.trim());
   return GAME_CLASSES.has(code) ? code : null;
+}
+
+/**
+ * The build's classes that count at its level, for what the build can cast. The engine counts a
+ * class only from the level that unlocks its place in the build (the second and third class have
+ * unlock levels among the game's rules) and names the classes it left out in its answer; the page
+ * counts the others. Before the first answer every class counts.
+ */
+export function unlocked_classes(classes: readonly string[], locked: readonly string[]): string[] {
+  return classes.map(ascii_upper).filter((code) => !locked.includes(code));
 }
 
 export interface ClassCodes {

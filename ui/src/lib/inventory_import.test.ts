@@ -59,6 +59,11 @@ it.each([
   ['the folder asked for is listed', '/games/vaz', '/games/vaz', null],
   ['the old folder stays', '/games/nowhere', '/games/vaz', '"/games/nowhere" is not an existing folder, so the VAZ folder was not changed'],
   ['no folder at all', '/games/nowhere', null, '"/games/nowhere" is not an existing folder, so the VAZ folder was not changed'],
+  // The folder taken is listed as it was kept, whatever spelling it was typed in.
+  ['typed with a trailing slash', '/games/vaz/', '/games/vaz', null],
+  ['typed with a "." and a ".."', '/games/./x/../vaz', '/games/vaz', null],
+  ['typed with doubled slashes', '//games//vaz', '/games/vaz', null],
+  ['a spelling of another folder', '/games/vaz/../other', '/games/vaz', '"/games/vaz/../other" is not an existing folder, so the VAZ folder was not changed'],
 ] as const)('setting the VAZ folder: %s', (_name, asked, listed, want) => {
   expect(folder_refused_text(asked, listed)).toBe(want);
 });

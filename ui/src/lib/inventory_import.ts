@@ -2,6 +2,7 @@
 // the panel's texts.
 
 import { PET_PREFIX } from './domain';
+import { same_path } from './paths';
 import type { BuildInput, InventoryFile, InventoryImport } from './types';
 
 function keep_pet<T>(map: Record<string, T>): Record<string, T> {
@@ -32,7 +33,10 @@ export const miss_slot = (slot: string): string => slot || '—';
 
 /**
  * `set_vaz_dir` keeps the folder it had when the one asked for is no existing folder, and says
- * nothing: the listing it answers names another folder. The panel's line then says so.
+ * nothing: the listing it answers names another folder. The panel's line then says so. A folder it
+ * took is listed in the plain form it was kept in, which the typed spelling is compared in.
  */
 export const folder_refused_text = (asked: string, listed: string | null): string | null =>
-  listed === asked ? null : `"${asked}" is not an existing folder, so the VAZ folder was not changed`;
+  listed !== null && same_path(asked, listed)
+    ? null
+    : `"${asked}" is not an existing folder, so the VAZ folder was not changed`;

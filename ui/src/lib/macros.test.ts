@@ -8,7 +8,9 @@ import {
   lines_preview,
   loaded_text,
   macro_library,
+  place_range_text,
   place_taken,
+  read_place,
   set_line,
   slash_command_word,
   swatch,
@@ -77,6 +79,31 @@ describe('placing and editing buttons', () => {
     expect(place_taken(list, 2)).toBe(true);
     expect(place_taken(list, 0)).toBe(false);
     expect(display_order(list)).toEqual([3, 1, 2, 0]);
+  });
+});
+
+describe('the place fields', () => {
+  it.each([
+    ['page', '1', 1],
+    ['page', '10', 10],
+    ['page', '07', 7],
+    ['page', ' 3 ', 3],
+    ['page', '', null],
+    ['page', '0', null],
+    ['page', '11', null],
+    ['page', '25', null],
+    ['page', '2.5', null],
+    ['page', '-1', null],
+    ['page', '1e1', null],
+    ['page', '+2', null],
+    ['button', '12', 12],
+    ['button', '13', null],
+    ['button', '99999999999999999999', null],
+  ] as const)('%s %j reads as %j', (field, text, want) => expect(read_place(field, text)).toBe(want));
+
+  it('says what each field takes', () => {
+    expect(place_range_text('page')).toBe('Page takes a whole number from 1 to 10');
+    expect(place_range_text('button')).toBe('Button takes a whole number from 1 to 12');
   });
 });
 

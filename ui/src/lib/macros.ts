@@ -189,6 +189,26 @@ export const new_button = (socials: readonly Social[]): Social => ({
   lines: [''],
 });
 
+/** A button's place: its page (1 to 10) or its position on the page (1 to 12). */
+export type PlaceField = 'page' | 'button';
+
+const PLACE_MAX: Record<PlaceField, number> = { page: MACRO_PAGES, button: MACRO_BUTTONS };
+
+/**
+ * The page or button a field's text names, or null when the text is no whole number the game has
+ * there: only those reach the client's file, whose keys the game reads as Page1..10, Button1..12.
+ */
+export function read_place(field: PlaceField, text: string): number | null {
+  const digits = text.trim();
+  if (!/^\d+$/.test(digits)) return null;
+  const n = Number(digits);
+  return n >= 1 && n <= PLACE_MAX[field] ? n : null;
+}
+
+/** What a place field takes, said beside it while its text is refused. */
+export const place_range_text = (field: PlaceField): string =>
+  `${field === 'page' ? 'Page' : 'Button'} takes a whole number from 1 to ${PLACE_MAX[field]}`;
+
 export function place_taken(socials: readonly Social[], index: number): boolean {
   const own = socials[index];
   return own !== undefined && socials.some((m, i) => i !== index && m.page === own.page && m.button === own.button);
