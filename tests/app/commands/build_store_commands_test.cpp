@@ -274,7 +274,8 @@ TEST_F(StoreCommands, AStoreMadeWritableAgainAfterAReadOnlySessionListsLoadsAndS
 // folder, a read-only mount), whatever SQLite's last session left beside it: SQLite cannot make
 // its log and index there. It lists and loads as its owner sees it, or says why it cannot.
 TEST_F(StoreCommands, AStoreInAFolderTheUserMayNotWriteListsAndLoads) {
-  const auto shelf = dir_ / "shelf";
+  // A name that means something in a URI, which the store may be read through.
+  const auto shelf = dir_ / "a shelf?mode=rwc#%41";
   const auto store = shelf / "builds.db";
   const std::string log = store.string() + "-wal";
   const std::string index = store.string() + "-shm";

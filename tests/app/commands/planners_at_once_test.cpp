@@ -157,8 +157,9 @@ std::string fault_of(const Call& call, const Answer& answer,
 }
 
 // Rounds of four planners: a first save by three of them on a new store while the fourth writes
-// a loot filter (which reads the game folder from the store and teaches it the filter's items),
-// and on a store in use a save, a listing, a load and a loot filter at once.
+// a loot filter (which opens the store for the game folder), and on a store in use a save, a
+// listing, a load and a loot filter at once. Each save also opens the store a second time for the
+// rules, as a first command does.
 TEST(PlannersAtOnce, ShareOneStoreAndEveryAnswerIsWhatItHolds) {
   testing::TempDir dir;
   const fs::path game = dir / "game";
