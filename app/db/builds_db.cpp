@@ -4,6 +4,7 @@
 
 #include "app/db/builds_schema.hpp"
 #include "app/db/log_file_modes.hpp"
+#include "app/db/store_as_it_stands.hpp"
 #include "app/db/transaction.hpp"
 #include "app/platform/environment.hpp"
 #include "app/platform/folders.hpp"
@@ -23,7 +24,9 @@ Result<Connection> connect_builds_db(const std::filesystem::path& path) {
   // is.
   TRY(db, Connection::open_named(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                                     SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
-  // Nothing has read the store yet, so SQLite has not opened its log and index files.
+  if (db.read_only()) return readable_store(std::move(db), path);
+  // Nothing has read the store on this connection yet, so SQLite opens the log and index files
+  // with the modes given back here.
   restore_log_file_modes(db);
   return db;
 }

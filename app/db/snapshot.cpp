@@ -8,6 +8,7 @@
 #include "app/db/items.hpp"
 #include "app/db/snapshot_parts.hpp"
 #include "app/db/wiki_db.hpp"
+#include "engine/support/format.hpp"
 
 namespace vaz {
 
@@ -39,7 +40,11 @@ Result<void> load_store_parts(const std::filesystem::path& builds_db, GameData& 
   auto store = connect_builds_db(builds_db);
   if (!store) return {};
   if (auto schema = apply_builds_schema(*store); !schema) {
-    if (store->busy()) return fail("builds.db is in use by another program: " + schema.error());
+    if (store->busy()) {
+      // Named first, as every other error of the store is.
+      return fail(vaz::format("{}: in use by another program: {}", builds_db.string(),
+                              sqlite3_errmsg(store->handle())));
+    }
     return {};
   }
   load_formulas(*store, data);

@@ -69,6 +69,10 @@ Result<Connection> Connection::open_named(const std::string& path, int flags) {
   return open(path, flags, std::make_shared<const std::string>(path));
 }
 
+Result<Connection> Connection::open_named(const std::string& path, int flags, std::string name) {
+  return open(path, flags, std::make_shared<const std::string>(std::move(name)));
+}
+
 Result<Connection> Connection::open(const std::string& path, int flags,
                                     std::shared_ptr<const std::string> name) {
   // SQLite takes an empty name for a private temporary database, which loses whatever is written.

@@ -35,6 +35,8 @@ class Connection {
   static Result<Connection> open(const std::string& path, int flags);
   // The same, every error then reading "{path}: {message}", the failed opening's too.
   static Result<Connection> open_named(const std::string& path, int flags);
+  // The same under another name: a file opened through a URI is named as the user knows it.
+  static Result<Connection> open_named(const std::string& path, int flags, std::string name);
 
   Result<Statement> prepare(std::string_view sql) const;
   // Runs a script of several statements in order; the first failing one stops it.

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <span>
 #include <utility>
 #include <vector>
@@ -266,6 +268,81 @@ TEST_F(StoreCommands, AStoreMadeWritableAgainAfterAReadOnlySessionListsLoadsAndS
       {"save_build", R"({"build":{"name":"Other","level":2,"classes":[],"equipment":{}}})"},
   };
   EXPECT_EQ(as_the_user(reads_and_a_save), *listed + "\n" + *loaded + "\n2\n");
+}
+
+// A store the user may only read in a folder they may not write either (another user's data
+// folder, a read-only mount), whatever SQLite's last session left beside it: SQLite cannot make
+// its log and index there. It lists and loads as its owner sees it, or says why it cannot.
+TEST_F(StoreCommands, AStoreInAFolderTheUserMayNotWriteListsAndLoads) {
+  // A name that means something in a URI, which the store may be read through.
+  const auto shelf = dir_ / "a shelf?mode=rwc#%41";
+  const auto store = shelf / "builds.db";
+  const std::string log = store.string() + "-wal";
+  const std::string index = store.string() + "-shm";
+  std::filesystem::create_directories(shelf);
+  ScopedEnv on_shelf("VAZ_BUILDS_DB", store.string());
+  const std::string save = vaz::format(R"({{"build":{}}})", kBuild);
+  ASSERT_EQ(invoke("save_build", save), "1");
+  const auto listed = invoke("list_builds");
+  const auto loaded = invoke("load_build", R"({"id":1})");
+  const auto formulas = invoke("list_formulas");
+  ASSERT_TRUE(listed && loaded && formulas);
+  // The owner's folder and store, which the unprivileged user may enter and read.
+  ::chmod(dir_.path().c_str(), 0755);
+  ::chmod(shelf.c_str(), 0755);
+  ::chmod(store.c_str(), 0644);
+  // A session of the owner's that ended without a checkpoint: a change left in the log.
+  const auto leave_a_change_in_the_log = [&] {
+    auto owner = Connection::open(store.string(), SQLITE_OPEN_READWRITE);
+    ASSERT_TRUE(owner);
+    sqlite3_db_config(owner->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_TRUE(owner->exec("CREATE TABLE scratch(x); DROP TABLE scratch;"));
+  };
+  const std::string as_owner = *listed + "\n" + *loaded + "\n" + *formulas + "\n";
+  const std::string refused =
+      vaz::format("error: {}: attempt to write a readonly database\n", store.string());
+  const std::string unread = vaz::format(
+      "error: {}: its latest changes are still in builds.db-wal, which SQLite reads only through "
+      "an index beside it (builds.db-shm) that this folder does not let it make\n",
+      store.string());
+  struct Case {
+    std::string_view left;
+    std::function<void()> leave;
+    std::string answers;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, as_owner + refused},
+      {"an empty log", [&] { std::ofstream{log}; }, as_owner + refused},
+      {"a log holding a change, and its index", leave_a_change_in_the_log, as_owner + refused},
+      {"a log holding a change without its index",
+       [&] {
+         leave_a_change_in_the_log();
+         std::filesystem::remove(index);
+       },
+       unread + unread + unread + unread},
+  };
+  for (const auto& [left, leave, expected] : cases) {
+    std::filesystem::remove(log);
+    std::filesystem::remove(index);
+    leave();
+    const std::string answers = testing::in_child([&] {
+      if (auto why = testing::drop_to_nobody()) return std::string(kCannotDrop) + *why;
+      std::string all;
+      for (const auto& [name, args] :
+           std::initializer_list<std::pair<std::string_view, std::string>>{
+               {"list_builds", "{}"},
+               {"load_build", R"({"id":1})"},
+               {"list_formulas", "{}"},
+               {"save_build", save}}) {
+        all += shown(invoke(name, args)) + "\n";
+      }
+      return all;
+    });
+    if (answers.starts_with(kCannotDrop)) GTEST_SKIP() << answers;
+    EXPECT_EQ(answers, expected) << left;
+  }
+  // The owner still finds every build, the change left in the log included.
+  EXPECT_EQ(invoke("list_builds"), listed);
 }
 
 // A store on a full disk says so, naming the file, for a write and for a read alike.

@@ -6,6 +6,7 @@
 
 #include "app/db/builds_db.hpp"
 #include "app/db/snapshot_parts.hpp"
+#include "engine/support/format.hpp"
 #include "tests/app/db/db_fixture.hpp"
 
 namespace vaz {
@@ -320,8 +321,8 @@ TEST(Snapshot, AStoreLockedByAnotherProgramFailsTheLoad) {
   ASSERT_TRUE(store->exec("BEGIN IMMEDIATE"));
   auto locked = load_snapshot(dir / "wiki.db", dir / "builds.db");
   ASSERT_FALSE(locked) << "the default rules were taken while the store was locked";
-  EXPECT_TRUE(locked.error().starts_with("builds.db is in use by another program: "))
-      << locked.error();
+  EXPECT_EQ(locked.error(), vaz::format("{}: in use by another program: database is locked",
+                                        (dir / "builds.db").string()));
   ASSERT_TRUE(store->exec("COMMIT"));
   auto freed = load_snapshot(dir / "wiki.db", dir / "builds.db");
   ASSERT_TRUE(freed);
