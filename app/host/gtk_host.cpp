@@ -197,6 +197,18 @@ WebKitWebContext* app_context() {
   return context;
 }
 
+// The page is painted by the processor, never composited through OpenGL. On a machine without a
+// graphics card that GL is the system's software one: the page was slower with it (a tab switch
+// took about 100 ms, against 40 ms, and its process used four times the processor time) and its
+// compositor thread once crashed inside it. The page has nothing (3D, video, canvas) a GPU would
+// speed up.
+WebKitSettings* page_settings() {
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  return settings;
+}
+
 // The window shows the program's icon from the icon set delivered with it, as its desktop entry
 // does; the theme is told where that set is, so it is found in the build tree and under any
 // installation prefix. Without the set (or without a theme to read it) the embedded logo stands in.
@@ -264,9 +276,11 @@ int run_desktop_window() {
 
   WebKitWebContext* context = app_context();
   WebKitUserContentManager* content = bridge_content(host);
-  host.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                           "user-content-manager", content, nullptr));
+  WebKitSettings* settings = page_settings();
+  host.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
+                                           settings, "user-content-manager", content, nullptr));
   g_object_unref(context);
+  g_object_unref(settings);
   g_object_unref(content);
   PageKeeper keeper(host.view, app_url(kPageStoppedPath));
   host.keeper = &keeper;

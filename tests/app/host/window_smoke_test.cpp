@@ -1,8 +1,8 @@
 // The desktop program under a virtual X server: its window appears with the right title and size,
-// the page paints into it, a screenshot is kept for people to look at, the menus open from the
-// keyboard, and Ctrl+Q (File, Exit) ends the program cleanly. The program also outlives a file
-// chooser answered long after it opened, and a page whose process was killed, once or at every
-// start.
+// the page paints into it (without OpenGL), a screenshot is kept for people to look at, the menus
+// open from the keyboard, and Ctrl+Q (File, Exit) ends the program cleanly. The program also
+// outlives a file chooser answered long after it opened, and a page whose process was killed,
+// once or at every start.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -277,6 +278,27 @@ std::vector<std::string> arguments(pid_t process) {
   return args;
 }
 
+// The threads of `process` whose names contain one of `parts`. The kernel keeps 15 characters of
+// a name, and the web view gives it the end of a longer one ("eadedCompositor").
+std::vector<std::string> threads_named(pid_t process,
+                                       std::initializer_list<std::string_view> parts) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& task :
+       fs::directory_iterator(fs::path("/proc") / std::to_string(process) / "task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name)) continue;
+    for (const auto part : parts) {
+      if (name.find(part) != std::string::npos) {
+        found.push_back(name);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 std::optional<std::string> link_target(const fs::path& link) {
   std::error_code error;
   const auto target = fs::read_symlink(link, error);
@@ -474,6 +496,14 @@ TEST_F(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   std::printf("screenshot: %s\n", picture.c_str());
 
   EXPECT_TRUE(fs::exists(scratch / "local" / "VAZVedovad" / "wiki.db")) << "start-up did not seed";
+
+  // The page is painted without OpenGL: no compositor thread, none of the software GL's workers,
+  // which are what a machine without a graphics card composites on.
+  const auto page = page_process(planner->pid());
+  ASSERT_TRUE(page) << "the program has no page process";
+  EXPECT_EQ(threads_named(*page, {"Compositor", "llvmpipe", "GPUWorker"}),
+            std::vector<std::string>{})
+      << "the page's process composites through OpenGL";
   if (page_is_built()) expect_menu_reaches_page(first, "window_smoke_stats.png");
 
   // The menus answer their access keys: Alt+F opens File, as F10 does; in the open View menu,
