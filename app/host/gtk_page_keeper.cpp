@@ -28,14 +28,16 @@ std::string given_up_text() {
       kPageEndsBeforeGivingUp, kPageEndsSpan.count());
 }
 
-void on_response(GtkInfoBar*, gint, gpointer keeper) {
-  static_cast<PageKeeper*>(keeper)->try_again();
+void on_response(GtkInfoBar*, gint response, gpointer keeper) {
+  if (response == GTK_RESPONSE_ACCEPT) static_cast<PageKeeper*>(keeper)->try_again();
 }
 
 }  // namespace
 
 PageKeeper::PageKeeper(WebKitWebView* view, std::string again_uri)
     : view_(view), again_uri_(std::move(again_uri)), bar_(gtk_info_bar_new()) {
+  // Held until the keeper goes, whether or not the window ever took the bar.
+  g_object_ref_sink(bar_);
   GtkInfoBar* bar = GTK_INFO_BAR(bar_);
   gtk_info_bar_set_message_type(bar, GTK_MESSAGE_ERROR);
   GtkWidget* label = gtk_label_new(given_up_text().c_str());
@@ -51,6 +53,7 @@ PageKeeper::PageKeeper(WebKitWebView* view, std::string again_uri)
 
 PageKeeper::~PageKeeper() {
   if (pending_load_) g_source_remove(pending_load_);
+  g_object_unref(bar_);
 }
 
 // The signal comes while the view is still taking its old process down; the new process is
