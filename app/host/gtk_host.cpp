@@ -11,8 +11,10 @@
 #include "app/host/events.hpp"
 #include "app/host/gtk_dialogs.hpp"
 #include "app/host/gtk_menu.hpp"
+#include "app/host/gtk_page_keeper.hpp"
 #include "app/host/invoke.hpp"
 #include "app/host/launch_key.hpp"
+#include "app/host/menu_model.hpp"
 #include "app/host/program_folders.hpp"
 #include "app/host/seeding.hpp"
 #include "app/product.hpp"
@@ -30,6 +32,7 @@ struct DesktopHost {
   std::string key;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
+  PageKeeper* keeper = nullptr;
   // Counts the documents the view has shown (and the page processes it has lost), so an answer
   // that comes after its page has gone is dropped instead of reaching the page that followed it.
   unsigned long page = 0;
@@ -92,7 +95,9 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer) {
   g_bytes_unref(bytes);
 }
 
+// A page given up has nobody to hear an event.
 void deliver_event(DesktopHost& host, std::string_view name, std::string_view payload) {
+  if (host.keeper->given_up()) return;
   const std::string script = event_script(name, payload);
   webkit_web_view_evaluate_javascript(host.view, script.c_str(), gssize(script.size()), nullptr,
                                       nullptr, nullptr, nullptr, nullptr);
@@ -192,6 +197,18 @@ WebKitWebContext* app_context() {
   return context;
 }
 
+// The page is painted by the processor, never composited through OpenGL. On a machine without a
+// graphics card that GL is the system's software one: the page was slower with it (a tab switch
+// took about 100 ms, against 40 ms, and its process used four times the processor time) and its
+// compositor thread once crashed inside it. The page has nothing (3D, video, canvas) a GPU would
+// speed up.
+WebKitSettings* page_settings() {
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  return settings;
+}
+
 // The window shows the program's icon from the icon set delivered with it, as its desktop entry
 // does; the theme is told where that set is, so it is found in the build tree and under any
 // installation prefix. Without the set (or without a theme to read it) the embedded logo stands in.
@@ -225,11 +242,19 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 }
 
 // The page's process ended (it crashed, or the system ended it): the view would keep its last
-// picture and answer nothing. The page is loaded again in a new process and told why, so it can
-// say that the build being edited is gone.
-void on_page_process_ended(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
-  ++static_cast<DesktopHost*>(data)->page;
-  webkit_web_view_load_uri(view, app_url(kPageStoppedPath).c_str());
+// picture and answer nothing. The keeper loads the page again in a new process, told why so it
+// can say that the build being edited is gone, or gives it up when it keeps ending.
+void on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                           gpointer data) {
+  auto& host = *static_cast<DesktopHost*>(data);
+  ++host.page;
+  host.keeper->process_ended(reason);
+}
+
+// View, Reload is the page's own, except while the page is given up: then it tries again.
+void on_program_item(DesktopHost& host, std::string_view id) {
+  if (id == kReloadItem && host.keeper->try_again()) return;
+  forward_menu_event(id);
 }
 
 }  // namespace
@@ -251,10 +276,14 @@ int run_desktop_window() {
 
   WebKitWebContext* context = app_context();
   WebKitUserContentManager* content = bridge_content(host);
-  host.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                           "user-content-manager", content, nullptr));
+  WebKitSettings* settings = page_settings();
+  host.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
+                                           settings, "user-content-manager", content, nullptr));
   g_object_unref(context);
+  g_object_unref(settings);
   g_object_unref(content);
+  PageKeeper keeper(host.view, app_url(kPageStoppedPath));
+  host.keeper = &keeper;
   g_signal_connect(host.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(host.view, "load-changed", G_CALLBACK(on_load_changed), &host);
   g_signal_connect(host.view, "web-process-terminated", G_CALLBACK(on_page_process_ended), &host);
@@ -271,13 +300,15 @@ int run_desktop_window() {
   // Seeding runs before the loop starts, so the page's first commands, which the loop delivers,
   // always see the seeded game data.
   seed_wiki_db_at_start();
-  auto bar = build_menu_bar(host.window, host.view);
+  auto bar = build_menu_bar(host.window, host.view,
+                            [&host](std::string_view id) { on_program_item(host, id); });
   if (!bar) {
     std::fprintf(stderr, "Failed to setup app: error encountered during setup hook: %s\n",
                  bar.error().c_str());
     return 1;
   }
   gtk_box_pack_start(GTK_BOX(column), *bar, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(column), keeper.bar(), FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(host.view), TRUE, TRUE, 0);
   set_event_sink([&host](std::string_view name, std::string_view payload) {
     deliver_event(host, name, payload);

@@ -1,8 +1,8 @@
 #include "app/host/gtk_menu.hpp"
 
 #include <string>
+#include <utility>
 
-#include "app/host/events.hpp"
 #include "app/host/menu_model.hpp"
 #include "engine/support/format.hpp"
 
@@ -13,6 +13,7 @@ namespace {
 struct MenuTargets {
   GtkWindow* window;
   WebKitWebView* view;
+  ProgramItemChosen chosen;
 };
 
 const char* editing_command(PredefinedAction action) {
@@ -34,12 +35,9 @@ const char* editing_command(PredefinedAction action) {
   }
 }
 
-void free_id(gpointer id, GClosure*) {
-  g_free(id);
-}
-
-void on_program_item(GtkMenuItem*, gpointer id) {
-  forward_menu_event(static_cast<const char*>(id));
+void on_program_item(GtkMenuItem* item, gpointer data) {
+  const auto& targets = *static_cast<MenuTargets*>(data);
+  targets.chosen(static_cast<const char*>(g_object_get_data(G_OBJECT(item), "vaz-id")));
 }
 
 void on_predefined_item(GtkMenuItem* item, gpointer data) {
@@ -74,8 +72,9 @@ Result<GtkWidget*> build_entry(const MenuEntry& entry, GtkAccelGroup* group, Men
     return fail(added.error());
   }
   if (entry.kind == MenuEntryKind::Item) {
-    g_signal_connect_data(item, "activate", G_CALLBACK(on_program_item),
-                          g_strndup(entry.id.data(), entry.id.size()), free_id, GConnectFlags(0));
+    g_object_set_data_full(G_OBJECT(item), "vaz-id", g_strndup(entry.id.data(), entry.id.size()),
+                           g_free);
+    g_signal_connect(item, "activate", G_CALLBACK(on_program_item), targets);
   } else {
     g_object_set_data(G_OBJECT(item), "vaz-action", GINT_TO_POINTER(int(entry.action)));
     g_signal_connect(item, "activate", G_CALLBACK(on_predefined_item), targets);
@@ -85,9 +84,10 @@ Result<GtkWidget*> build_entry(const MenuEntry& entry, GtkAccelGroup* group, Men
 
 }  // namespace
 
-Result<GtkWidget*> build_menu_bar(GtkWindow* window, WebKitWebView* view) {
+Result<GtkWidget*> build_menu_bar(GtkWindow* window, WebKitWebView* view,
+                                  ProgramItemChosen chosen) {
   // Lives as long as the window, which owns the menu.
-  auto* targets = new MenuTargets{window, view};
+  auto* targets = new MenuTargets{window, view, std::move(chosen)};
   g_object_set_data_full(G_OBJECT(window), "vaz-menu-targets", targets,
                          [](gpointer p) { delete static_cast<MenuTargets*>(p); });
   GtkAccelGroup* group = gtk_accel_group_new();

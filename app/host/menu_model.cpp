@@ -63,7 +63,7 @@ constexpr std::array kView = {
     item("tab_lootfilter", "_Loot Filter", "CmdOrCtrl+9"),
     item("tab_macros", "M_acros"),
     separator(),
-    item("reload", "_Reload", "F5"),
+    item(kReloadItem, "_Reload", "F5"),
 };
 
 // The wiki's domain is the same setting the page's data-source flash shows.

@@ -26,6 +26,9 @@ struct Submenu {
   std::span<const MenuEntry> entries;
 };
 
+// View, Reload: the page reloads itself, or the window loads a page it gave up again.
+inline constexpr std::string_view kReloadItem = "reload";
+
 // File, Edit, View and Help, in that order.
 std::span<const Submenu> app_menu();
 

@@ -1,7 +1,8 @@
 // The desktop program under a virtual X server: its window appears with the right title and size,
-// the page paints into it, a screenshot is kept for people to look at, the menus open from the
-// keyboard, and Ctrl+Q (File, Exit) ends the program cleanly. The program also outlives a file
-// chooser answered long after it opened, and a page whose process was killed.
+// the page paints into it (without OpenGL), a screenshot is kept for people to look at, the menus
+// open from the keyboard, and Ctrl+Q (File, Exit) ends the program cleanly. The program also
+// outlives a file chooser answered long after it opened, and a page whose process was killed,
+// once or at every start.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "app/host/assets.hpp"
+#include "app/host/page_restarts.hpp"
 #include "testing/child_process.hpp"
 
 // Xlib's macros (None, True, Bool…) would break GoogleTest's headers, so it comes last.
@@ -217,8 +220,19 @@ size_t foot_pixels(const Screenshot& shot, uint32_t colour) {
   return count;
 }
 
+// Pixels of one colour in the band under the menu bar, where the window says it gave the page up.
+size_t top_pixels(const Screenshot& shot, uint32_t colour) {
+  size_t count = 0;
+  for (int y = 0; y < std::min(shot.height, 120); ++y) {
+    for (int x = 0; x < shot.width; ++x)
+      count += shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] == colour;
+  }
+  return count;
+}
+
 constexpr uint32_t kErrorColour = 0xff8888;
 constexpr uint32_t kFlashColour = 0x66cc99;
+constexpr uint32_t kGivenUpColour = 0xf1e6d9;  // the theme's error bar
 
 // Types plain text (letters, digits and the marks of a path) into the window.
 void type_text(Display* display, Window window, std::string_view text) {
@@ -236,8 +250,9 @@ void type_text(Display* display, Window window, std::string_view text) {
   }
 }
 
-// The page's own process among the program's children.
-std::optional<pid_t> page_process(pid_t program) {
+// The page's own process among the program's children, not one that has ended and waits to be
+// reaped, nor one of `passed`.
+std::optional<pid_t> page_process(pid_t program, const std::set<pid_t>& passed = {}) {
   for (const auto& entry : fs::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
@@ -249,11 +264,63 @@ std::optional<pid_t> page_process(pid_t program) {
     std::string state;
     pid_t parent = 0;
     rest >> state >> parent;
-    if (parent == program && name.starts_with("WebKitWebProces")) {
-      return pid_t(std::stol(entry.path().filename().string()));
-    }
+    if (parent != program || state == "Z" || !name.starts_with("WebKitWebProces")) continue;
+    const auto pid = pid_t(std::stol(entry.path().filename().string()));
+    if (!passed.contains(pid)) return pid;
   }
   return {};
+}
+
+std::vector<std::string> arguments(pid_t process) {
+  std::ifstream in(fs::path("/proc") / std::to_string(process) / "cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+  return args;
+}
+
+// The threads of `process` whose names contain one of `parts`. The kernel keeps 15 characters of
+// a name, and the web view gives it the end of a longer one ("eadedCompositor").
+std::vector<std::string> threads_named(pid_t process,
+                                       std::initializer_list<std::string_view> parts) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& task :
+       fs::directory_iterator(fs::path("/proc") / std::to_string(process) / "task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name)) continue;
+    for (const auto part : parts) {
+      if (name.find(part) != std::string::npos) {
+        found.push_back(name);
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+std::optional<std::string> link_target(const fs::path& link) {
+  std::error_code error;
+  const auto target = fs::read_symlink(link, error);
+  if (error) return {};
+  return target.string();
+}
+
+// A page process tells the window who it is through the socket it gets as its fourth argument,
+// and closes it at once. One that ends before that takes the whole program with it (the web
+// view's launcher ends it on the short read), which the program cannot prevent, so the tests end
+// a page process only after that.
+void await_handshake(pid_t page) {
+  const auto args = arguments(page);
+  if (args.size() < 4) return;
+  const fs::path socket = fs::path("/proc") / std::to_string(page) / "fd" / args[3];
+  const auto first = link_target(socket);
+  if (!first || !first->starts_with("socket:")) return;
+  // Past the deadline the process has long since spoken, its socket's number taken again.
+  for (auto deadline = std::chrono::steady_clock::now() + 10s;
+       std::chrono::steady_clock::now() < deadline && link_target(socket) == first;
+       std::this_thread::sleep_for(200us)) {
+  }
 }
 
 // The built page (not the placeholder) answers menu events.
@@ -352,6 +419,45 @@ class WindowSmoke : public ::testing::Test {
 
   bool running() { return !planner->wait_exit(0ms).has_value(); }
 
+  // Ends every page process as soon as it has started (and told the window who it is) until
+  // none starts for a while, or until more have ended than the window ever starts in a row;
+  // answers how many it ended.
+  int end_pages_as_they_start(std::set<pid_t>& ended) {
+    int count = 0;
+    for (auto quiet = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < quiet && running() &&
+         count <= kPageEndsBeforeGivingUp + 2;
+         std::this_thread::sleep_for(1ms)) {
+      const auto page = page_process(planner->pid(), ended);
+      if (!page) continue;
+      await_handshake(*page);
+      ::kill(*page, SIGKILL);
+      ended.insert(*page);
+      ++count;
+      quiet = std::chrono::steady_clock::now() + 10s;
+    }
+    return count;
+  }
+
+  // Once the page was given up, the window says so where the page was.
+  Screenshot expect_page_given_up(const char* picture) {
+    const Screenshot shot = settled(30s, [](auto& s) { return top_pixels(s, kGivenUpColour) > 0; });
+    EXPECT_GT(top_pixels(shot, kGivenUpColour), 0u) << "the window did not say it gave the page up";
+    EXPECT_LE(colours_below(shot, 120), 8u) << "the page's last picture is still shown";
+    EXPECT_TRUE(write_png(shot, fs::path(VAZ_BINARY_DIR) / picture));
+    return shot;
+  }
+
+  // The page is loaded again: it paints, says it stopped, and takes the menu's events.
+  void expect_page_loaded_again(const Screenshot& before, const char* picture) {
+    const Screenshot again = settled(60s, [](auto& s) { return foot_pixels(s, kFlashColour) > 0; });
+    ASSERT_TRUE(running()) << "the program ended while its page was loaded again";
+    EXPECT_GT(foot_pixels(again, kFlashColour), 0u) << "the page was not loaded again";
+    EXPECT_EQ(top_pixels(again, kGivenUpColour), 0u) << "the window still says it gave up";
+    EXPECT_NE(again.pixels, before.pixels);
+    EXPECT_TRUE(write_png(again, fs::path(VAZ_BINARY_DIR) / picture));
+  }
+
   // File, Exit ends the program cleanly.
   void quit() {
     press_ctrl(display.get(), *window, XK_q);
@@ -390,6 +496,14 @@ TEST_F(WindowSmoke, OpensTheWindowShowsThePageAndQuits) {
   std::printf("screenshot: %s\n", picture.c_str());
 
   EXPECT_TRUE(fs::exists(scratch / "local" / "VAZVedovad" / "wiki.db")) << "start-up did not seed";
+
+  // The page is painted without OpenGL: no compositor thread, none of the software GL's workers,
+  // which are what a machine without a graphics card composites on.
+  const auto page = page_process(planner->pid());
+  ASSERT_TRUE(page) << "the program has no page process";
+  EXPECT_EQ(threads_named(*page, {"Compositor", "llvmpipe", "GPUWorker"}),
+            std::vector<std::string>{})
+      << "the page's process composites through OpenGL";
   if (page_is_built()) expect_menu_reaches_page(first, "window_smoke_stats.png");
 
   // The menus answer their access keys: Alt+F opens File, as F10 does; in the open View menu,
@@ -462,6 +576,26 @@ TEST_F(WindowSmoke, APageWhoseProcessEndedIsLoadedAgain) {
   EXPECT_GT(foot_pixels(again, kFlashColour), 0u) << "the page did not say it was loaded again";
   EXPECT_TRUE(write_png(again, fs::path(VAZ_BINARY_DIR) / "window_smoke_page_stopped.png"));
   expect_menu_reaches_page(again, "window_smoke_page_stopped_stats.png");
+  quit();
+}
+
+// A page whose process ends at every start: after a few ends the window stops loading it, the
+// program lives on and says so where the page was; F5 (View, Reload) loads the page again, and
+// when it is given up once more, the message's button (which has the focus) does too.
+TEST_F(WindowSmoke, APageWhoseProcessEndsAtEveryStartIsGivenUpUntilAskedAgain) {
+  if (!page_is_built()) GTEST_SKIP() << "the placeholder page says nothing";
+  std::set<pid_t> ended;
+  for (const KeySym again : {XK_F5, XK_Return}) {
+    SCOPED_TRACE(again == XK_F5 ? "F5" : "the message's button");
+    ASSERT_EQ(end_pages_as_they_start(ended), kPageEndsBeforeGivingUp)
+        << "the window did not stop loading a page that ends at every start";
+    ASSERT_TRUE(running()) << "the program ended with its page";
+    const Screenshot given_up = expect_page_given_up(
+        again == XK_F5 ? "window_smoke_given_up.png" : "window_smoke_given_up_again.png");
+    press(display.get(), *window, 0, again);
+    expect_page_loaded_again(given_up, again == XK_F5 ? "window_smoke_tried_again.png"
+                                                      : "window_smoke_tried_again_button.png");
+  }
   quit();
 }
 

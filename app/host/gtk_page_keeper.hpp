@@ -1,0 +1,46 @@
+#pragma once
+// The window's page kept loaded: when its process ends, the page is loaded again in a new one,
+// unless the process has ended too often in a short time (page_restarts.hpp). Then the view is
+// hidden and a bar above it says so, with a button that tries again, as View, Reload does.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "app/host/page_restarts.hpp"
+
+namespace vaz {
+
+class PageKeeper {
+ public:
+  // `view` shows the page; `again_uri` is what it loads after the page's process ended.
+  PageKeeper(WebKitWebView* view, std::string again_uri);
+  ~PageKeeper();
+  PageKeeper(const PageKeeper&) = delete;
+  PageKeeper& operator=(const PageKeeper&) = delete;
+
+  // The bar that says the page was given up, to be packed above the view; hidden until then.
+  GtkWidget* bar() const { return bar_; }
+
+  bool given_up() const { return given_up_; }
+
+  // The view's page process ended ("web-process-terminated").
+  void process_ended(WebKitWebProcessTerminationReason reason);
+
+  // Loads a page that was given up again and answers true; answers false while the page is kept.
+  bool try_again();
+
+ private:
+  static gboolean load_again(gpointer keeper);
+  void give_up();
+
+  WebKitWebView* view_;
+  std::string again_uri_;
+  GtkWidget* bar_;
+  GtkWidget* button_;
+  PageRestarts restarts_;
+  guint pending_load_ = 0;
+  bool given_up_ = false;
+};
+
+}  // namespace vaz
