@@ -1,6 +1,6 @@
 // The socials section: reading any text, writing what was read into it again, and reading that
-// back; no button has more than five lines, no more buttons are written than were read, and a
-// byte-order mark at the start stays there.
+// back; no button has more than five lines, no more buttons are written than were read, a
+// byte-order mark at the start stays there, and the file reads back as the section written.
 #include "app/gamefiles/socials.hpp"
 
 #include <cstddef>
@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text.starts_with(vaz::kByteOrderMark) != rewritten.starts_with(vaz::kByteOrderMark)) {
     std::abort();
   }
-  for (const auto& social : vaz::socials_from_text(rewritten)) {
-    if (social.lines.size() > vaz::kSocialLines) std::abort();
-  }
+  // Read back, the file gives the buttons of the section written, whatever else it holds.
+  std::string written = std::string(vaz::kSocialsHeader);
+  for (const auto& line : section.lines) written += "\n" + line;
+  if (vaz::socials_from_text(rewritten) != vaz::socials_from_text(written)) std::abort();
   return 0;
 }

@@ -1,6 +1,6 @@
 // The spell-set section: reading any text, counting its sets and rewriting it with a fixed block.
-// A rewrite keeps every line before the first section header in place, and a byte-order mark at
-// the start.
+// A rewrite keeps a byte-order mark at the start, and the file then reads as the sets written
+// beside the sets it held.
 #include "app/gamefiles/spell_sets.hpp"
 
 #include <cstddef>
@@ -34,16 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   (void)vaz::count_sets_in_use(text);
   std::vector<vaz::SpellLoadout> sets(set_count, vaz::SpellLoadout{"Set", {5, std::nullopt, 6}});
-  const auto block = vaz::spell_set_lines(sets, vaz::map_spells_to_game_ids(kClient, kGame));
-  const std::string rewritten = vaz::rewrite_spell_set_section(text, block.lines, set_count);
+  const auto places = vaz::spell_set_places(sets, text);
+  const auto block =
+      vaz::spell_set_lines(sets, vaz::map_spells_to_game_ids(kClient, kGame), places);
+  const std::string rewritten = vaz::rewrite_spell_set_section(text, block.lines, places.numbers);
   // A byte-order mark stays at the start and is no part of the first line.
   if (text.starts_with(vaz::kByteOrderMark) != rewritten.starts_with(vaz::kByteOrderMark)) {
     std::abort();
   }
-  // Every written set reads back from the rewritten file when the file had no header to hide it.
-  if (text.find('[') == std::string_view::npos &&
-      vaz::parse_spell_set_section(rewritten, ids).size() != set_count) {
-    std::abort();
-  }
+  // Read back, the file holds the sets written under their numbers and every other set as it was.
+  auto expected = vaz::read_spell_set_drafts(text);
+  std::string written = std::string(vaz::kSpellSetHeader);
+  for (const auto& line : block.lines) written += "\n" + line;
+  for (auto& [number, draft] : vaz::read_spell_set_drafts(written)) expected[number] = draft;
+  if (vaz::read_spell_set_drafts(rewritten) != expected) std::abort();
   return 0;
 }

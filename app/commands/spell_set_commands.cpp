@@ -24,6 +24,10 @@ struct SpellSetWriteResult {
   std::optional<std::string> backup;
   uint64_t sets_written = 0;
   uint64_t slots_unresolved = 0;
+  // Gems whose spell the client lists under several numbers, none of them the one the file held
+  // at that gem: the highest was written, and the first of them are named.
+  uint64_t gems_chosen = 0;
+  std::vector<NamedGem> chosen_gems;
 };
 
 void write_json(JsonWriter& w, const SpellSetWriteResult& result) {
@@ -32,6 +36,8 @@ void write_json(JsonWriter& w, const SpellSetWriteResult& result) {
   field(w, "backup", result.backup);
   field(w, "sets_written", result.sets_written);
   field(w, "slots_unresolved", result.slots_unresolved);
+  field(w, "gems_chosen", result.gems_chosen);
+  field(w, "chosen_gems", result.chosen_gems);
   w.end_object();
 }
 
@@ -44,7 +50,7 @@ struct SpellSetImport {
   // (the set, the gem, the client number and why), so the page says so before they are written
   // back as empty gems.
   uint64_t gems_left_empty = 0;
-  std::vector<EmptyGem> empty_gems;
+  std::vector<NamedGem> empty_gems;
 };
 
 void write_json(JsonWriter& w, const SpellSetImport& result) {
@@ -60,16 +66,18 @@ GameSpellNames spell_names_of(const GameData& data) {
   return {data.spell_names, data.spell_own_names};
 }
 
-Result<SpellSetLines> lines_for(const std::vector<SpellLoadout>& sets, const GameData& data) {
+Result<SpellSetLines> lines_for(const std::vector<SpellLoadout>& sets, const GameData& data,
+                                const SpellSetPlaces& places) {
   TRY(game, find_game_dir());
-  return spell_set_lines(sets, map_spells_to_game_ids(load_spells_us(game), spell_names_of(data)));
+  return spell_set_lines(sets, map_spells_to_game_ids(load_spells_us(game), spell_names_of(data)),
+                         places);
 }
 
 Reply export_spellbook_command(Args& args) {
   TRY(build_name, args.text("buildName"));
   TRY(sets, args.get("loadouts", read_spell_loadouts));
   TRY(data, snapshot());
-  TRY(block, lines_for(sets, *data));
+  TRY(block, lines_for(sets, *data, spell_set_places(sets)));
   std::string text = std::string(kSpellSetHeader) + "\n";
   for (const auto& line : block.lines) text += line + "\n";
   return export_to_desktop({build_name, kStemFallback, kSuffix}, text);
@@ -105,13 +113,16 @@ Reply export_spellbook_to_game_command(Args& args) {
   TRY_VOID(require_client_ini_name(path));
   TRY(data, snapshot());
   TRY(file, read_strict_file(path));
-  TRY(block, lines_for(sets, *data));
+  // Each set goes back under the number it was read from, and a gem keeps the client number the
+  // file holds there while that number still names its spell.
+  const auto places = spell_set_places(sets, file.text);
+  TRY(block, lines_for(sets, *data, places));
   TRY(backup,
-      write_client_file(path, rewrite_spell_set_section(file.text, block.lines, sets.size()),
+      write_client_file(path, rewrite_spell_set_section(file.text, block.lines, places.numbers),
                         file.identity));
   return answer(SpellSetWriteResult{
       path, backup ? std::optional<std::string>(backup->string()) : std::nullopt, sets.size(),
-      block.unresolved});
+      block.unresolved, block.gems_chosen, std::move(block.chosen_gems)});
 }
 
 constexpr Command kCommands[] = {

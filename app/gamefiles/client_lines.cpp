@@ -71,6 +71,17 @@ std::optional<IniSection> find_ini_section(std::span<const std::string_view> pie
   return std::nullopt;
 }
 
+std::vector<IniSection> find_ini_sections(std::span<const std::string_view> pieces,
+                                          std::string_view header) {
+  std::vector<IniSection> sections;
+  std::size_t from = 0;
+  while (auto section = find_ini_section(pieces.subspan(from), header)) {
+    sections.push_back({from + section->header, from + section->body_end});
+    from += section->body_end;
+  }
+  return sections;
+}
+
 std::optional<bool> section_header_opens(std::string_view trimmed_line, std::string_view header) {
   if (!trimmed_line.starts_with('[')) return std::nullopt;
   return ascii_iequals(trimmed_line, header);

@@ -58,6 +58,10 @@ struct IniSection {
 std::optional<IniSection> find_ini_section(std::span<const std::string_view> pieces,
                                            std::string_view header);
 
+// Every section of that header, in file order.
+std::vector<IniSection> find_ini_sections(std::span<const std::string_view> pieces,
+                                          std::string_view header);
+
 // For readers: whether a trimmed line opens (true) or closes (false) the named section, or none
 // when it is no header at all.
 std::optional<bool> section_header_opens(std::string_view trimmed_line, std::string_view header);

@@ -71,12 +71,27 @@ std::optional<std::pair<ButtonKey, std::string_view>> split_button_key(std::stri
   return std::pair{ButtonKey{*page, *button}, key.substr(digits)};
 }
 
-void read_button_line(std::string_view key, std::string_view value,
-                      std::map<ButtonKey, ButtonDraft>& buttons) {
-  const auto split = split_button_key(key);
-  if (!split) return;
-  auto& button = buttons[split->first];
-  const std::string_view field = split->second;
+struct ButtonLine {
+  ButtonKey button;
+  std::string_view field;
+  std::string_view value;
+};
+
+// A line of a button as the reader takes it and a rewrite of a later section drops it: a key
+// (before the first "=", trimmed) "Page{p}Button{b}{field}".
+std::optional<ButtonLine> button_line_of(std::string_view piece) {
+  const auto line = trim_unicode_whitespace(piece);
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const auto split = split_button_key(trim_unicode_whitespace(line.substr(0, equals)));
+  if (!split) return std::nullopt;
+  return ButtonLine{split->first, split->second, line.substr(equals + 1)};
+}
+
+void read_button_line(const ButtonLine& line, std::map<ButtonKey, ButtonDraft>& buttons) {
+  auto& button = buttons[line.button];
+  const std::string_view field = line.field;
+  const std::string_view value = line.value;
   if (ascii_iequals(field, "Name")) {
     button.name = std::string(value);
   } else if (ascii_iequals(field, "Color")) {
@@ -176,17 +191,14 @@ SocialLines write_socials_ini(std::span<const Social> socials) {
 std::vector<Social> socials_from_text(std::string_view text) {
   std::map<ButtonKey, ButtonDraft> buttons;
   bool inside = false;
-  for (std::string_view line : split_client_lines(text)) {
-    line = trim_unicode_whitespace(line);
-    if (auto opens = section_header_opens(line, kSocialsHeader)) {
+  for_each_client_line(text, [&](std::string_view piece) {
+    if (auto opens = section_header_opens(trim_unicode_whitespace(piece), kSocialsHeader)) {
       inside = *opens;
-      continue;
+      return;
     }
-    const auto equals = line.find('=');
-    if (!inside || equals == std::string_view::npos) continue;
-    read_button_line(trim_unicode_whitespace(line.substr(0, equals)), line.substr(equals + 1),
-                     buttons);
-  }
+    if (!inside) return;
+    if (auto line = button_line_of(piece)) read_button_line(*line, buttons);
+  });
   std::vector<Social> socials;
   for (auto& [key, draft] : buttons) {
     Social social{key.first, key.second, std::move(draft.name), draft.color,
@@ -199,17 +211,27 @@ std::vector<Social> socials_from_text(std::string_view text) {
 
 std::string rewrite_socials_section(std::string_view text, std::span<const std::string> lines) {
   const auto pieces = split_client_lines(text);
+  const auto sections = find_ini_sections(pieces, kSocialsHeader);
   std::vector<std::string> out;
-  const auto section = find_ini_section(pieces, kSocialsHeader);
-  if (!section) {
+  if (sections.empty()) {
     out.assign(pieces.begin(), pieces.end());
     out.emplace_back(kSocialsHeader);
     out.insert(out.end(), lines.begin(), lines.end());
-  } else {
-    out.assign(pieces.begin(), pieces.begin() + section->header + 1);
-    out.insert(out.end(), lines.begin(), lines.end());
-    out.insert(out.end(), pieces.begin() + section->body_end, pieces.end());
+    return join_client_lines(out, client_text_form(text));
   }
+  // The first section's body gives way to the lines whole. A later section of the same name (a
+  // fragment pasted in by hand) loses the lines the reader takes as buttons, so the file reads as
+  // what was written; its other lines stay.
+  out.assign(pieces.begin(), pieces.begin() + sections.front().header + 1);
+  out.insert(out.end(), lines.begin(), lines.end());
+  for (std::size_t s = 1; s < sections.size(); ++s) {
+    out.insert(out.end(), pieces.begin() + sections[s - 1].body_end,
+               pieces.begin() + sections[s].header + 1);
+    for (std::size_t i = sections[s].header + 1; i < sections[s].body_end; ++i) {
+      if (!button_line_of(pieces[i])) out.emplace_back(pieces[i]);
+    }
+  }
+  out.insert(out.end(), pieces.begin() + sections.back().body_end, pieces.end());
   return join_client_lines(out, client_text_form(text));
 }
 

@@ -44,7 +44,8 @@ SocialLines write_socials_ini(std::span<const Social> socials);
 std::vector<Social> socials_from_text(std::string_view text);
 
 // The file's text with the first [Socials] section's whole body replaced by `lines` (the section
-// appended when missing), every other line kept in place; one line ending throughout.
+// appended when missing) and the button lines of any later [Socials] section dropped, every other
+// line kept in place; one line ending throughout. Read back, the file gives the buttons written.
 std::string rewrite_socials_section(std::string_view text, std::span<const std::string> lines);
 
 }  // namespace vaz

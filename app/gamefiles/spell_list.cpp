@@ -44,45 +44,76 @@ namespace {
 
 constexpr std::string_view kNoSpellList = "no spell list was found";
 constexpr std::string_view kNumberNotListed = "the spell list does not name that number";
+// Spells named one by one where a client name names several.
+constexpr std::size_t kNamedCandidates = 5;
 
-// Name key → game-data id; when spells share a key, the highest id wins (the maps are walked in
-// ascending id order), so the choice never depends on the order of the game data's rows.
-std::map<std::string, int64_t> ids_by_key(const FlatMap<int64_t, std::string>& names) {
-  std::map<std::string, int64_t> by_key;
-  for (const auto& [id, name] : names) by_key[normalize_name_key(name)] = id;
-  return by_key;
+using ByName = std::map<std::string, std::vector<int64_t>, std::less<>>;
+
+// The maps are walked in ascending id order, so every list of ids comes out ascending.
+void add_names(const FlatMap<int64_t, std::string>& names, ByName& as_written, ByName& by_key) {
+  for (const auto& [id, name] : names) {
+    as_written[std::string(trim_unicode_whitespace(name))].push_back(id);
+    by_key[normalize_name_key(name)].push_back(id);
+  }
+}
+
+std::span<const int64_t> ids_of(const ByName& by_name, std::string_view name) {
+  const auto hit = by_name.find(name);
+  return hit == by_name.end() ? std::span<const int64_t>() : std::span<const int64_t>(hit->second);
+}
+
+std::string several_spells(std::string_view client_name, std::span<const int64_t> ids,
+                           const FlatMap<int64_t, std::string>& titles) {
+  std::string named;
+  for (std::size_t i = 0; i < ids.size() && i < kNamedCandidates; ++i) {
+    const auto title = titles.find(ids[i]);
+    if (i > 0) named += ", ";
+    named += title == titles.end() ? vaz::format("#{}", ids[i]) : title->second;
+  }
+  if (ids.size() > kNamedCandidates) named += ", …";
+  return vaz::format(
+      "the spell list calls it “{}”, which names {} spells of the game data ({}), and the planner "
+      "cannot tell which",
+      trim_unicode_whitespace(client_name), ids.size(), named);
 }
 
 }  // namespace
 
+SpellNameIndex::SpellNameIndex(const GameSpellNames& names) {
+  add_names(names.titles, tiers_[0], tiers_[1]);
+  add_names(names.own_names, tiers_[2], tiers_[3]);
+}
+
+std::span<const int64_t> SpellNameIndex::spells_named(std::string_view client_name) const {
+  const std::string_view as_written = trim_unicode_whitespace(client_name);
+  const std::string key = normalize_name_key(client_name);
+  for (std::size_t tier = 0; tier < tiers_.size(); ++tier) {
+    auto ids = ids_of(tiers_[tier], tier % 2 == 0 ? as_written : std::string_view(key));
+    if (!ids.empty()) return ids;
+  }
+  return {};
+}
+
 ExportMap map_spells_to_game_ids(const SpellList& spells, const GameSpellNames& names) {
-  std::map<std::string, int64_t> number_by_key;
-  for (const auto& [number, name] : spells) number_by_key[normalize_name_key(name)] = number;
+  const SpellNameIndex index(names);
   ExportMap map;
-  for (const auto& [id, title] : names.titles) {
-    auto hit = number_by_key.find(normalize_name_key(title));
-    const auto own = names.own_names.find(id);
-    if (hit == number_by_key.end() && own != names.own_names.end()) {
-      hit = number_by_key.find(normalize_name_key(own->second));
-    }
-    if (hit != number_by_key.end()) map.emplace(id, hit->second);
+  // Client numbers ascending, so each spell's list of them is too.
+  for (const auto& [number, name] : spells) {
+    for (int64_t id : index.spells_named(name)) map[id].push_back(number);
   }
   return map;
 }
 
 ImportMap::ImportMap(const SpellList& spells, const GameSpellNames& names)
-    : spells_(spells),
-      by_title_(ids_by_key(names.titles)),
-      by_own_name_(ids_by_key(names.own_names)) {}
+    : spells_(spells), titles_(names.titles), index_(names) {}
 
 Result<int64_t> ImportMap::find(int64_t client_number) const {
   if (spells_.empty()) return fail(std::string(kNoSpellList));
   auto spell = spells_.find(client_number);
   if (spell == spells_.end()) return fail(std::string(kNumberNotListed));
-  const std::string key = normalize_name_key(spell->second);
-  for (const auto* by_key : {&by_title_, &by_own_name_}) {
-    if (auto hit = by_key->find(key); hit != by_key->end()) return hit->second;
-  }
+  const auto ids = index_.spells_named(spell->second);
+  if (ids.size() == 1) return ids.front();
+  if (ids.size() > 1) return fail(several_spells(spell->second, ids, titles_));
   return fail(vaz::format(
       "the spell list calls it “{}”, and no spell of the game data has that name or page title",
       trim_unicode_whitespace(spell->second)));

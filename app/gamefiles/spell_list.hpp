@@ -1,12 +1,15 @@
 #pragma once
 // The client's spell list spells_us.txt and the two ways between its spell numbers and the
 // game-data spell ids, matched through the name key.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/support/expected.hpp"
 #include "engine/support/flat_map.hpp"
@@ -31,33 +34,49 @@ SpellList load_spells_us(const std::optional<std::filesystem::path>& folder);
 
 // The game data's names of its spells: `titles` holds each spell's page title, else its name (the
 // name the planner shows); `own_names` the spell's own name where its page title is another, as in
-// "Searing Lance (Wizard)" for the spell the client calls "Searing Lance". A client name is matched
-// against the page titles first and only then against the own names, so a client spell that a
-// page title names keeps that spell.
+// "Searing Lance (Wizard)" for the spell the client calls "Searing Lance".
 struct GameSpellNames {
   const FlatMap<int64_t, std::string>& titles;
   const FlatMap<int64_t, std::string>& own_names;
 };
 
-// Game-data spell id → client number, for writing sets. When client numbers share a name key the
-// highest wins; spells without a client number are absent.
-using ExportMap = std::map<int64_t, int64_t>;
+// Which game-data spells a client spell's name names: those whose page title is that name as
+// written (surrounding blanks aside), else those whose page title has its name key, else those
+// whose own name is it as written, else those whose own name has its name key. So a client spell
+// that a page title names keeps that spell, and spells whose names differ only where the name key
+// folds them ("Vaelen`s Ward", "Vaelen's Ward") stay apart when the client writes them apart. Both
+// directions of the mapping follow this one rule, so a number read as a spell is one that spell is
+// written with.
+class SpellNameIndex {
+ public:
+  explicit SpellNameIndex(const GameSpellNames& names);
+  // The ids, ascending; empty when no spell has that name.
+  std::span<const int64_t> spells_named(std::string_view client_name) const;
+
+ private:
+  using ByName = std::map<std::string, std::vector<int64_t>, std::less<>>;
+  std::array<ByName, 4> tiers_;  // title as written, title's key, own name as written, own's key
+};
+
+// Game-data spell id → the client numbers that name it, ascending; spells without one are absent.
+// A spell with several (two ranks the client lists under one name) is written with the one a
+// file already holds for it, else the planner cannot tell which.
+using ExportMap = std::map<int64_t, std::vector<int64_t>>;
 ExportMap map_spells_to_game_ids(const SpellList& spells, const GameSpellNames& names);
 
 // Client number → game-data id, for reading sets.
 class ImportMap {
  public:
   ImportMap(const SpellList& spells, const GameSpellNames& names);
-  // The game-data id of the spell a client number names, or why it names none. Readers pass over a
-  // number of 0 or less themselves: a gem the file leaves empty.
+  // The game-data id of the spell a client number names, or why it names none: a number the list
+  // lacks, a name no spell has, or a name several spells share (the planner cannot tell which).
+  // Readers pass over a number of 0 or less themselves: a gem the file leaves empty.
   Result<int64_t> find(int64_t client_number) const;
 
  private:
   const SpellList& spells_;
-  // name key → game-data id, of the page titles and of the own names; when game-data spells share
-  // a name key in one of them the highest id wins there.
-  std::map<std::string, int64_t> by_title_;
-  std::map<std::string, int64_t> by_own_name_;
+  const FlatMap<int64_t, std::string>& titles_;
+  SpellNameIndex index_;
 };
 
 }  // namespace vaz

@@ -1,7 +1,9 @@
 #include "app/gamefiles/spell_sets.hpp"
 
-#include <map>
+#include <algorithm>
+#include <limits>
 #include <optional>
+#include <set>
 
 #include "app/gamefiles/client_lines.hpp"
 #include "app/gamefiles/client_write.hpp"
@@ -14,43 +16,82 @@ namespace {
 
 constexpr std::string_view kSetPrefix = "SpellLoadout";
 constexpr std::string_view kGemField = "slot";
+constexpr std::string_view kNameField = "name";
 
-struct SetDraft {
-  std::string name;
-  std::map<uint32_t, int64_t> gems;  // gem number → client number
+// A line of a set: "SpellLoadout{n}.{field}" before the first "=" (trimmed, any letter case), and
+// what follows that "=" when there is one.
+struct SetLine {
+  uint32_t set = 0;
+  std::string_view field;
+  std::optional<std::string_view> value;
 };
 
-// "SpellLoadout{n}.{field}": the set number and the field, or none.
-std::optional<std::pair<uint32_t, std::string_view>> split_set_key(std::string_view key) {
-  if (!key.starts_with(kSetPrefix)) return std::nullopt;
+// The one rule by which the reader takes a line of a set and the writer replaces it.
+std::optional<SetLine> parse_set_line(std::string_view piece) {
+  const auto line = trim_unicode_whitespace(piece);
+  const auto equals = line.find('=');
+  std::string_view key = trim_unicode_whitespace(line.substr(0, equals));
+  if (key.size() < kSetPrefix.size() ||
+      !ascii_iequals(key.substr(0, kSetPrefix.size()), kSetPrefix)) {
+    return std::nullopt;
+  }
   key.remove_prefix(kSetPrefix.size());
   const auto dot = key.find('.');
   const auto number = parse_plain_u32(key.substr(0, dot));
   if (!number) return std::nullopt;
-  return std::pair{*number,
-                   dot == std::string_view::npos ? std::string_view() : key.substr(dot + 1)};
+  SetLine out{*number, dot == std::string_view::npos ? std::string_view() : key.substr(dot + 1),
+              std::nullopt};
+  if (equals != std::string_view::npos) out.value = line.substr(equals + 1);
+  return out;
 }
 
-void read_set_line(std::string_view key, std::string_view value,
-                   std::map<uint32_t, SetDraft>& sets) {
-  const auto split = split_set_key(key);
-  if (!split) return;
-  auto& set = sets[split->first];
-  const std::string_view field = split->second;
-  if (ascii_iequals(field, "name")) {
-    set.name = std::string(value);
+// The gem number of a gem field ("slot{k}" in any case), or none.
+std::optional<uint32_t> gem_of(std::string_view field) {
+  if (field.size() < kGemField.size() ||
+      !ascii_iequals(field.substr(0, kGemField.size()), kGemField)) {
+    return std::nullopt;
+  }
+  return parse_plain_u32(field.substr(kGemField.size()));
+}
+
+void read_set_line(const SetLine& line, SpellSetDrafts& sets) {
+  if (!line.value) return;
+  auto& set = sets[line.set];
+  if (ascii_iequals(line.field, kNameField)) {
+    set.name = std::string(*line.value);
     return;
   }
-  if (!field.starts_with(kGemField)) return;
-  const auto gem = parse_plain_u32(field.substr(kGemField.size()));
+  const auto gem = gem_of(line.field);
+  if (!gem || *gem > kHighestReadGem) return;
+  const auto value = trim_unicode_whitespace(*line.value);
   const auto number = parse_plain_i64(value);
-  if (gem && number && *gem <= kHighestReadGem) set.gems[*gem] = *number;
+  set.gems[*gem] = number ? GemEntry{number, {}} : GemEntry{std::nullopt, std::string(value)};
+}
+
+void name_gem(std::vector<NamedGem>& named, NamedGem gem) {
+  if (named.size() < kNamedGems) named.push_back(std::move(gem));
+}
+
+// Why a gem whose line holds `entry` was left empty, or none when the line leaves it empty itself.
+std::optional<std::string> why_empty(const GemEntry& entry, const ImportMap& ids,
+                                     std::optional<int64_t>& id) {
+  if (!entry.number) {
+    if (entry.text.empty()) return std::nullopt;
+    return vaz::format("the file gives “{}” there, which is no spell number", entry.text);
+  }
+  if (*entry.number <= 0) return std::nullopt;
+  auto found = ids.find(*entry.number);
+  if (found) {
+    id = *found;
+    return std::nullopt;
+  }
+  return found.error();
 }
 
 // Gems past the 14th count against `extra_budget`; the gems left empty go into `read`.
-SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids, uint64_t& extra_budget,
+SpellLoadout finish_set(const SpellSetDraft& draft, const ImportMap& ids, uint64_t& extra_budget,
                         SpellSetRead& read) {
-  uint32_t highest = std::max(kSpellSetGems, draft.gems.rbegin()->first);
+  uint32_t highest = std::max(kSpellSetGems, draft.gems.empty() ? 0 : draft.gems.rbegin()->first);
   const uint64_t extra = highest - kSpellSetGems;
   if (extra > extra_budget) {
     highest = kSpellSetGems;
@@ -59,57 +100,112 @@ SpellLoadout finish_set(const SetDraft& draft, const ImportMap& ids, uint64_t& e
   }
   SpellLoadout set{draft.name, {}};
   set.slots.resize(highest);
-  for (const auto& [gem, number] : draft.gems) {
-    if (gem == 0 || gem > highest || number <= 0) continue;
-    auto id = ids.find(number);
-    if (id) {
-      set.slots[gem - 1] = *id;
-      continue;
-    }
+  for (const auto& [gem, entry] : draft.gems) {
+    if (gem == 0 || gem > highest) continue;
+    std::optional<int64_t> id;
+    auto why = why_empty(entry, ids, id);
+    set.slots[gem - 1] = id;
+    if (!why) continue;
     ++read.gems_left_empty;
-    if (read.empty_gems.size() < kNamedEmptyGems) {
-      // The set being finished comes next in `read.sets`.
-      read.empty_gems.push_back({read.sets.size() + 1, draft.name, gem, number, id.error()});
-    }
+    // The set being finished comes next in `read.sets`.
+    name_gem(read.empty_gems,
+             {read.sets.size() + 1, draft.name, gem, entry.number, std::move(*why)});
   }
   return set;
 }
 
-// A line of sets 1 to `set_count`, whatever its field.
-bool is_written_set_line(std::string_view piece, std::size_t set_count) {
-  const auto trimmed = trim_unicode_whitespace(piece);
-  const auto key = trim_unicode_whitespace(trimmed.substr(0, trimmed.find('=')));
-  const auto split = split_set_key(key);
-  return split && split->first >= 1 && split->first <= set_count;
+// Whether the reader takes a set: one with a gem line or a name.
+bool is_read(const SpellSetDraft& draft) {
+  return !draft.gems.empty() || !draft.name.empty();
+}
+
+std::string numbers_text(std::span<const int64_t> numbers) {
+  std::string text;
+  for (int64_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+  return text;
+}
+
+// The number gem `k` of a set is written with: the one the file holds there when it names the
+// spell too, else the spell's only one, else the highest of them (and the gem is named).
+int64_t gem_number(const SpellLoadout& set, uint32_t k, const ExportMap& numbers,
+                   const SpellSetDraft* held, uint64_t place, SpellSetLines& out) {
+  if (k > set.slots.size() || !set.slots[k - 1]) return -1;
+  const auto hit = numbers.find(*set.slots[k - 1]);
+  if (hit == numbers.end() || hit->second.empty()) {
+    ++out.unresolved;
+    return -1;
+  }
+  const std::vector<int64_t>& candidates = hit->second;
+  if (held) {
+    if (auto gem = held->gems.find(k);
+        gem != held->gems.end() && gem->second.number &&
+        std::ranges::binary_search(candidates, *gem->second.number)) {
+      return *gem->second.number;
+    }
+  }
+  if (candidates.size() == 1) return candidates.front();
+  ++out.gems_chosen;
+  name_gem(out.chosen_gems,
+           {place, set.name, k, candidates.back(),
+            vaz::format("the spell list gives this spell {} numbers ({}), and the file held none "
+                        "of them at this gem; the highest was written",
+                        candidates.size(), numbers_text(candidates))});
+  return candidates.back();
 }
 
 }  // namespace
 
-SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMap& numbers) {
-  SpellSetLines out;
-  for (std::size_t i = 0; i < sets.size(); ++i) {
-    const std::size_t n = i + 1;
-    out.lines.push_back(vaz::format("SpellLoadout{}.inuse=1", n));
-    if (!sets[i].name.empty()) {
-      out.lines.push_back(vaz::format("SpellLoadout{}.name={}", n, one_line(sets[i].name)));
+SpellSetDrafts read_spell_set_drafts(std::string_view text) {
+  SpellSetDrafts drafts;
+  bool inside = false;
+  for_each_client_line(text, [&](std::string_view piece) {
+    if (auto opens = section_header_opens(trim_unicode_whitespace(piece), kSpellSetHeader)) {
+      inside = *opens;
+      return;
     }
-    for (uint32_t k = 1; k <= kSpellSetGems; ++k) {
-      int64_t number = -1;
-      if (k <= sets[i].slots.size() && sets[i].slots[k - 1]) {
-        auto hit = numbers.find(*sets[i].slots[k - 1]);
-        if (hit != numbers.end()) {
-          number = hit->second;
-        } else {
-          ++out.unresolved;
-        }
-      }
-      out.lines.push_back(vaz::format("SpellLoadout{}.slot{}={}", n, k, number));
-    }
-  }
-  return out;
+    if (!inside) return;
+    if (auto line = parse_set_line(piece)) read_set_line(*line, drafts);
+  });
+  return drafts;
 }
 
-void write_json(JsonWriter& w, const EmptyGem& gem) {
+SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets) {
+  SpellSetPlaces places;
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    places.numbers.push_back(
+        static_cast<uint32_t>(std::min<std::size_t>(i + 1, std::numeric_limits<uint32_t>::max())));
+  }
+  return places;
+}
+
+SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets, std::string_view file_text) {
+  SpellSetPlaces places{{}, read_spell_set_drafts(file_text)};
+  uint64_t next = 1;
+  for (const auto& [number, draft] : places.held) {
+    if (places.numbers.size() == sets.size()) break;
+    if (!is_read(draft)) continue;
+    places.numbers.push_back(number);
+    next = uint64_t{number} + 1;
+  }
+  // Above the last set read, no set holds a gem or a name.
+  constexpr uint64_t kHighest = std::numeric_limits<uint32_t>::max();
+  while (places.numbers.size() < sets.size() && next <= kHighest) {
+    places.numbers.push_back(static_cast<uint32_t>(next++));
+  }
+  if (places.numbers.size() < sets.size()) {
+    // Only a crafted file gets here: the lowest numbers no set read holds.
+    const std::set<uint32_t> taken(places.numbers.begin(), places.numbers.end());
+    for (uint32_t n = 1; places.numbers.size() < sets.size(); ++n) {
+      const auto held = places.held.find(n);
+      if (!taken.contains(n) && (held == places.held.end() || !is_read(held->second))) {
+        places.numbers.push_back(n);
+      }
+    }
+  }
+  return places;
+}
+
+void write_json(JsonWriter& w, const NamedGem& gem) {
   w.begin_object();
   field(w, "set", gem.set);
   field(w, "set_name", gem.set_name);
@@ -119,54 +215,70 @@ void write_json(JsonWriter& w, const EmptyGem& gem) {
   w.end_object();
 }
 
+SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMap& numbers,
+                              const SpellSetPlaces& places) {
+  SpellSetLines out;
+  for (std::size_t i = 0; i < sets.size() && i < places.numbers.size(); ++i) {
+    const uint32_t n = places.numbers[i];
+    const auto held = places.held.find(n);
+    const SpellSetDraft* held_set = held == places.held.end() ? nullptr : &held->second;
+    out.lines.push_back(vaz::format("SpellLoadout{}.inuse=1", n));
+    if (!sets[i].name.empty()) {
+      out.lines.push_back(vaz::format("SpellLoadout{}.name={}", n, one_line(sets[i].name)));
+    }
+    for (uint32_t k = 1; k <= kSpellSetGems; ++k) {
+      const int64_t number = gem_number(sets[i], k, numbers, held_set, i + 1, out);
+      out.lines.push_back(vaz::format("SpellLoadout{}.slot{}={}", n, k, number));
+    }
+  }
+  return out;
+}
+
 std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids) {
   return read_spell_set_section(text, ids).sets;
 }
 
 SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids) {
-  std::map<uint32_t, SetDraft> drafts;
-  bool inside = false;
-  for (std::string_view line : split_client_lines(text)) {
-    line = trim_unicode_whitespace(line);
-    if (auto opens = section_header_opens(line, kSpellSetHeader)) {
-      inside = *opens;
-      continue;
-    }
-    const auto equals = line.find('=');
-    if (!inside || equals == std::string_view::npos) continue;
-    read_set_line(line.substr(0, equals), line.substr(equals + 1), drafts);
-  }
   SpellSetRead read;
   uint64_t extra_budget = kExtraGemBudget;
-  for (const auto& [number, draft] : drafts) {
-    if (!draft.gems.empty()) read.sets.push_back(finish_set(draft, ids, extra_budget, read));
+  for (const auto& [number, draft] : read_spell_set_drafts(text)) {
+    if (is_read(draft)) read.sets.push_back(finish_set(draft, ids, extra_budget, read));
   }
   return read;
 }
 
 std::string rewrite_spell_set_section(std::string_view text, std::span<const std::string> block,
-                                      std::size_t set_count) {
+                                      std::span<const uint32_t> written) {
   const auto pieces = split_client_lines(text);
+  const auto sections = find_ini_sections(pieces, kSpellSetHeader);
   std::vector<std::string> out;
-  const auto section = find_ini_section(pieces, kSpellSetHeader);
-  if (!section) {
+  if (sections.empty()) {
     out.assign(pieces.begin(), pieces.end());
     out.emplace_back(kSpellSetHeader);
     out.insert(out.end(), block.begin(), block.end());
     return join_client_lines(out, client_text_form(text));
   }
-  out.assign(pieces.begin(), pieces.begin() + section->header + 1);
+  const std::set<uint32_t> numbers(written.begin(), written.end());
+  const auto is_written = [&](std::string_view piece) {
+    const auto line = parse_set_line(piece);
+    return line && numbers.contains(line->set);
+  };
   std::optional<std::size_t> block_at;
-  for (std::size_t i = section->header + 1; i < section->body_end; ++i) {
-    if (is_written_set_line(pieces[i], set_count)) {
-      if (!block_at) block_at = out.size();
-      continue;
+  std::size_t from = 0;
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    out.insert(out.end(), pieces.begin() + from, pieces.begin() + sections[s].header + 1);
+    for (std::size_t i = sections[s].header + 1; i < sections[s].body_end; ++i) {
+      if (!is_written(pieces[i])) {
+        out.emplace_back(pieces[i]);
+      } else if (s == 0 && !block_at) {
+        block_at = out.size();
+      }
     }
-    out.emplace_back(pieces[i]);
+    from = sections[s].body_end;
   }
-  const auto at = out.begin() + static_cast<std::ptrdiff_t>(block_at.value_or(section->header + 1));
-  out.insert(at, block.begin(), block.end());
-  out.insert(out.end(), pieces.begin() + section->body_end, pieces.end());
+  out.insert(out.end(), pieces.begin() + from, pieces.end());
+  const auto at = block_at.value_or(sections.front().header + 1);
+  out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), block.begin(), block.end());
   return join_client_lines(out, client_text_form(text));
 }
 

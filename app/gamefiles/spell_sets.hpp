@@ -2,6 +2,8 @@
 // The [SpellLoadouts] section of a character's settings file: the lines written for the build's
 // spell sets, reading them back, rewriting only the sets written, and counting the sets in use.
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,45 +24,86 @@ inline constexpr uint32_t kHighestReadGem = 1000;
 // past it keeps only its first 14 gems, so many sets of 1,000 gems cannot exhaust memory either.
 inline constexpr uint64_t kExtraGemBudget = 100'000;
 
+// A gem line as read: the client number, or the text when it is none ("" for an empty value).
+struct GemEntry {
+  std::optional<int64_t> number;
+  std::string text;
+  bool operator==(const GemEntry&) const = default;
+};
+
+// One set of the file as its lines give it, a later line of the set replacing an earlier one.
+struct SpellSetDraft {
+  std::string name;
+  std::map<uint32_t, GemEntry> gems;  // gem number → what its line holds
+  bool operator==(const SpellSetDraft&) const = default;
+};
+
+// Every set named by a line of any [SpellLoadouts] section, by number. A line of a set has the key
+// "SpellLoadout{n}.{field}", the key trimmed and in any letter case: the reader takes such lines
+// and the writer replaces them, by this one rule.
+using SpellSetDrafts = std::map<uint32_t, SpellSetDraft>;
+SpellSetDrafts read_spell_set_drafts(std::string_view text);
+
+// Where a write puts the sets of its list, and what the file holds there. The i-th set goes to the
+// number of the i-th set the reader takes from the file, so a set read from it goes back under its
+// own number and a gap in the numbers stays; the sets past those take the numbers after the last.
+// Without a file: 1 to N.
+struct SpellSetPlaces {
+  std::vector<uint32_t> numbers;  // per set of the list
+  SpellSetDrafts held;            // what the file holds, by number
+};
+SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets);
+SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets, std::string_view file_text);
+
+// A gem the planner names: one a read left empty although the file gives something there, or one a
+// write gave a number chosen among several.
+struct NamedGem {
+  uint64_t set = 0;  // the set's place in the list read or written, from 1
+  std::string set_name;
+  uint32_t gem = 0;
+  std::optional<int64_t> client_number;  // none when the file's text there is no number
+  std::string why;
+};
+void write_json(JsonWriter& w, const NamedGem& gem);
+
+// The gems a read or write names one by one; a crafted file or list may hold a great many, which
+// are then only counted.
+inline constexpr std::size_t kNamedGems = 1000;
+
 struct SpellSetLines {
   std::vector<std::string> lines;  // without line endings
   uint64_t unresolved = 0;         // gems holding a spell that has no client number
+  // Gems whose spell has several client numbers, none of them the one the file held there: the
+  // highest was written.
+  uint64_t gems_chosen = 0;
+  std::vector<NamedGem> chosen_gems;  // the first kNamedGems of them
 };
 
-// Per set n (from 1): "SpellLoadout{n}.inuse=1", the name line when the name is not empty, then
-// the 14 gem lines (the client number, or -1).
-SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMap& numbers);
+// Per set, under its number in `places`: "SpellLoadout{n}.inuse=1", the name line when the name is
+// not empty, then the 14 gem lines (the client number, or -1). A spell with several client numbers
+// keeps the one the file holds at that gem.
+SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMap& numbers,
+                              const SpellSetPlaces& places);
 
-// Every [SpellLoadouts] section's sets, in ascending set number; sets without a gem line dropped.
-// Gems past the 14th count against kExtraGemBudget.
+// Every [SpellLoadouts] section's sets that have a gem line or a name (a set of the game's with no
+// spell in it yet keeps its name), in ascending set number, each of at least 14 gems. Gems past
+// the 14th count against kExtraGemBudget.
 std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids);
 
-// A gem of a set read that names a client spell (a number above 0) and was left empty, and why.
-struct EmptyGem {
-  uint64_t set = 0;  // the set's place among the sets read, from 1: the number a write gives it
-  std::string set_name;
-  uint32_t gem = 0;
-  int64_t client_number = 0;
-  std::string why;
-};
-void write_json(JsonWriter& w, const EmptyGem& gem);
-
-// The empty gems an import names one by one; a crafted file may hold a great many, which are then
-// only counted.
-inline constexpr std::size_t kNamedEmptyGems = 1000;
-
 struct SpellSetRead {
-  std::vector<SpellLoadout> sets;    // as parse_spell_set_section reads them
-  uint64_t gems_left_empty = 0;      // gems of those sets naming a client spell that `ids` lacks
-  std::vector<EmptyGem> empty_gems;  // the first kNamedEmptyGems of them, set by set, gem by gem
+  std::vector<SpellLoadout> sets;  // as parse_spell_set_section reads them
+  // Gems of those sets the file gives a spell or a text in that no spell was read from.
+  uint64_t gems_left_empty = 0;
+  std::vector<NamedGem> empty_gems;  // the first kNamedGems of them, set by set, gem by gem
 };
 SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids);
 
-// The file's text with the lines of sets 1 to `set_count` replaced by `block` (at the place of the
-// first of them, else right after the header), everything else kept in place; the section is
-// appended when missing. One line ending throughout, nothing added at the end.
+// The file's text with every line of the sets numbered in `written`, in every [SpellLoadouts]
+// section, replaced by `block` (at the place of the first of them in the first section, else right
+// after its header), everything else kept in place; the section is appended when missing. One line
+// ending throughout, nothing added at the end.
 std::string rewrite_spell_set_section(std::string_view text, std::span<const std::string> block,
-                                      std::size_t set_count);
+                                      std::span<const uint32_t> written);
 
 // The lines ".inuse=1" inside [SpellLoadouts] sections.
 uint64_t count_sets_in_use(std::string_view text);

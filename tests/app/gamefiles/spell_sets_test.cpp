@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
 
@@ -12,12 +14,6 @@ const FlatMap<int64_t, std::string> kTitles = {
     {1, "Courage"}, {2, "Minor Healing"}, {3, "minor  healing"}, {4, "Lightning Bolt"}};
 const FlatMap<int64_t, std::string> kNoOwnNames;
 const GameSpellNames kGameSpells{kTitles, kNoOwnNames};
-
-// The id a client number is read as, none when it names no spell of the game data.
-std::optional<int64_t> id_of(const ImportMap& ids, int64_t client_number) {
-  auto id = ids.find(client_number);
-  return id ? std::optional(*id) : std::nullopt;
-}
 
 TEST(SpellList, Lines) {
   const auto list = parse_spell_list(
@@ -39,44 +35,80 @@ TEST(SpellList, Lines) {
   EXPECT_EQ(list, want);
 }
 
-TEST(SpellList, IdMapsMatchByNameKey) {
-  const SpellList client = {{10, "COURAGE"}, {12, "courage"}, {20, "Minor Healing"}, {30, "Gone"}};
-  // Client numbers sharing a name key: the highest wins for every game spell of that name.
-  EXPECT_EQ(map_spells_to_game_ids(client, kGameSpells), (ExportMap{{1, 12}, {2, 20}, {3, 20}}));
-  // Game spells sharing a name key: the highest id answers.
-  const ImportMap ids(client, kGameSpells);
-  EXPECT_EQ(id_of(ids, 20), 3);
-  EXPECT_EQ(id_of(ids, 10), 1);
-  EXPECT_EQ(id_of(ids, 30), std::nullopt);
-  EXPECT_EQ(id_of(ids, 0), std::nullopt);
-  EXPECT_EQ(id_of(ids, -1), std::nullopt);
-}
-
-// The client names a spell by its name where the game data's page title adds to it: a client name
-// is matched against the page titles first, so what a title matches stays as it was, and only then
-// against the spells' own names.
-TEST(SpellList, ClientNamesMatchPageTitlesFirstThenOwnNames) {
-  const FlatMap<int64_t, std::string> titles = {
-      {40, "Searing Lance (Wizard)"}, {50, "Ward"}, {51, "Ward (Old)"}, {60, "Bolt (Wizard)"},
-      {61, "Bolt (Magician)"},        {70, "Mend"}};
+// A client name names the spells whose page title is that name as written, else those whose page
+// title has its name key, else the same by the spells' own names. Both directions follow that one
+// rule: a number reads as a spell only when it names that spell alone, and a spell is written with
+// the numbers that name it.
+TEST(SpellList, BothWaysFollowOneRuleOfNames) {
+  const FlatMap<int64_t, std::string> titles = {{1, "Courage"},
+                                                {2, "Minor Healing"},
+                                                {3, "minor  healing"},
+                                                {8, "Ember Bolt"},
+                                                {40, "Searing Lance (Wizard)"},
+                                                {41, "Searing Lance (Magician)"},
+                                                {50, "Ward"},
+                                                {51, "Ward (Old)"},
+                                                {70, "Vaelen`s Ward"},
+                                                {71, "Vaelen's Ward"}};
   const FlatMap<int64_t, std::string> own_names = {
-      {40, "Searing Lance"}, {51, "Ward"}, {60, "Bolt"}, {61, " bolt"}};
+      {40, "Searing Lance"}, {41, "Searing Lance"}, {51, "Ward"}};
   const GameSpellNames names{titles, own_names};
-  const SpellList client = {{5002, "Searing Lance"}, {300, "Ward"}, {400, "Bolt"}, {500, "Gone"}};
+  const SpellList client = {{10, "COURAGE"},
+                            {12, "courage"},
+                            {20, "Minor Healing"},
+                            {21, "MINOR HEALING"},
+                            {300, "Ward"},
+                            {1001, "Searing Lance"},
+                            {2001, "Searing Lance"},
+                            {5001, "Ember Bolt"},
+                            {6001, " Ember Bolt"},
+                            {7070, "Vaelen`s Ward"},
+                            {7071, "Vaelen's Ward"},
+                            {7072, "VAELEN'S WARD"},
+                            {500, "Gone"}};
   const ImportMap ids(client, names);
-  EXPECT_EQ(id_of(ids, 5002), 40);
-  EXPECT_EQ(id_of(ids, 300), 50);  // the page title "Ward" wins over spell 51's own name
-  EXPECT_EQ(id_of(ids, 400), 61);  // own names sharing a key: the highest id, as for titles
-  EXPECT_EQ(map_spells_to_game_ids(client, names),
-            (ExportMap{{40, 5002}, {50, 300}, {51, 300}, {60, 400}, {61, 400}}));
-
-  // Why a number names no spell of the game data.
-  EXPECT_EQ(ids.find(500).error(),
-            "the spell list calls it “Gone”, and no spell of the game data has that name or page "
-            "title");
-  EXPECT_EQ(ids.find(9999).error(), "the spell list does not name that number");
+  const std::string lances =
+      "the spell list calls it “Searing Lance”, which names 2 spells of the game data (Searing "
+      "Lance (Wizard), Searing Lance (Magician)), and the planner cannot tell which";
+  const struct {
+    int64_t number;
+    std::variant<int64_t, std::string> read;
+  } reads[] = {
+      {10, 1},  // the name key, one title
+      {20, 2},  // as written before the name key that two titles share
+      {21, std::string("the spell list calls it “MINOR HEALING”, which names 2 spells of the "
+                       "game data (Minor Healing, minor  healing), and the planner cannot tell "
+                       "which")},
+      {300, 50},       // a page title before a spell's own name
+      {1001, lances},  // two own names alike
+      {5001, 8},
+      {6001, 8},  // two ranks under one name
+      {7070, 70},
+      {7071, 71},  // kept apart as written
+      {7072, std::string("the spell list calls it “VAELEN'S WARD”, which names 2 spells of the "
+                         "game data (Vaelen`s Ward, Vaelen's Ward), and the planner cannot tell "
+                         "which")},
+      {500, std::string("the spell list calls it “Gone”, and no spell of the game data has that "
+                        "name or page title")},
+      {9999, std::string("the spell list does not name that number")},
+  };
+  for (const auto& r : reads) {
+    using Read = std::variant<int64_t, std::string>;
+    auto id = ids.find(r.number);
+    const Read got = id ? Read(*id) : Read(id.error());
+    EXPECT_EQ(got, r.read) << r.number;
+  }
+  EXPECT_EQ(map_spells_to_game_ids(client, names), (ExportMap{{1, {10, 12}},
+                                                              {2, {20, 21}},
+                                                              {3, {21}},
+                                                              {8, {5001, 6001}},
+                                                              {40, {1001, 2001}},
+                                                              {41, {1001, 2001}},
+                                                              {50, {300}},
+                                                              {70, {7070, 7072}},
+                                                              {71, {7071, 7072}}}));
   const SpellList none;
-  EXPECT_EQ(ImportMap(none, names).find(5002).error(), "no spell list was found");
+  EXPECT_EQ(ImportMap(none, names).find(10).error(), "no spell list was found");
 }
 
 TEST(SpellSets, LinesOfSets) {
@@ -84,7 +116,7 @@ TEST(SpellSets, LinesOfSets) {
       {"Raid\r\n[Socials]", {1, std::nullopt, 4, 2}},
       {"", std::vector<std::optional<int64_t>>(16, std::nullopt)},
   };
-  const auto out = spell_set_lines(sets, ExportMap{{1, 100}, {2, 200}});
+  const auto out = spell_set_lines(sets, ExportMap{{1, {100}}, {2, {200}}}, spell_set_places(sets));
   EXPECT_EQ(out.unresolved, 1u);  // spell 4 has no client number
   ASSERT_EQ(out.lines.size(), 16u + 15u);
   EXPECT_EQ(out.lines[0], "SpellLoadout1.inuse=1");
@@ -107,29 +139,32 @@ TEST(SpellSets, ReadingTheSection) {
       "  [spellloadouts]  \r\n"
       "SpellLoadout3.NAME= Third\n"
       "SpellLoadout3.slot2=200\n"
-      "SpellLoadout3.Slot3=100\n"   // capital S: ignored
-      "spellloadout3.slot4=100\n"   // prefix in lower case: ignored
-      "SpellLoadout3.slot5 =100\n"  // blank before "=": ignored
-      "SpellLoadout3.slot6=x\n"     // no number: ignored
+      "SpellLoadout3.Slot3=100\n"  // any letter case
+      "spellloadout3.SLOT4=100\n"
+      "SpellLoadout3.slot5 = 200 \n"  // blanks around "="
+      "SpellLoadout3.slot6=x\n"       // no number: an empty gem
       "SpellLoadout+1.slot20=100\n"
-      "SpellLoadout1.slot1=999\n"     // unknown client number: null
-      "SpellLoadout1.slot1001=100\n"  // beyond the highest gem read: ignored
-      "SpellLoadout2.name=No gems\n"  // no gem line: dropped
-      "SpellLoadout4.slot0=100\n"     // gem 0 only: 14 nulls
+      "SpellLoadout1.slot1=999\n"                     // unknown client number: null
+      "SpellLoadout1.slot1001=100\n"                  // beyond the highest gem read: ignored
+      "SpellLoadout2.name=No gems\n"                  // a name without gems: a set of empty gems
+      "SpellLoadout4.slot0=100\n"                     // gem 0 only: 14 nulls
+      "SpellLoadout6.inuse=1\nSpellLoadout6.name=\n"  // neither gem nor name: no set
       "[Socials]\nSpellLoadout5.slot1=100\n"
       "[SpellLoadouts]\nSpellLoadout3.slot1=100\n";
   const auto sets = parse_spell_set_section(text, ids);
-  ASSERT_EQ(sets.size(), 3u);
+  ASSERT_EQ(sets.size(), 4u);
   EXPECT_EQ(sets[0].name, "");
   EXPECT_EQ(sets[0].slots.size(), 20u);
   EXPECT_EQ(sets[0].slots[0], std::nullopt);
   EXPECT_EQ(sets[0].slots[19], 1);
-  EXPECT_EQ(sets[1].name, " Third");
-  EXPECT_EQ(sets[1].slots, (std::vector<std::optional<int64_t>>{
-                               1, 3, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                               std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                               std::nullopt, std::nullopt, std::nullopt}));
-  EXPECT_EQ(sets[2].slots, std::vector<std::optional<int64_t>>(14, std::nullopt));
+  EXPECT_EQ(sets[1].name, "No gems");
+  EXPECT_EQ(sets[1].slots, std::vector<std::optional<int64_t>>(14, std::nullopt));
+  EXPECT_EQ(sets[2].name, " Third");
+  EXPECT_EQ(sets[2].slots,
+            (std::vector<std::optional<int64_t>>{
+                1, 2, 1, 1, 2, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+  EXPECT_EQ(sets[3].slots, std::vector<std::optional<int64_t>>(14, std::nullopt));
 }
 
 // A byte-order mark before the header on the first line is no part of that line: the section is
@@ -145,7 +180,7 @@ TEST(SpellSets, AByteOrderMarkBeforeTheHeader) {
     EXPECT_EQ(sets[0].slots[0], 1);
     EXPECT_EQ(count_sets_in_use(text), 1u);
     const std::vector<std::string> block = {"SpellLoadout1.inuse=1", "SpellLoadout1.slot1=5"};
-    EXPECT_EQ(rewrite_spell_set_section(text, block, 1),
+    EXPECT_EQ(rewrite_spell_set_section(text, block, std::vector<uint32_t>{1}),
               vaz::format("\xEF\xBB\xBF[SpellLoadouts]{0}SpellLoadout1.inuse=1{0}"
                           "SpellLoadout1.slot1=5{0}",
                           ending));
@@ -162,23 +197,25 @@ TEST(SpellSets, ReadingNamesTheGemsLeftEmpty) {
   const ImportMap ids(client, kGameSpells);
   const auto read = read_spell_set_section(
       "[SpellLoadouts]\n"
-      "SpellLoadout2.name=Dropped\n"  // no gem line: not a set read
+      "SpellLoadout2.inuse=1\n"  // neither gem nor name: not a set read
       "SpellLoadout3.name=Raid\nSpellLoadout3.slot1=100\nSpellLoadout3.slot2=9999\n"
       "SpellLoadout3.slot3=-1\nSpellLoadout3.slot4=0\nSpellLoadout3.slot0=9999\n"
-      "SpellLoadout7.slot14=300\n",
+      "SpellLoadout7.slot14=300\nSpellLoadout7.slot2=x\n",
       ids);
   ASSERT_EQ(read.sets.size(), 2u);
-  EXPECT_EQ(read.gems_left_empty, 2u);
+  EXPECT_EQ(read.gems_left_empty, 3u);
   EXPECT_EQ(to_json(read.empty_gems),
             R"([{"set":1,"set_name":"Raid","gem":2,"client_number":9999,)"
             R"("why":"the spell list does not name that number"},)"
+            R"({"set":2,"set_name":"","gem":2,"client_number":null,)"
+            R"("why":"the file gives “x” there, which is no spell number"},)"
             R"({"set":2,"set_name":"","gem":14,"client_number":300,)"
             R"("why":"the spell list calls it “Unknown Here”, and no spell of the game data has )"
             R"(that name or page title"}])");
 
   // A file of more empty gems than are named counts them all.
   std::string many = "[SpellLoadouts]\n";
-  const uint64_t sets = kNamedEmptyGems / kSpellSetGems + 2;
+  const uint64_t sets = kNamedGems / kSpellSetGems + 2;
   for (uint64_t n = 1; n <= sets; ++n) {
     for (uint32_t k = 1; k <= kSpellSetGems; ++k) {
       many += vaz::format("SpellLoadout{}.slot{}=9999\n", n, k);
@@ -186,8 +223,8 @@ TEST(SpellSets, ReadingNamesTheGemsLeftEmpty) {
   }
   const auto crowded = read_spell_set_section(many, ids);
   EXPECT_EQ(crowded.gems_left_empty, sets * kSpellSetGems);
-  ASSERT_EQ(crowded.empty_gems.size(), kNamedEmptyGems);
-  EXPECT_EQ(crowded.empty_gems.back().set, kNamedEmptyGems / kSpellSetGems + 1);
+  ASSERT_EQ(crowded.empty_gems.size(), kNamedGems);
+  EXPECT_EQ(crowded.empty_gems.back().set, kNamedGems / kSpellSetGems + 1);
 }
 
 TEST(SpellSets, ManyLongSetsStayWithinTheGemBudget) {
@@ -212,44 +249,62 @@ TEST(SpellSets, RewriteKeepsEverythingElse) {
   const std::vector<std::string> block = {"SpellLoadout1.inuse=1", "SpellLoadout1.slot1=5"};
   struct Case {
     std::string_view name, text;
-    std::size_t sets;
+    std::vector<uint32_t> sets;
     std::string_view want;
   };
   const Case cases[] = {
-      {"no section, final break", "[Keys]\nA=1\n", 1,
+      {"no section, final break",
+       "[Keys]\nA=1\n",
+       {1},
        "[Keys]\nA=1\n\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
-      {"empty file", "", 1, "\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
-      {"section last with final break", "[SpellLoadouts]\r\nSpellLoadout1.slot1=9\r\n", 1,
+      {"empty file", "", {1}, "\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
+      {"section last with final break",
+       "[SpellLoadouts]\r\nSpellLoadout1.slot1=9\r\n",
+       {1},
        "[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\nSpellLoadout1.slot1=5\r\n"},
-      {"section last without final break", "[SpellLoadouts]\nSpellLoadout1.slot1=9", 1,
+      {"section last without final break",
+       "[SpellLoadouts]\nSpellLoadout1.slot1=9",
+       {1},
        "[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
       {"others keys above, later sets and sections kept",
        "[SpellLoadouts]\nVersion=2\n; note\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Old\n"
        "SpellLoadout2.odd=x\nSpellLoadout+3.slot1=4\n\n[Socials]\nSpellLoadout1.slot1=7\n",
-       1,
+       {1},
        "[SpellLoadouts]\nVersion=2\n; note\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\n"
        "SpellLoadout2.odd=x\nSpellLoadout+3.slot1=4\n\n[Socials]\nSpellLoadout1.slot1=7\n"},
       {"three of five at the first old line",
        "[SpellLoadouts]\nSpellLoadout4.inuse=1\nSpellLoadout2.inuse=1\nX=1\n SpellLoadout3 =q\n"
        "SpellLoadout1.slot1=2\nSpellLoadout5.inuse=1",
-       3,
+       {1, 2, 3},
        "[SpellLoadouts]\nSpellLoadout4.inuse=1\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\nX=1\n"
        "SpellLoadout5.inuse=1"},
-      {"empty list rewrites line endings only", "a\r\nb\n[SpellLoadouts]\nSpellLoadout1.inuse=1\n",
-       0, "a\r\nb\r\n[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\n"},
-      {"second section untouched",
-       "[spellloadouts]\nSpellLoadout1.inuse=1\n[SpellLoadouts]\nSpellLoadout1.inuse=1", 1,
-       "[spellloadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\n[SpellLoadouts]\n"
-       "SpellLoadout1.inuse=1"},
-      {"byte-order mark kept before an appended section", "\xEF\xBB\xBF[Keys]\r\nA=1", 1,
+      {"empty list rewrites line endings only",
+       "a\r\nb\n[SpellLoadouts]\nSpellLoadout1.inuse=1\n",
+       {},
+       "a\r\nb\r\n[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\n"},
+      {"a second section loses the written sets' lines",
+       "[spellloadouts]\nSpellLoadout2.inuse=1\n[SpellLoadouts]\nSpellLoadout1.slot2=7\n"
+       "SpellLoadout2.slot1=8\n; kept",
+       {1},
+       "[spellloadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\nSpellLoadout2.inuse=1\n"
+       "[SpellLoadouts]\nSpellLoadout2.slot1=8\n; kept"},
+      {"sets written under the numbers given",
+       "[SpellLoadouts]\nSpellLoadout1.slot1=1\nSpellLoadout3.name=Kept\nSpellLoadout5.slot1=2",
+       {1, 5},
+       "[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5\nSpellLoadout3.name=Kept"},
+      {"byte-order mark kept before an appended section",
+       "\xEF\xBB\xBF[Keys]\r\nA=1",
+       {1},
        "\xEF\xBB\xBF[Keys]\r\nA=1\r\n[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\n"
        "SpellLoadout1.slot1=5"},
-      {"bad bytes stay as they were", "[A]\n\xFF\xFE=1\n[SpellLoadouts]", 1,
+      {"bad bytes stay as they were",
+       "[A]\n\xFF\xFE=1\n[SpellLoadouts]",
+       {1},
        "[A]\n\xFF\xFE=1\n[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.slot1=5"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(rewrite_spell_set_section(
-                  c.text, c.sets == 0 ? std::span<const std::string>() : block, c.sets),
+                  c.text, c.sets.empty() ? std::span<const std::string>() : block, c.sets),
               c.want)
         << c.name;
   }
@@ -260,6 +315,76 @@ TEST(SpellSets, CountsSetsInUse) {
                               "SpellLoadout2.inuse=0\nSpellLoadout1.inuse=1\n[Other]\nX.inuse=1\n"),
             3u);
   EXPECT_EQ(count_sets_in_use("X.inuse=1\n"), 0u);
+}
+
+// One rule for the lines of a set: every line a write of set 1 replaces, the reader has taken
+// into set 1 (its name or a gem, a gem the file gives no number for kept as its text), or it
+// holds nothing a set keeps (its inuse flag, a key without "="); a line the write keeps, the
+// reader passes over.
+TEST(SpellSets, TheReaderTakesWhatTheWriterReplaces) {
+  const struct {
+    std::string_view line;
+    bool replaced;
+    SpellSetDraft read;  // set 1 as the reader takes it from the line
+  } cases[] = {
+      {"SpellLoadout1.slot1=5001", true, {"", {{1, {5001, ""}}}}},
+      {"SpellLoadout1.slot1 = 5001", true, {"", {{1, {5001, ""}}}}},
+      {"SpellLoadout1.slot2= 5002", true, {"", {{2, {5002, ""}}}}},
+      {"SpellLoadout1.Slot3=5005", true, {"", {{3, {5005, ""}}}}},
+      {" spellloadout+1.SLOT4\t=\t-1 ", true, {"", {{4, {-1, ""}}}}},
+      {"SpellLoadout1.slot5=abc", true, {"", {{5, {std::nullopt, "abc"}}}}},
+      {"SpellLoadout1.slot6=", true, {"", {{6, {std::nullopt, ""}}}}},
+      {"SpellLoadout1.NAME = Raid", true, {" Raid", {}}},
+      {"SpellLoadout1.inuse=1", true, {}},
+      {"SpellLoadout1", true, {}},
+      {"SpellLoadout 1.slot1=5", false, {}},
+      {"SpellLoadoutX.slot1=5", false, {}},
+      {"Spell Loadout1.slot1=5", false, {}},
+      {"SpellLoadout2.slot1=5", false, {}},
+  };
+  const std::vector<std::string> block = {"SpellLoadout1.inuse=1"};
+  for (const auto& c : cases) {
+    const std::string text = vaz::format("[SpellLoadouts]\n{}", c.line);
+    const auto drafts = read_spell_set_drafts(text);
+    const auto set1 = drafts.find(1);
+    EXPECT_EQ(set1 == drafts.end() ? SpellSetDraft{} : set1->second, c.read) << c.line;
+    EXPECT_EQ(rewrite_spell_set_section(text, block, std::vector<uint32_t>{1}),
+              c.replaced ? "[SpellLoadouts]\nSpellLoadout1.inuse=1"
+                         : vaz::format("[SpellLoadouts]\nSpellLoadout1.inuse=1\n{}", c.line))
+        << c.line;
+  }
+}
+
+// A write puts each set back under the number it was read from, so a gap in the numbers stays;
+// sets past those read follow the last.
+TEST(SpellSets, PlacesOfTheSetsWritten) {
+  const struct {
+    std::string_view name, text;
+    std::size_t count;
+    std::vector<uint32_t> numbers;
+  } cases[] = {
+      {"no file's sets", "", 3, {1, 2, 3}},
+      {"a gap kept", "[SpellLoadouts]\nSpellLoadout1.slot1=1\nSpellLoadout5.slot1=1", 3, {1, 5, 6}},
+      {"fewer sets than the file's",
+       "[SpellLoadouts]\nSpellLoadout2.slot1=1\nSpellLoadout5.slot1=1",
+       1,
+       {2}},
+      {"a named set without gems is a set",
+       "[SpellLoadouts]\nSpellLoadout1.slot1=1\nSpellLoadout2.name=NoGems\nSpellLoadout3.slot1=1\n"
+       "SpellLoadout4.inuse=1\nSpellLoadout5.name=Later\nSpellLoadout6.name=",
+       5,
+       {1, 2, 3, 5, 6}},
+      {"no number left above the last",
+       "[SpellLoadouts]\nSpellLoadout2.slot1=1\nSpellLoadout4294967295.slot1=1",
+       4,
+       {2, 4294967295u, 1, 3}},
+  };
+  const std::vector<SpellLoadout> sets(5);
+  for (const auto& c : cases) {
+    const auto places = spell_set_places(std::span(sets).first(c.count), c.text);
+    EXPECT_EQ(places.numbers, c.numbers) << c.name;
+  }
+  EXPECT_EQ(spell_set_places(std::span(sets).first(2)).numbers, (std::vector<uint32_t>{1, 2}));
 }
 
 }  // namespace

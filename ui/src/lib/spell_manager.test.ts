@@ -81,6 +81,9 @@ describe('texts', () => {
       'wrote 2 set(s) to Bob_LO1.ini · backup: Bob_LO1.ini.bak · ⚠ 1 gem(s) had no game id (left empty)',
     );
     expect(wrote_sets_text(0, 'C:\\g\\x.ini', null, 0)).toBe('wrote 0 set(s) to x.ini');
+    expect(wrote_sets_text(1, '/g/x.ini', null, 0, 2)).toBe(
+      'wrote 1 set(s) to x.ini · ⚠ 2 gem(s) hold a spell the game lists under several numbers; the highest was written',
+    );
     expect(spread_text(24)).toBe('page 49 | 50 of 50  ·  400 squares');
   });
 
@@ -117,6 +120,11 @@ describe('texts', () => {
       lines: ['set 2, gem 14: client spell 300 — no spell list was found', '… and 1000 more'],
     });
     expect(open_gaps(sets, sets, { gems_left_empty: 0, empty_gems: [] })).toEqual({ count: 0, lines: [] });
+    // A gem whose text in the file is no number is named by its text alone.
+    const text = { set: 2, set_name: '', gem: 5, client_number: null, why: 'the file gives “abc” there, which is no spell number' };
+    expect(open_gaps(sets, sets, { gems_left_empty: 1, empty_gems: [text] }).lines).toEqual([
+      'set 2, gem 5: the file gives “abc” there, which is no spell number',
+    ]);
   });
 
   it('keeps each gap with the set the import made when sets are deleted or copied', () => {

@@ -206,7 +206,7 @@ export function open_gaps(
     const at = made ? sets.indexOf(made) : -1;
     if (at < 0 || (sets[at]!.slots[g.gem - 1] ?? null) !== null) continue;
     const set = sets[at]!.name === '' ? `set ${at + 1}` : `set ${at + 1} “${sets[at]!.name}”`;
-    lines.push(`${set}, gem ${g.gem}: client spell ${g.client_number} — ${g.why}`);
+    lines.push(g.client_number === null ? `${set}, gem ${g.gem}: ${g.why}` : `${set}, gem ${g.gem}: client spell ${g.client_number} — ${g.why}`);
   }
   const count = lines.length;
   const unnamed = Math.max(0, imported.gems_left_empty - imported.empty_gems.length);
@@ -220,10 +220,11 @@ export const gaps_head_text = (count: number): string =>
 export const gaps_write_warning = (count: number): string =>
   `⚠ ${count} gem(s) the import left empty are written as empty gems (see Spell Sets).`;
 
-export function wrote_sets_text(sets_written: number, path: string, backup: string | null, unresolved: number): string {
+export function wrote_sets_text(sets_written: number, path: string, backup: string | null, unresolved: number, chosen = 0): string {
   let text = `wrote ${sets_written} set(s) to ${file_name_of(path)}`;
   if (backup) text += ` · backup: ${file_name_of(backup)}`;
   if (unresolved > 0) text += ` · ⚠ ${unresolved} gem(s) had no game id (left empty)`;
+  if (chosen > 0) text += ` · ⚠ ${chosen} gem(s) hold a spell the game lists under several numbers; the highest was written`;
   return text;
 }
 

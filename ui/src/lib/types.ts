@@ -485,14 +485,16 @@ export interface SpellSetImport {
   empty_gems: EmptyGem[];
 }
 
-/** A gem an import left empty although the file names a client spell there. */
+/** A gem an import left empty although the file gives something there (or one a write chose a
+ * client number for). */
 export interface EmptyGem {
   /** The set's place among the imported sets, from 1. */
   set: number;
   set_name: string;
   /** The gem's number, from 1. */
   gem: number;
-  client_number: number;
+  /** Null when the file's text there is no number. */
+  client_number: number | null;
   why: string;
 }
 
@@ -501,6 +503,11 @@ export interface SpellSetWriteResult {
   backup: string | null;
   sets_written: number;
   slots_unresolved: number;
+  /** Gems whose spell the client lists under several numbers, none the one the file held there:
+   * the highest was written. */
+  gems_chosen: number;
+  /** The first of them (up to 1,000). */
+  chosen_gems: EmptyGem[];
 }
 
 export interface Social {

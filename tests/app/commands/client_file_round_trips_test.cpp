@@ -1,0 +1,210 @@
+// The game's own files read and written back: what a write puts in a file reads back as written,
+// and sets read and written back unchanged leave the game's sets as they were.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/gamefiles/spell_sets.hpp"
+#include "engine/support/format.hpp"
+#include "engine/support/json_read.hpp"
+#include "engine/support/text.hpp"
+#include "tests/app/commands/command_fixture.hpp"
+#include "tests/app/gamefiles/client_files_fixture.hpp"
+
+namespace vaz {
+namespace {
+
+using testing::invoke;
+using testing::read_bytes;
+using testing::ScopedEnv;
+using testing::write_file;
+
+// Spells whose names the client's list shares or folds together: two ranks of one name, two
+// names one name key makes one, and two spells of one name told apart by their page titles.
+constexpr std::string_view kWiki = R"sql(
+CREATE TABLE spell(id, name, page_title, duration_raw);
+INSERT INTO spell VALUES (5, 'Courage', NULL, NULL), (8, 'Ember Bolt', NULL, NULL),
+  (4070, 'Vaelen`s Ward', NULL, NULL), (4071, 'Vaelen''s Ward', NULL, NULL),
+  (40, 'Searing Lance', 'Searing Lance (Wizard)', NULL),
+  (41, 'Searing Lance', 'Searing Lance (Magician)', NULL);
+)sql";
+
+constexpr std::string_view kSpellsUs =
+    "100^Courage\n5001^Ember Bolt\n6001^Ember Bolt\n4070^Vaelen`s Ward\n4071^Vaelen's Ward\n"
+    "1001^Searing Lance\n2001^Searing Lance\n";
+
+class ClientFileRoundTrips : public testing::ExportHome {
+ protected:
+  ClientFileRoundTrips() : ExportHome(kWiki) {}
+  void SetUp() override {
+    std::filesystem::create_directories(game_);
+    write_file(game_ / "spells_us.txt", kSpellsUs);
+    ExportHome::SetUp();
+  }
+
+  std::string path_arg(std::string_view name) const {
+    return vaz::format(R"({{"path":{}}})", to_json((game_ / name).string()));
+  }
+
+  std::filesystem::path game_ = dir_ / "VAZ";
+  ScopedEnv game_env_{"VAZ_GAME_DIR", game_.string()};
+};
+
+// The game's sets as a file holds them, one per set number: its name and the gems that hold a
+// client spell ("gem=number"), or the text of a gem that holds no number.
+std::string game_sets(std::string_view text) {
+  std::string out;
+  for (const auto& [number, set] : read_spell_set_drafts(text)) {
+    out += vaz::format("{} “{}”:", number, set.name);
+    for (const auto& [gem, entry] : set.gems) {
+      if (!entry.number) out += vaz::format(" {}=?{}", gem, entry.text);
+      if (entry.number && *entry.number > 0) out += vaz::format(" {}={}", gem, *entry.number);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+Json member_of(const std::string& answer, std::string_view key) {
+  return (*parse_json(answer))[std::string(key)];
+}
+
+// A set in the planner's form: its inuse and name lines and one line per gem given.
+std::string set_lines(int n, std::string_view name, std::string_view gems) {
+  std::string text = vaz::format("SpellLoadout{}.inuse=1\n", n);
+  if (!name.empty()) text += vaz::format("SpellLoadout{}.name={}\n", n, name);
+  int k = 0;
+  for (std::string_view gem : split_unicode_whitespace(gems)) {
+    ++k;
+    if (gem != "_") text += vaz::format("SpellLoadout{}.slot{}={}\n", n, k, gem);
+  }
+  return text;
+}
+
+TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
+  struct Case {
+    std::string_view name;
+    std::string file;
+    // What the import names, one "set/gem: why" each, in order.
+    std::vector<std::string> named;
+    // Sets written instead of the ones read, and the game's sets the file then holds.
+    std::optional<std::string> edited = std::nullopt;
+    std::optional<std::string> sets_after = std::nullopt;
+    // What an import then reads, when not the sets written: a number two spells share is named
+    // again, and sets past those written stay.
+    std::optional<std::string> read_back = std::nullopt;
+  };
+  const std::string header = "[Keys]\nA=1\n[SpellLoadouts]\n";
+  const std::string several_lances =
+      "the spell list calls it “Searing Lance”, which names 2 spells of the game data (Searing "
+      "Lance (Wizard), Searing Lance (Magician)), and the planner cannot tell which";
+  const Case cases[] = {
+      {"two ranks under one name", header + set_lines(1, "Fire", "5001 6001 6001 5001"), {}},
+      {"names the name key folds together", header + set_lines(1, "Wards", "4070 4071 _ 4070"), {}},
+      {"one name, two spells: named and left empty, never swapped",
+       header + set_lines(1, "Wiz", "1001 100") + set_lines(2, "Mag", "2001"),
+       {"1/1: " + several_lances, "2/1: " + several_lances},
+       std::nullopt,
+       "1 “Wiz”: 2=100\n2 “Mag”:\n"},
+      {"one name, two spells: each picked by hand keeps its number",
+       header + set_lines(1, "Wiz", "1001 100") + set_lines(2, "Mag", "2001"),
+       {"1/1: " + several_lances, "2/1: " + several_lances},
+       R"([{"name":"Wiz","slots":[40,5]},{"name":"Mag","slots":[41]}])",
+       "1 “Wiz”: 1=1001 2=100\n2 “Mag”: 1=2001\n",
+       R"([{"name":"Wiz","slots":[null,5]},{"name":"Mag","slots":[null]}])"},
+      {"a gap in the set numbers",
+       header + set_lines(1, "One", "100") + set_lines(5, "Five", "5001"),
+       {}},
+      {"a named set without gems",
+       header + set_lines(1, "One", "100") + set_lines(2, "NoGems", "") +
+           set_lines(3, "Third", "5001"),
+       {}},
+      {"blanks and capitals in gem lines",
+       header + "SpellLoadout1.inuse=1\nSpellLoadout1.slot1 = 5001\nSpellLoadout1.slot2= 6001\n"
+                "SpellLoadout1.Slot3=100\n spellloadout1.SLOT4 =4070 \nSpellLoadout1.slot5=abc\n",
+       {"1/5: the file gives “abc” there, which is no spell number"},
+       std::nullopt,
+       "1 “”: 1=5001 2=6001 3=100 4=4070\n"},
+      {"a section standing twice",
+       header + set_lines(1, "One", "100") + "[Other]\nB=2\n[SpellLoadouts]\n" +
+           set_lines(1, "", "_ 5001") + set_lines(2, "Two", "6001"),
+       {}},
+      {"a section standing twice, written over",
+       header + set_lines(1, "One", "100") + "[Other]\nB=2\n[SpellLoadouts]\n" +
+           set_lines(1, "", "_ 5001") + set_lines(2, "Two", "6001"),
+       {},
+       R"([{"name":"New","slots":[4070]}])",
+       "1 “New”: 1=4070\n2 “Two”: 1=6001\n",
+       R"([{"name":"New","slots":[4070]},{"name":"Two","slots":[8]}])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = write_file(game_ / "Bob_Qeynos_LO1.ini", c.file);
+    const auto imported = invoke("import_spellbook", path_arg("Bob_Qeynos_LO1.ini"));
+    ASSERT_TRUE(imported) << imported.error();
+    std::vector<std::string> named;
+    for (const auto& gem : member_of(*imported, "empty_gems")) {
+      named.push_back(vaz::format("{}/{}: {}", gem["set"].get<int>(), gem["gem"].get<int>(),
+                                  gem["why"].get<std::string>()));
+    }
+    EXPECT_EQ(named, c.named);
+
+    const std::string written = c.edited.value_or(member_of(*imported, "loadouts").dump());
+    const auto wrote =
+        invoke("export_spellbook_to_game",
+               vaz::format(R"({{"path":{},"loadouts":{}}})", to_json(file.string()), written));
+    ASSERT_TRUE(wrote) << wrote.error();
+    EXPECT_EQ(member_of(*wrote, "gems_chosen"), 0) << *wrote;
+    EXPECT_EQ(game_sets(read_bytes(file)), c.sets_after.value_or(game_sets(c.file)));
+    // Read back, the file gives the sets written.
+    const auto again = invoke("import_spellbook", path_arg("Bob_Qeynos_LO1.ini"));
+    ASSERT_TRUE(again) << again.error();
+    auto want = *parse_json(c.read_back.value_or(written));
+    for (auto& set : want) set["slots"].get_ref<Json::array_t&>().resize(kSpellSetGems);
+    EXPECT_EQ(member_of(*again, "loadouts").dump(), want.dump());
+  }
+}
+
+// A spell the client lists under several numbers, written where the file held none of them: the
+// planner cannot tell which, so the answer names the gem and the number it chose.
+TEST_F(ClientFileRoundTrips, AGemWhoseSpellHasSeveralNumbersIsNamed) {
+  const auto file = write_file(game_ / "Bob_Qeynos_LO1.ini",
+                               "[SpellLoadouts]\n" + set_lines(1, "Fire", "100 5001"));
+  const auto wrote =
+      invoke("export_spellbook_to_game",
+             vaz::format(R"({{"path":{},"loadouts":[{{"name":"Fire","slots":[8,8]}}]}})",
+                         to_json(file.string())));
+  ASSERT_TRUE(wrote) << wrote.error();
+  EXPECT_EQ(member_of(*wrote, "gems_chosen"), 1);
+  EXPECT_EQ(member_of(*wrote, "chosen_gems").dump(),
+            R"([{"set":1,"set_name":"Fire","gem":1,"client_number":6001,"why":"the spell list )"
+            R"(gives this spell 2 numbers (5001, 6001), and the file held none of them at this )"
+            R"(gem; the highest was written"}])");
+  EXPECT_EQ(game_sets(read_bytes(file)), "1 “Fire”: 1=6001 2=5001\n");
+}
+
+// A [Socials] section that stands twice (a fragment pasted in by hand): a write replaces the
+// buttons of both, so reading the file back gives the buttons written; the later section's other
+// lines stay.
+TEST_F(ClientFileRoundTrips, ASocialsSectionStandingTwiceReadsBackAsWritten) {
+  const auto file = write_file(
+      game_ / "Bob_Qeynos_LO1.ini",
+      "[Socials]\nPage1Button1Name=Hi\n[Other]\nB=2\n[Socials]\n; pasted\nPage1Button2Name=Old\n"
+      "Page1Button2Line1=/old\n");
+  const auto read = invoke("read_socials", path_arg("Bob_Qeynos_LO1.ini"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, R"([{"page":1,"button":1,"name":"Hi","color":0,"lines":[]},)"
+                   R"({"page":1,"button":2,"name":"Old","color":0,"lines":["/old"]}])");
+  const std::string socials = R"([{"page":1,"button":1,"name":"Hi","color":0,"lines":[]},)"
+                              R"({"page":1,"button":2,"name":"New","color":3,"lines":["/new"]}])";
+  ASSERT_TRUE(invoke("write_socials", vaz::format(R"({{"path":{},"socials":{}}})",
+                                                  to_json(file.string()), socials)));
+  EXPECT_EQ(invoke("read_socials", path_arg("Bob_Qeynos_LO1.ini")), socials);
+  EXPECT_EQ(read_bytes(file),
+            "[Socials]\nPage1Button1Name=Hi\nPage1Button1Color=0\nPage1Button2Name=New\n"
+            "Page1Button2Color=3\nPage1Button2Line1=/new\n[Other]\nB=2\n[Socials]\n; pasted\n");
+}
+
+}  // namespace
+}  // namespace vaz
