@@ -3,6 +3,7 @@
 #include "app/commands/desktop_export.hpp"
 #include "app/commands/game_folder.hpp"
 #include "app/commands/path_arg.hpp"
+#include "app/commands/written_files.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/client_ini_name.hpp"
@@ -24,6 +25,8 @@ struct SpellSetWriteResult {
   std::optional<std::string> backup;
   uint64_t sets_written = 0;
   uint64_t slots_unresolved = 0;
+  std::vector<std::string>
+      set_aside;  // versions of the file the write set aside (see ClientFileWrite)
 };
 
 void write_json(JsonWriter& w, const SpellSetWriteResult& result) {
@@ -32,6 +35,7 @@ void write_json(JsonWriter& w, const SpellSetWriteResult& result) {
   field(w, "backup", result.backup);
   field(w, "sets_written", result.sets_written);
   field(w, "slots_unresolved", result.slots_unresolved);
+  field(w, "set_aside", result.set_aside);
   w.end_object();
 }
 
@@ -104,14 +108,13 @@ Reply export_spellbook_to_game_command(Args& args) {
   TRY(sets, args.get("loadouts", read_spell_loadouts));
   TRY_VOID(require_client_ini_name(path));
   TRY(data, snapshot());
-  TRY(file, read_strict_file(path));
+  TRY(read, hold_client_file(path));
   TRY(block, lines_for(sets, *data));
-  TRY(backup,
-      write_client_file(path, rewrite_spell_set_section(file.text, block.lines, sets.size()),
-                        file.identity));
-  return answer(SpellSetWriteResult{
-      path, backup ? std::optional<std::string>(backup->string()) : std::nullopt, sets.size(),
-      block.unresolved});
+  TRY(written,
+      write_client_file(path, rewrite_spell_set_section(read.file.text, block.lines, sets.size()),
+                        read));
+  return answer(SpellSetWriteResult{path, path_text(written.backup), sets.size(), block.unresolved,
+                                    path_texts(written.set_aside)});
 }
 
 constexpr Command kCommands[] = {

@@ -112,6 +112,7 @@ TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
       target_name_(std::move(other.target_name_)),
       taken_out_name_(std::move(other.taken_out_name_)),
       kept_(std::move(other.kept_)),
+      leftover_(std::move(other.leftover_)),
       made_(other.made_),
       finished_(other.finished_),
       on_disk_(std::exchange(other.on_disk_, false)),
@@ -123,8 +124,11 @@ TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
 
 TemporaryFile::~TemporaryFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (on_disk_) ::unlinkat(folder_, name_.c_str(), 0);
+  // The taken-out name first: a kill between the two then leaves the file under the temporary name
+  // alone, which the next write removes, not under the taken-out name alone, which it would set
+  // aside as another program's.
   give_back_name();
+  if (on_disk_) ::unlinkat(folder_, name_.c_str(), 0);
 }
 
 Result<TemporaryFile> TemporaryFile::in(const FolderLock& lock, const std::filesystem::path& target,
@@ -235,6 +239,7 @@ Result<void> TemporaryFile::clear_taken_out_name() {
     return fail(vaz::format("could not set aside {} ({})",
                             (path_.parent_path() / taken_out_name_).string(), kept.error()));
   }
+  leftover_ = path_.parent_path() / *kept;
   return {};
 }
 
@@ -272,15 +277,20 @@ void TemporaryFile::give_back_name() {
   linked_ = moved_ = false;
 }
 
-Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity& expected) {
+Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity& expected,
+                                                              const FileHold* hold) {
   TRY_VOID(take_out_name());
   const char* taken_out = taken_out_name_.c_str();
   about_to_place(target_name_);
-  if (!linked_ && !moved_) return replace_without_exchange(expected);
+  if (!linked_ && !moved_) return replace_without_exchange(expected, hold);
+  if (hold && hold->being_written()) {
+    give_back_name();
+    return Replaced::opened_for_writing;
+  }
   if (placing_calls().rename_with_flags(folder_, taken_out, folder_, target_name_.c_str(),
                                         RENAME_EXCHANGE) != 0) {
     const int refused = errno;
-    if (no_such_flag(refused)) return replace_without_exchange(expected);
+    if (no_such_flag(refused)) return replace_without_exchange(expected, hold);
     give_back_name();
     if (refused == ENOENT) return Replaced::changed;
     return system_error(refused);
@@ -289,6 +299,12 @@ Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity
   linked_ = moved_ = false;
   const auto held = entry_at(folder_, taken_out);
   if (held != expected) return put_back(held);
+  // A program that opened the file for writing as the exchange took it out writes into it once
+  // the hold ends: it goes back, and the new file comes out.
+  if (hold && hold->being_written()) {
+    const Replaced outcome = put_back(held);
+    return outcome == Replaced::changed ? Replaced::opened_for_writing : outcome;
+  }
   // The replaced file goes, as a plain rename would have removed it.
   ::unlinkat(folder_, taken_out, 0);
   if (on_disk_) ::unlinkat(folder_, name_.c_str(), 0);
@@ -299,7 +315,7 @@ Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity
 // A file system without the exchange: the check and the rename are two steps, and another
 // program's change between them is not seen.
 Result<TemporaryFile::Replaced> TemporaryFile::replace_without_exchange(
-    const FileIdentity& expected) {
+    const FileIdentity& expected, const FileHold* hold) {
   const char* target = target_name_.c_str();
   if (linked_) {
     ::unlinkat(folder_, taken_out_name_.c_str(), 0);
@@ -309,6 +325,10 @@ Result<TemporaryFile::Replaced> TemporaryFile::replace_without_exchange(
   if (entry_at(folder_, target) != expected) {
     give_back_name();
     return Replaced::changed;
+  }
+  if (hold && hold->being_written()) {
+    give_back_name();
+    return Replaced::opened_for_writing;
   }
   if (placing_calls().rename(folder_, file, folder_, target) != 0) {
     const int refused = errno;

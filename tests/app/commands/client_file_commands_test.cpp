@@ -71,8 +71,9 @@ TEST_F(ClientFileCommands, SpellSetsWrittenIntoTheGameAndReadBack) {
   auto written = invoke("export_spellbook_to_game",
                         vaz::format(R"({{"path":{},"loadouts":{}}})", quoted(file), sets));
   EXPECT_EQ(written,
-            vaz::format(R"({{"path":{},"backup":{},"sets_written":2,"slots_unresolved":1}})",
-                        quoted(file), quoted(game_ / "Bob_Qeynos_LO1.ini.bak")));
+            vaz::format(
+                R"({{"path":{},"backup":{},"sets_written":2,"slots_unresolved":1,"set_aside":[]}})",
+                quoted(file), quoted(game_ / "Bob_Qeynos_LO1.ini.bak")));
   EXPECT_EQ(read_bytes(game_ / "Bob_Qeynos_LO1.ini.bak"), original);
   std::string want =
       "[Keys]\r\nA=1\r\n[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\nSpellLoadout1.name=Raid\r\n"
@@ -113,8 +114,9 @@ TEST_F(ClientFileCommands, SpellSetsRoundTripThroughASpellsOwnName) {
                 "export_spellbook_to_game",
                 vaz::format(R"({{"path":{},"loadouts":[{{"name":"Raid","slots":[5,7,null]}}]}})",
                             quoted(file)))),
-            vaz::format(R"({{"path":{},"backup":{},"sets_written":1,"slots_unresolved":0}})",
-                        quoted(file), quoted(game_ / "Bob_Qeynos_LO1.ini.bak")));
+            vaz::format(
+                R"({{"path":{},"backup":{},"sets_written":1,"slots_unresolved":0,"set_aside":[]}})",
+                quoted(file), quoted(game_ / "Bob_Qeynos_LO1.ini.bak")));
   std::string want =
       "[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Raid\nSpellLoadout1.slot1=100\n"
       "SpellLoadout1.slot2=5002\n";
@@ -261,7 +263,7 @@ TEST_F(ClientFileCommands, SocialsWrittenThenReadBack) {
                               R"({"page":1,"button":2,"name":"","color":0,"lines":[""]}])";
   EXPECT_EQ(
       invoke("write_socials", vaz::format(R"({{"path":{},"socials":{}}})", quoted(file), socials)),
-      vaz::format(R"({{"path":{},"backup":{},"count":2}})", quoted(file),
+      vaz::format(R"({{"path":{},"backup":{},"count":2,"set_aside":[]}})", quoted(file),
                   quoted(game_ / "Bob_Qeynos_LO1.ini.bak")));
   EXPECT_EQ(
       read_bytes(file),

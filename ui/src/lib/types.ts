@@ -501,6 +501,8 @@ export interface SpellSetWriteResult {
   backup: string | null;
   sets_written: number;
   slots_unresolved: number;
+  /** Versions of the file an earlier, interrupted write had left, which this write set aside beside it. */
+  set_aside?: string[];
 }
 
 export interface Social {
@@ -515,6 +517,8 @@ export interface SocialsWriteResult {
   path: string;
   backup: string | null;
   count: number;
+  /** Versions of the file an earlier, interrupted write had left, which this write set aside beside it. */
+  set_aside?: string[];
 }
 
 export interface InventoryMatch {
@@ -591,6 +595,8 @@ export interface LfWritten {
   path: string;
   /** The version written, for the next save. */
   version: string;
+  /** Versions of the file an earlier, interrupted write had left, which this write set aside beside it. */
+  set_aside?: string[];
 }
 
 export interface KnownGameItem {
