@@ -97,6 +97,7 @@ class TemporaryFile {
   Result<void> create(std::optional<mode_t> mode, std::optional<FileOwner> owner);
   Result<void> clear_taken_out_name();
   Result<void> take_out_name();
+  int copy_to_taken_out();
   void give_back_name();
   Result<Replaced> replace_without_exchange(const FileIdentity& expected, const FileHold* hold);
   Replaced put_back(std::optional<FileIdentity> held);
@@ -117,9 +118,8 @@ class TemporaryFile {
   std::optional<FileIdentity> finished_;  // the file as it was finished
   bool on_disk_ = false;  // the temporary name holds the file, and goes with the object
   // The taken-out name holds the file too: a second link to it, or, on a file system without
-  // links, the file itself, moved there.
+  // links, a copy of it, which is then the file put in place.
   bool linked_ = false;
-  bool moved_ = false;
   bool placed_ = false;
   bool listable_ = true;
   bool locked_ = false;

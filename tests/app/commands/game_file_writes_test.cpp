@@ -728,6 +728,35 @@ TEST_F(GameFileWrites, WritesWhereTheFileSystemHasNoExchangeNorLinks) {
   EXPECT_EQ(entries(exports_dir()), Names{exported.filename().string()});
 }
 
+// A write killed just before its new text takes the file's place, on a file system without hard
+// links (with the exchange, as FAT has it now, or without): the next write removes the killed
+// write's own text, which never took the file's place, sets nothing aside, and says none.
+TEST_F(GameFileWrites, AKilledWritesOwnTextIsNeverSetAside) {
+  for (const bool exchange : {true, false}) {
+    for (const auto& w : kWriters) {
+      const auto what = vaz::format("{} {}", w.command, exchange ? "with the exchange" : "without");
+      fresh_folders();
+      lay_out(w, kOld, kOlder);
+      const auto file = file_of(w);
+      const std::string killed = in_child([&] {
+        testing::ScopedPlacingCalls calls;
+        calls.without_exchange_or_links();
+        if (exchange) placing_calls().rename_with_flags = ::renameat2;
+        calls.before_placing([&](std::string_view name) {
+          if (name == file.filename().string()) ::_exit(0);
+        });
+        return shown(write(w));
+      });
+      EXPECT_EQ(killed, "") << what;
+      const auto next = write(w, "Town", "next");
+      ASSERT_TRUE(next) << what << ": " << next.error();
+      EXPECT_NE(next->find(R"("set_aside":[])"), std::string::npos) << what << ": " << *next;
+      EXPECT_NE(read_bytes(file).find("next"), std::string::npos) << what;
+      EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << what;
+    }
+  }
+}
+
 // The file keeps its owner and group, and its backup gets them, where the process may give them:
 // written by root, a file of another user's stays that user's; written by a user who may not give
 // a file away, the write goes on and the file is that user's.
