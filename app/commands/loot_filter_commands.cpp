@@ -6,6 +6,7 @@
 #include "app/commands/game_folder.hpp"
 #include "app/commands/path_arg.hpp"
 #include "app/commands/wiki_item_search.hpp"
+#include "app/commands/written_files.hpp"
 #include "app/db/builds_db.hpp"
 #include "app/db/known_items.hpp"
 #include "app/db/snapshot.hpp"
@@ -53,12 +54,15 @@ void write_json(JsonWriter& w, const LfFileContent& content) {
 struct LfWritten {
   std::string path;
   std::string version;  // of the text written, for the next save
+  std::vector<std::string>
+      set_aside;  // versions of the file the write set aside (see ClientFileWrite)
 };
 
 void write_json(JsonWriter& w, const LfWritten& written) {
   w.begin_object();
   field(w, "path", written.path);
   field(w, "version", written.version);
+  field(w, "set_aside", written.set_aside);
   w.end_object();
 }
 
@@ -161,8 +165,9 @@ Reply lf_write_command(Args& args) {
     as_read.emplace(checked);
   }
   const std::string text = lf_file_text(entries);
-  TRY_VOID(write_client_file(target, text, as_read));
-  return answer(LfWritten{lossy_utf8(target.string()), client_file_version(target, text)});
+  TRY(written, write_client_file(target, text, as_read));
+  return answer(LfWritten{lossy_utf8(target.string()), client_file_version(target, text),
+                          path_texts(written.set_aside)});
 }
 
 Reply lf_import_inventory_command(Args& args) {

@@ -2,6 +2,7 @@
 // a shareable fragment on the desktop.
 #include "app/commands/desktop_export.hpp"
 #include "app/commands/path_arg.hpp"
+#include "app/commands/written_files.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/client_ini_name.hpp"
 #include "app/gamefiles/client_write.hpp"
@@ -19,6 +20,8 @@ struct SocialsWriteResult {
   std::string path;
   std::optional<std::string> backup;
   uint64_t count = 0;
+  std::vector<std::string>
+      set_aside;  // versions of the file the write set aside (see ClientFileWrite)
 };
 
 void write_json(JsonWriter& w, const SocialsWriteResult& result) {
@@ -26,6 +29,7 @@ void write_json(JsonWriter& w, const SocialsWriteResult& result) {
   field(w, "path", result.path);
   field(w, "backup", result.backup);
   field(w, "count", result.count);
+  field(w, "set_aside", result.set_aside);
   w.end_object();
 }
 
@@ -39,12 +43,12 @@ Reply write_socials_command(Args& args) {
   TRY(path, path_arg(args, "path"));
   TRY(socials, args.get("socials", read_social_list));
   TRY_VOID(require_client_ini_name(path));
-  TRY(file, read_strict_file(path));
+  TRY(read, hold_client_file(path));
   const auto section = write_socials_ini(socials);
-  TRY(backup,
-      write_client_file(path, rewrite_socials_section(file.text, section.lines), file.identity));
-  return answer(SocialsWriteResult{
-      path, backup ? std::optional<std::string>(backup->string()) : std::nullopt, section.count});
+  TRY(written,
+      write_client_file(path, rewrite_socials_section(read.file.text, section.lines), read));
+  return answer(SocialsWriteResult{path, path_text(written.backup), section.count,
+                                   path_texts(written.set_aside)});
 }
 
 Reply export_socials_desktop_command(Args& args) {

@@ -3,6 +3,7 @@
 #include "app/commands/desktop_export.hpp"
 #include "app/commands/game_folder.hpp"
 #include "app/commands/path_arg.hpp"
+#include "app/commands/written_files.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/command_groups.hpp"
 #include "app/gamefiles/client_ini_name.hpp"
@@ -28,6 +29,8 @@ struct SpellSetWriteResult {
   // at that gem: the highest was written, and the first of them are named.
   uint64_t gems_chosen = 0;
   std::vector<NamedGem> chosen_gems;
+  std::vector<std::string>
+      set_aside;  // versions of the file the write set aside (see ClientFileWrite)
 };
 
 void write_json(JsonWriter& w, const SpellSetWriteResult& result) {
@@ -38,6 +41,7 @@ void write_json(JsonWriter& w, const SpellSetWriteResult& result) {
   field(w, "slots_unresolved", result.slots_unresolved);
   field(w, "gems_chosen", result.gems_chosen);
   field(w, "chosen_gems", result.chosen_gems);
+  field(w, "set_aside", result.set_aside);
   w.end_object();
 }
 
@@ -112,17 +116,17 @@ Reply export_spellbook_to_game_command(Args& args) {
   TRY(sets, args.get("loadouts", read_spell_loadouts));
   TRY_VOID(require_client_ini_name(path));
   TRY(data, snapshot());
-  TRY(file, read_strict_file(path));
+  TRY(read, hold_client_file(path));
   // Each set goes back under the number it was read from, and a gem keeps the client number the
   // file holds there while that number still names its spell.
-  const auto places = spell_set_places(sets, file.text);
+  const auto places = spell_set_places(sets, read.file.text);
   TRY(block, lines_for(sets, *data, places));
-  TRY(backup,
-      write_client_file(path, rewrite_spell_set_section(file.text, block.lines, places.numbers),
-                        file.identity));
-  return answer(SpellSetWriteResult{
-      path, backup ? std::optional<std::string>(backup->string()) : std::nullopt, sets.size(),
-      block.unresolved, block.gems_chosen, std::move(block.chosen_gems)});
+  TRY(written,
+      write_client_file(
+          path, rewrite_spell_set_section(read.file.text, block.lines, places.numbers), read));
+  return answer(SpellSetWriteResult{path, path_text(written.backup), sets.size(), block.unresolved,
+                                    block.gems_chosen, std::move(block.chosen_gems),
+                                    path_texts(written.set_aside)});
 }
 
 constexpr Command kCommands[] = {

@@ -4,6 +4,8 @@
 #include <sys/types.h>
 #include <time.h>
 
+#include <string>
+
 namespace vaz {
 
 // Which file a path held, and which version of it: a write replaces only the version it read.
@@ -17,6 +19,12 @@ struct FileIdentity {
     return a.device == b.device && a.inode == b.inode && a.size == b.size &&
            a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec;
   }
+};
+
+// A file's bytes with the identity of the version they were read from.
+struct FileText {
+  std::string text;
+  FileIdentity identity;
 };
 
 // The identity of the file `info` describes.

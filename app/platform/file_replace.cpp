@@ -53,26 +53,6 @@ std::unexpected<std::string> too_large() {
   return fail(vaz::format("the file is larger than {} MiB", kMaxReadFileBytes >> 20));
 }
 
-// Reads an open file to its end, refusing anything but a regular file and stopping past the size
-// limit, also for a file that grows while it is read. The identity is the version's before the
-// first byte is read, so that a change while it is read shows as one.
-Result<FileText> read_regular_file(int fd) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return system_error(errno);
-  if (!S_ISREG(info.st_mode)) return fail("the path does not name a regular file");
-  if (static_cast<uintmax_t>(info.st_size) > kMaxReadFileBytes) return too_large();
-  FileText file{{}, identity_of(info)};
-  char buffer[1 << 16];
-  while (true) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return system_error(errno);
-    if (got == 0) return file;
-    if (file.text.size() + static_cast<size_t>(got) > kMaxReadFileBytes) return too_large();
-    file.text.append(buffer, static_cast<size_t>(got));
-  }
-}
-
 // What a backup made just before a write that found the file changed holds: the version read,
 // which the file no longer is.
 std::string backup_holds(const std::optional<std::filesystem::path>& backup) {
@@ -81,48 +61,115 @@ std::string backup_holds(const std::optional<std::filesystem::path>& backup) {
                      backup->string());
 }
 
-std::unexpected<ReplaceFailure> failure(ReplaceFailure::Kind kind, std::string text = {}) {
-  return std::unexpected(ReplaceFailure{kind, std::move(text)});
+// A failure of the write of `temporary`, naming a leftover its making set aside.
+std::unexpected<ReplaceFailure> failure(const TemporaryFile& temporary, ReplaceFailure::Kind kind,
+                                        std::string text = {}) {
+  return std::unexpected(ReplaceFailure{kind, std::move(text), temporary.leftover_set_aside()});
 }
 
 // Puts the finished temporary file in place of the user's file `expected`, and only of that.
 std::expected<void, ReplaceFailure> replace_checked(TemporaryFile& temporary,
-                                                    const FileIdentity& expected) {
+                                                    const FileIdentity& expected,
+                                                    const FileHold* hold) {
   using enum ReplaceFailure::Kind;
-  auto replaced = temporary.replace_target(expected);
-  if (!replaced) return failure(temporary.placed() ? not_synced : not_written, replaced.error());
+  auto replaced = temporary.replace_target(expected, hold);
+  if (!replaced) {
+    return failure(temporary, temporary.placed() ? not_synced : not_written, replaced.error());
+  }
   const std::string kept = temporary.kept().string();
   switch (*replaced) {
     case TemporaryFile::Replaced::yes:
       break;
     case TemporaryFile::Replaced::changed:
-      return failure(changed);
+      return failure(temporary, changed);
+    case TemporaryFile::Replaced::opened_for_writing:
+      return failure(temporary, opened_for_writing);
     case TemporaryFile::Replaced::older_kept:
-      return failure(older_set_aside, kept);
+      return failure(temporary, older_set_aside, kept);
     case TemporaryFile::Replaced::newer_kept:
-      return failure(newer_set_aside, kept);
+      return failure(temporary, newer_set_aside, kept);
     case TemporaryFile::Replaced::replaced_kept:
-      return failure(replaced_set_aside, kept);
+      return failure(temporary, replaced_set_aside, kept);
   }
   return {};
 }
 
 // Puts the finished temporary file in place of what the check found, and only of that.
 std::expected<void, ReplaceFailure> put_in_place(TemporaryFile& temporary,
-                                                 const FileToReplace& file) {
+                                                 const FileToReplace& file, const FileHold* hold) {
   using enum ReplaceFailure::Kind;
   if (file.found && file.rule == Replacing::users_file)
-    return replace_checked(temporary, *file.found);
+    return replace_checked(temporary, *file.found, hold);
   Result<void> placed;
   if (file.rule == Replacing::own_copy) {
     placed = temporary.rename_over_target();
   } else {
     placed = temporary.place_as_new_target();
     // The no-replace rename fails so when something now stands at the path.
-    if (!placed && !temporary.placed() && found_at(file.path)) return failure(changed);
+    if (!placed && !temporary.placed() && found_at(file.path)) return failure(temporary, changed);
   }
   if (placed) return {};
-  return failure(temporary.placed() ? not_synced : not_written, placed.error());
+  return failure(temporary, temporary.placed() ? not_synced : not_written, placed.error());
+}
+
+// What a write that failed before its temporary file was made leaves: nothing.
+std::unexpected<ReplaceFailure> not_made(ReplaceFailure::Kind kind, std::string text) {
+  return std::unexpected(ReplaceFailure{kind, std::move(text), std::nullopt});
+}
+
+// What write_failed says, but for a leftover set aside.
+std::string failure_text(const std::filesystem::path& target, const ReplaceFailure& failure,
+                         const std::optional<std::filesystem::path>& backup) {
+  using enum ReplaceFailure::Kind;
+  switch (failure.kind) {
+    case refused:
+      return failure.text;
+    case changed:
+      return vaz::format("{} changed while it was being written; nothing was written{}",
+                         target.string(), backup_holds(backup));
+    case opened_for_writing:
+      return vaz::format(
+          "another program opened {} to write it while it was being written; nothing was "
+          "written, so that program's save is kept{}",
+          target.string(), backup_holds(backup));
+    case older_set_aside:
+      return vaz::format(
+          "{} changed while it was being written; nothing was written, and {} holds the newest "
+          "version another program saved there, while an earlier version it saved meanwhile is "
+          "kept as {}{}",
+          target.string(), target.string(), failure.text, backup_holds(backup));
+    case newer_set_aside:
+      return vaz::format(
+          "{} changed while it was being written; nothing was written, and {} holds a version "
+          "another program saved there, while the newer version it saved meanwhile, which could "
+          "not be put in its place, is kept as {}{}",
+          target.string(), target.string(), failure.text, backup_holds(backup));
+    case replaced_set_aside:
+      return vaz::format(
+          "{} was written, but another program had saved it meanwhile, and that program's "
+          "version, which could not be put back, is kept as {}{}",
+          target.string(), failure.text, backup_holds(backup));
+    case not_synced:
+      return vaz::format(
+          "{} was written, but its folder could not be synced ({}), so a power cut may undo the "
+          "write",
+          target.string(), failure.text);
+    case not_written:
+      break;
+  }
+  const auto refusal = vaz::format("could not write {} ({})", target.string(), failure.text);
+  if (!backup) return refusal + "; nothing was written";
+  return vaz::format("{}; nothing was written, and {} holds a copy of the file as it was", refusal,
+                     backup->string());
+}
+
+// A leftover that a made file set aside, said beside the rest of a failure's answer.
+std::string leftover_kept(const ReplaceFailure& failure) {
+  if (!failure.leftover_set_aside) return {};
+  return vaz::format(
+      "; a version of the file that an earlier, interrupted write had taken out of its place is "
+      "kept as {}",
+      failure.leftover_set_aside->string());
 }
 
 }  // namespace
@@ -159,26 +206,29 @@ Result<FileToReplace> file_to_replace(const std::filesystem::path& target, size_
   return FileToReplace{std::move(file), mode, identity_of(info), rule, owner};
 }
 
-std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
-                                                 std::string_view content) {
+std::expected<Replacement, ReplaceFailure> replace_file(const FileToReplace& file,
+                                                        std::string_view content) {
   using enum ReplaceFailure::Kind;
   auto lock = FolderLock::of(file.path, file.path);
-  if (!lock) return failure(lock.error().busy ? refused : not_written, lock.error().text);
+  if (!lock) return not_made(lock.error().busy ? refused : not_written, lock.error().text);
   return replace_file(file, content, *lock);
 }
 
-std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
-                                                 std::string_view content, const FolderLock& lock) {
+std::expected<Replacement, ReplaceFailure> replace_file(const FileToReplace& file,
+                                                        std::string_view content,
+                                                        const FolderLock& lock,
+                                                        const FileHold* hold) {
   using enum ReplaceFailure::Kind;
   auto temporary = TemporaryFile::in(lock, file.path, file.mode, file.owner);
-  if (!temporary) return failure(not_written, temporary.error());
+  if (!temporary) return not_made(not_written, temporary.error());
   if (auto written = temporary->write(content); !written) {
-    return failure(not_written, written.error());
+    return failure(*temporary, not_written, written.error());
   }
   if (auto finished = temporary->finish(); !finished) {
-    return failure(not_written, finished.error());
+    return failure(*temporary, not_written, finished.error());
   }
-  return put_in_place(*temporary, file);
+  TRY_VOID(put_in_place(*temporary, file, hold));
+  return Replacement{temporary->leftover_set_aside()};
 }
 
 std::unexpected<std::string> nothing_written(std::string_view cause) {
@@ -192,42 +242,9 @@ std::unexpected<std::string> changed_meanwhile(const std::filesystem::path& targ
 std::unexpected<std::string> write_failed(const std::filesystem::path& target,
                                           const ReplaceFailure& failure,
                                           const std::optional<std::filesystem::path>& backup) {
-  using enum ReplaceFailure::Kind;
-  switch (failure.kind) {
-    case refused:
-      return fail(failure.text);
-    case changed:
-      return fail(vaz::format("{} changed while it was being written; nothing was written{}",
-                              target.string(), backup_holds(backup)));
-    case older_set_aside:
-      return fail(vaz::format(
-          "{} changed while it was being written; nothing was written, and {} holds the newest "
-          "version another program saved there, while an earlier version it saved meanwhile is "
-          "kept as {}{}",
-          target.string(), target.string(), failure.text, backup_holds(backup)));
-    case newer_set_aside:
-      return fail(vaz::format(
-          "{} changed while it was being written; nothing was written, and {} holds a version "
-          "another program saved there, while the newer version it saved meanwhile, which could "
-          "not be put in its place, is kept as {}{}",
-          target.string(), target.string(), failure.text, backup_holds(backup)));
-    case replaced_set_aside:
-      return fail(vaz::format(
-          "{} was written, but another program had saved it meanwhile, and that program's "
-          "version, which could not be put back, is kept as {}{}",
-          target.string(), failure.text, backup_holds(backup)));
-    case not_synced:
-      return fail(
-          vaz::format("{} was written, but its folder could not be synced ({}), so a "
-                      "power cut may undo the write",
-                      target.string(), failure.text));
-    case not_written:
-      break;
-  }
-  const auto refusal = vaz::format("could not write {} ({})", target.string(), failure.text);
-  if (!backup) return nothing_written(refusal);
-  return fail(vaz::format("{}; nothing was written, and {} holds a copy of the file as it was",
-                          refusal, backup->string()));
+  auto said = failure_text(target, failure, backup);
+  if (failure.kind == ReplaceFailure::Kind::refused) return fail(std::move(said));
+  return fail(said + leftover_kept(failure));
 }
 
 Result<FolderLock> lock_for_writing(const std::filesystem::path& file,
@@ -249,11 +266,30 @@ Result<void> write_file_replacing(const std::filesystem::path& target, std::stri
   return {};
 }
 
+// A file that grows while it is read stops being read past the size limit; it is read from its
+// start with positioned reads, so that the same descriptor can be read again.
+Result<FileText> read_open_file(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return system_error(errno);
+  if (!S_ISREG(info.st_mode)) return fail("the path does not name a regular file");
+  if (static_cast<uintmax_t>(info.st_size) > kMaxReadFileBytes) return too_large();
+  FileText file{{}, identity_of(info)};
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t got = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(file.text.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return system_error(errno);
+    if (got == 0) return file;
+    if (file.text.size() + static_cast<size_t>(got) > kMaxReadFileBytes) return too_large();
+    file.text.append(buffer, static_cast<size_t>(got));
+  }
+}
+
 Result<FileText> read_file_version(const std::filesystem::path& path) {
   if (has_nul(path.native())) return fail(std::string(kPathHasNul));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return system_error(errno);
-  auto file = read_regular_file(fd);
+  auto file = read_open_file(fd);
   ::close(fd);
   return file;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/platform/file_hold.hpp"
 #include "app/platform/file_identity.hpp"
 #include "app/platform/folder_lock.hpp"
 #include "app/platform/input_limit.hpp"
@@ -20,12 +21,6 @@ inline constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8
 
 // The longest name of a folder entry on the file systems Linux mounts.
 inline constexpr size_t kMaxFileNameBytes = 255;
-
-// A file's bytes with the identity of the version they were read from.
-struct FileText {
-  std::string text;
-  FileIdentity identity;
-};
 
 // How a write treats what it finds at its path.
 enum class Replacing {
@@ -64,9 +59,21 @@ struct ReplaceFailure {
     // the path no longer held the checked file, and the version another program put there could
     // not be put back: the path holds the new content, and that version is kept at `text`
     replaced_set_aside,
+    // another program opened the held file for writing during the write: the path holds that file,
+    // into which that program saves once the hold ends
+    opened_for_writing,
   };
   Kind kind;
   std::string text;
+  // A version an earlier, killed write had taken out of the file's place, which this write found
+  // beside the file and set aside; none when there was none.
+  std::optional<std::filesystem::path> leftover_set_aside;
+};
+
+// What replace_file did besides putting the file in place.
+struct Replacement {
+  // As in ReplaceFailure.
+  std::optional<std::filesystem::path> leftover_set_aside;
 };
 
 // Checks that `size` bytes may replace what is at `target`: no more than the read limit, and
@@ -82,14 +89,16 @@ Result<FileToReplace> file_to_replace(const std::filesystem::path& target, size_
 // the check, and where there was none, only while there is none: the new file is exchanged with
 // the old, and the old put back when it is not the one checked (a file system without the exchange
 // checks just before a plain rename). The file's folder is locked for the write.
-[[nodiscard]] std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
-                                                               std::string_view content);
+[[nodiscard]] std::expected<Replacement, ReplaceFailure> replace_file(const FileToReplace& file,
+                                                                      std::string_view content);
 
 // The same in a folder the caller holds locked (the folder `file.path` is in), so that it can keep
-// the lock across several writes there.
-[[nodiscard]] std::expected<void, ReplaceFailure> replace_file(const FileToReplace& file,
-                                                               std::string_view content,
-                                                               const FolderLock& lock);
+// the lock across several writes there. `hold`, where the caller holds the file it replaces: a
+// program that opens that file for writing before it leaves its place keeps it, and the write
+// is refused (opened_for_writing).
+[[nodiscard]] std::expected<Replacement, ReplaceFailure> replace_file(
+    const FileToReplace& file, std::string_view content, const FolderLock& lock,
+    const FileHold* hold = nullptr);
 
 // The refusal of a write before anything was touched.
 std::unexpected<std::string> nothing_written(std::string_view cause);
@@ -118,6 +127,10 @@ Result<std::string> read_file_bytes(const std::filesystem::path& path);
 
 // The same, with the identity of the version read, for a write that replaces only that version.
 Result<FileText> read_file_version(const std::filesystem::path& path);
+
+// The whole of an open file from its start, with the same limits; the identity is the version's
+// before the first byte is read.
+Result<FileText> read_open_file(int fd);
 
 // The same file, which must also be valid UTF-8 (a byte-order mark is kept as it is).
 Result<std::string> read_utf8_file(const std::filesystem::path& path);

@@ -81,6 +81,22 @@ bool same_file(const std::optional<FileIdentity>& a, const std::optional<FileIde
   return a && b && a->device == b->device && a->inode == b->inode;
 }
 
+// Whether two entries of `folder` are regular files that hold the same bytes.
+bool same_bytes(int folder, const char* a, const char* b) {
+  const auto bytes_of = [folder](const char* name) -> std::optional<std::string> {
+    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    auto file = read_open_file(fd);
+    ::close(fd);
+    if (!file) return std::nullopt;
+    return std::move(file->text);
+  };
+  const auto first = bytes_of(a);
+  if (!first) return false;
+  const auto second = bytes_of(b);
+  return second && *first == *second;
+}
+
 void about_to_place(std::string_view target_name) {
   if (const auto& act = placing_calls().before_placing) act(target_name);
 }
@@ -112,19 +128,22 @@ TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
       target_name_(std::move(other.target_name_)),
       taken_out_name_(std::move(other.taken_out_name_)),
       kept_(std::move(other.kept_)),
+      leftover_(std::move(other.leftover_)),
       made_(other.made_),
       finished_(other.finished_),
       on_disk_(std::exchange(other.on_disk_, false)),
       linked_(std::exchange(other.linked_, false)),
-      moved_(std::exchange(other.moved_, false)),
       placed_(other.placed_),
       listable_(other.listable_),
       locked_(other.locked_) {}
 
 TemporaryFile::~TemporaryFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (on_disk_) ::unlinkat(folder_, name_.c_str(), 0);
+  // The taken-out name first: a kill between the two then leaves the file under the temporary name
+  // alone, which the next write removes, not under the taken-out name alone, which it would set
+  // aside as another program's.
   give_back_name();
+  if (on_disk_) ::unlinkat(folder_, name_.c_str(), 0);
 }
 
 Result<TemporaryFile> TemporaryFile::in(const FolderLock& lock, const std::filesystem::path& target,
@@ -220,13 +239,15 @@ Result<void> TemporaryFile::place_as_new_target() {
 
 // A write killed after its exchange left what it took out of the target's place under the
 // taken-out name: a version of the file, perhaps another program's, so it is set aside, never
-// removed. Only the write's own file, linked there before the exchange and so still under the
-// temporary name too, never took the target's place, and goes.
+// removed. Only the write's own file, linked (or, without links, copied) there before the exchange
+// and so still under the temporary name too, never took the target's place, and goes; so does a
+// version whose bytes are the same as that file's, which loses nothing.
 Result<void> TemporaryFile::clear_taken_out_name() {
   const char* taken_out = taken_out_name_.c_str();
   const auto there = entry_at(folder_, taken_out);
   if (!there) return {};
-  if (same_file(there, entry_at(folder_, name_.c_str()))) {
+  if (same_file(there, entry_at(folder_, name_.c_str())) ||
+      same_bytes(folder_, taken_out, name_.c_str())) {
     if (::unlinkat(folder_, taken_out, 0) != 0 && errno != ENOENT) return system_error(errno);
     return {};
   }
@@ -235,6 +256,7 @@ Result<void> TemporaryFile::clear_taken_out_name() {
     return fail(vaz::format("could not set aside {} ({})",
                             (path_.parent_path() / taken_out_name_).string(), kept.error()));
   }
+  leftover_ = path_.parent_path() / *kept;
   return {};
 }
 
@@ -248,15 +270,12 @@ Result<void> TemporaryFile::take_out_name() {
     }
     int refused = errno;
     if (no_hard_links(refused)) {
-      refused = rename_without_replacing(folder_, name_.c_str(), taken_out, locked_);
+      refused = copy_to_taken_out();
       if (refused == 0) {
-        on_disk_ = false;
-        moved_ = true;
+        linked_ = true;
         return {};
       }
-      // Neither links nor a no-replace rename in a folder that cannot be locked: such a file
-      // system has no exchange either, so the file is checked and renamed into place from its own
-      // name.
+      // No copy could be made there: the file is checked and renamed into place from its own name.
       if (refused != EEXIST) return {};
     }
     if (refused != EEXIST) return system_error(refused);
@@ -266,29 +285,77 @@ Result<void> TemporaryFile::take_out_name() {
   return system_error(EEXIST);
 }
 
-// Undoes take_out_name where no exchange happened: the name holds only the new file.
-void TemporaryFile::give_back_name() {
-  if (linked_ || moved_) ::unlinkat(folder_, taken_out_name_.c_str(), 0);
-  linked_ = moved_ = false;
+// Where the file system has no hard links, the taken-out name gets a copy of the finished file,
+// made exclusively, with its owner and bits: the two names then hold the same bytes, by which the
+// next write tells a killed write's own file from a version that write took out (see
+// clear_taken_out_name). The copy is the file put in place. Answers 0 or the errno.
+int TemporaryFile::copy_to_taken_out() {
+  const char* taken_out = taken_out_name_.c_str();
+  const int from = ::openat(folder_, name_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (from < 0) return errno;
+  auto text = read_open_file(from);
+  struct stat info {};
+  const bool known = ::fstat(from, &info) == 0;
+  ::close(from);
+  if (!text || !known) return EIO;
+  const int to = ::openat(folder_, taken_out, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+  if (to < 0) return errno;
+  int refused = 0;
+  for (std::string_view left = text->text; !left.empty() && refused == 0;) {
+    const ssize_t put = ::write(to, left.data(), left.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) refused = errno;
+    if (put > 0) left.remove_prefix(static_cast<size_t>(put));
+  }
+  (void)::fchown(to, info.st_uid, info.st_gid);
+  if (refused == 0 && ::fchmod(to, info.st_mode & 07777) != 0) refused = errno;
+  if (refused == 0 && ::fsync(to) != 0) refused = errno;
+  struct stat copy {};
+  if (refused == 0 && ::fstat(to, &copy) != 0) refused = errno;
+  if (::close(to) != 0 && refused == 0) refused = errno;
+  if (refused != 0) {
+    ::unlinkat(folder_, taken_out, 0);
+    return refused;
+  }
+  made_ = finished_ = identity_of(copy);
+  return 0;
 }
 
-Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity& expected) {
+// Undoes take_out_name where no exchange happened: the name holds only the new file.
+void TemporaryFile::give_back_name() {
+  if (linked_) ::unlinkat(folder_, taken_out_name_.c_str(), 0);
+  linked_ = false;
+}
+
+Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity& expected,
+                                                              const FileHold* hold) {
   TRY_VOID(take_out_name());
   const char* taken_out = taken_out_name_.c_str();
   about_to_place(target_name_);
-  if (!linked_ && !moved_) return replace_without_exchange(expected);
+  if (!linked_) return replace_without_exchange(expected, hold);
+  if (hold && hold->being_written()) {
+    give_back_name();
+    return Replaced::opened_for_writing;
+  }
   if (placing_calls().rename_with_flags(folder_, taken_out, folder_, target_name_.c_str(),
                                         RENAME_EXCHANGE) != 0) {
     const int refused = errno;
-    if (no_such_flag(refused)) return replace_without_exchange(expected);
+    if (no_such_flag(refused)) return replace_without_exchange(expected, hold);
     give_back_name();
     if (refused == ENOENT) return Replaced::changed;
     return system_error(refused);
   }
   // The file is in place; the taken-out name holds what the target held.
-  linked_ = moved_ = false;
+  linked_ = false;
   const auto held = entry_at(folder_, taken_out);
   if (held != expected) return put_back(held);
+  // A program that opened the file for writing as the exchange took it out writes into it once
+  // the hold ends: it goes back, and the new file comes out.
+  if (hold && hold->being_written()) {
+    const Replaced outcome = put_back(held);
+    return outcome == Replaced::changed ? Replaced::opened_for_writing : outcome;
+  }
   // The replaced file goes, as a plain rename would have removed it.
   ::unlinkat(folder_, taken_out, 0);
   if (on_disk_) ::unlinkat(folder_, name_.c_str(), 0);
@@ -299,23 +366,26 @@ Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity
 // A file system without the exchange: the check and the rename are two steps, and another
 // program's change between them is not seen.
 Result<TemporaryFile::Replaced> TemporaryFile::replace_without_exchange(
-    const FileIdentity& expected) {
+    const FileIdentity& expected, const FileHold* hold) {
   const char* target = target_name_.c_str();
   if (linked_) {
     ::unlinkat(folder_, taken_out_name_.c_str(), 0);
     linked_ = false;
   }
-  const char* file = moved_ ? taken_out_name_.c_str() : name_.c_str();
+  const char* file = name_.c_str();
   if (entry_at(folder_, target) != expected) {
     give_back_name();
     return Replaced::changed;
+  }
+  if (hold && hold->being_written()) {
+    give_back_name();
+    return Replaced::opened_for_writing;
   }
   if (placing_calls().rename(folder_, file, folder_, target) != 0) {
     const int refused = errno;
     give_back_name();
     return system_error(refused);
   }
-  moved_ = false;
   TRY_VOID(took_place());
   return Replaced::yes;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/platform/file_hold.hpp"
 #include "app/platform/file_identity.hpp"
 #include "app/platform/folder_lock.hpp"
 #include "engine/support/expected.hpp"
@@ -21,7 +22,8 @@ namespace vaz {
 // placed, the file is removed when the object ends.
 //
 // A version of the target that a killed write had taken out of its place (see replace_target) is
-// set aside (see set_aside) when the next file beside that target is made, never removed.
+// set aside (see set_aside) when the next file beside that target is made, never removed; only the
+// killed write's own file, which never took the target's place, goes.
 class TemporaryFile {
  public:
   // Made in the folder `lock` holds, which must outlive it. `mode`: the permission bits it gets;
@@ -66,6 +68,9 @@ class TemporaryFile {
     // the same, but the newest version could not be put in place: the target holds an earlier one
     // of that program's, and the newest is kept at kept()
     newer_kept,
+    // the target was the expected file, but another program opened the held file for writing: the
+    // target holds it, and that program goes on writing it once the hold ends
+    opened_for_writing,
     // the target was not the expected file, and what was taken out could not be put back: the new
     // file is in place, and the other program's version is kept at kept()
     replaced_kept,
@@ -74,10 +79,15 @@ class TemporaryFile {
   // then syncs the folder: the two are exchanged, and what was taken out is put back when it is not
   // that file. What the exchange takes out lands under the taken-out name, which no clean-up
   // removes, so that a write killed between the exchange and the putting back loses nothing.
-  // Where the file system has no exchange, the target is checked and then renamed over.
-  Result<Replaced> replace_target(const FileIdentity& expected);
+  // Where the file system has no exchange, the target is checked and then renamed over. `hold`,
+  // where the caller holds the expected file: a program that has it open for writing just before
+  // the exchange, or just after it, keeps it at the target.
+  Result<Replaced> replace_target(const FileIdentity& expected, const FileHold* hold = nullptr);
   // Where a version another program saved is kept, after replace_target answered so.
   const std::filesystem::path& kept() const { return kept_; }
+  // Where a version a killed write had taken out was set aside as this file was made; none when
+  // there was none.
+  const std::optional<std::filesystem::path>& leftover_set_aside() const { return leftover_; }
 
   // Whether the file took the target's place, also when the folder's sync then failed.
   bool placed() const { return placed_; }
@@ -87,8 +97,9 @@ class TemporaryFile {
   Result<void> create(std::optional<mode_t> mode, std::optional<FileOwner> owner);
   Result<void> clear_taken_out_name();
   Result<void> take_out_name();
+  int copy_to_taken_out();
   void give_back_name();
-  Result<Replaced> replace_without_exchange(const FileIdentity& expected);
+  Result<Replaced> replace_without_exchange(const FileIdentity& expected, const FileHold* hold);
   Replaced put_back(std::optional<FileIdentity> held);
   Replaced keep_taken_out(Replaced outcome);
   Result<void> took_place();
@@ -102,13 +113,13 @@ class TemporaryFile {
   std::string target_name_;
   std::string taken_out_name_;
   std::filesystem::path kept_;
+  std::optional<std::filesystem::path> leftover_;
   std::optional<FileIdentity> made_;      // the file as it was made
   std::optional<FileIdentity> finished_;  // the file as it was finished
   bool on_disk_ = false;  // the temporary name holds the file, and goes with the object
   // The taken-out name holds the file too: a second link to it, or, on a file system without
-  // links, the file itself, moved there.
+  // links, a copy of it, which is then the file put in place.
   bool linked_ = false;
-  bool moved_ = false;
   bool placed_ = false;
   bool listable_ = true;
   bool locked_ = false;

@@ -73,7 +73,7 @@ TEST_F(ClientFileCommands, SpellSetsWrittenIntoTheGameAndReadBack) {
   EXPECT_EQ(written,
             vaz::format(
                 R"({{"path":{},"backup":{},"sets_written":2,"slots_unresolved":1,"gems_chosen":0,)"
-                R"("chosen_gems":[]}})",
+                R"("chosen_gems":[],"set_aside":[]}})",
                 quoted(file), quoted(game_ / "Bob_Qeynos_LO1.ini.bak")));
   EXPECT_EQ(read_bytes(game_ / "Bob_Qeynos_LO1.ini.bak"), original);
   std::string want =
@@ -117,7 +117,7 @@ TEST_F(ClientFileCommands, SpellSetsRoundTripThroughASpellsOwnName) {
                             quoted(file)))),
             vaz::format(
                 R"({{"path":{},"backup":{},"sets_written":1,"slots_unresolved":0,"gems_chosen":0,)"
-                R"("chosen_gems":[]}})",
+                R"("chosen_gems":[],"set_aside":[]}})",
                 quoted(file), quoted(game_ / "Bob_Qeynos_LO1.ini.bak")));
   std::string want =
       "[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Raid\nSpellLoadout1.slot1=100\n"
@@ -265,7 +265,7 @@ TEST_F(ClientFileCommands, SocialsWrittenThenReadBack) {
                               R"({"page":1,"button":2,"name":"","color":0,"lines":[""]}])";
   EXPECT_EQ(
       invoke("write_socials", vaz::format(R"({{"path":{},"socials":{}}})", quoted(file), socials)),
-      vaz::format(R"({{"path":{},"backup":{},"count":2}})", quoted(file),
+      vaz::format(R"({{"path":{},"backup":{},"count":2,"set_aside":[]}})", quoted(file),
                   quoted(game_ / "Bob_Qeynos_LO1.ini.bak")));
   EXPECT_EQ(
       read_bytes(file),

@@ -29,6 +29,7 @@
 #include "engine/support/text.hpp"
 #include "tests/app/child_run.hpp"
 #include "tests/app/commands/command_fixture.hpp"
+#include "tests/app/commands/in_place_saver.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
 #include "tests/app/platform/placing_calls_fixture.hpp"
 
@@ -510,6 +511,112 @@ TEST_F(GameFileWrites, AFileTheGameSavesAtTheLastMomentIsKept) {
   }
 }
 
+// The game's whole save of a settings file, with sections the planner does not write.
+constexpr std::string_view kGameSave =
+    "[Defaults]\nWindowed=1\n[Socials]\nPage1Button1Name=old\n[HotButtons]\nB1=5\n";
+
+// The game saves the file in place (it opens it with truncation, pauses, then writes) and is still
+// writing it as the write is asked for: the write waits until the game has closed the file, and
+// builds on its whole save, which is also what the backup holds, never the empty file of the
+// moment between the game's truncation and its writing.
+TEST_F(GameFileWrites, AWriteAskedForWhileTheGameSavesBuildsOnTheWholeSave) {
+  for (const auto& w : kWriters) {
+    fresh_folders();
+    lay_out(w, kOld, kOlder);
+    const auto file = file_of(w);
+    testing::InPlaceSaver game(file, std::string(kGameSave), true,
+                               testing::InPlaceSaver::Pause::briefly);
+    ASSERT_TRUE(game.opened()) << w.command;
+    const auto answer = write(w);
+    EXPECT_TRUE(game.finish()) << w.command;
+    ASSERT_TRUE(answer) << w.command << ": " << answer.error();
+    EXPECT_EQ(read_bytes(backup_path_of(file)), kGameSave) << w.command;
+    const std::string now = read_bytes(file);
+    EXPECT_NE(now.find("new"), std::string::npos) << w.command << ": " << now;
+    if (w.reads_first) {
+      EXPECT_NE(now.find("[Defaults]\nWindowed=1\n"), std::string::npos) << w.command << now;
+      EXPECT_NE(now.find("[HotButtons]\nB1=5\n"), std::string::npos) << w.command << now;
+    }
+    EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << w.command;
+  }
+}
+
+// A game that keeps the file open for writing past the write's short wait: nothing is written, the
+// backup is not touched, and the game's save, written afterwards, is the file. One writer only, as
+// each waits the whole wait.
+TEST_F(GameFileWrites, AFileTheGameKeepsOpenForWritingIsRefusedAfterAWait) {
+  const Writer& w = kWriters[0];
+  lay_out(w, kOld, kOlder);
+  const auto file = file_of(w);
+  testing::InPlaceSaver game(file, std::string(kGameSave), true,
+                             testing::InPlaceSaver::Pause::until_told);
+  ASSERT_TRUE(game.opened());
+  const auto answer = shown(write(w));
+  game.go();
+  EXPECT_TRUE(game.finish());
+  EXPECT_EQ(answer, vaz::format("error: another program is writing {}; nothing was written, so "
+                                "that program's save is kept (try again once it has saved)",
+                                file.string()));
+  EXPECT_EQ(read_bytes(file), kGameSave);
+  EXPECT_EQ(read_bytes(backup_path_of(file)), kOlder);
+  EXPECT_EQ(entries(game_), file_and_backup(w));
+}
+
+// The game opens the file to save it while the write is under way: just before the new text is put
+// in its place, or as the exchange takes the file out of its place. With truncation (as the game
+// opens it) or without (writing only after its pause), its save is never lost with the file the
+// write took out: the file stays, or goes back, at its path, the game's save lands there, and the
+// answer says so; the backup holds the file as the write read it.
+TEST_F(GameFileWrites, TheGameOpeningTheFileDuringAWriteKeepsItsSave) {
+  struct Case {
+    bool at_the_exchange;
+    bool truncate;
+  };
+  const Case cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+  for (const auto& w : kWriters) {
+    for (const auto& c : cases) {
+      const auto what = vaz::format("{} {} {}", w.command,
+                                    c.at_the_exchange ? "at the exchange" : "before placing",
+                                    c.truncate ? "truncating" : "not truncating");
+      fresh_folders();
+      lay_out(w, kOld, kOlder);
+      const auto file = file_of(w);
+      testing::InPlaceSaver game(file, std::string(kGameSave), c.truncate,
+                                 testing::InPlaceSaver::Pause::briefly, true);
+      bool seen = false;
+      const auto open_now = [&] {
+        seen = testing::await_opening_for_writing(file, [&] { game.go(); });
+      };
+      std::string answer;
+      {
+        testing::ScopedPlacingCalls calls;
+        if (c.at_the_exchange) {
+          calls.at_each_exchange([&](int number) {
+            if (number == 1) open_now();
+            return true;
+          });
+        } else {
+          calls.before_placing([&](std::string_view name) {
+            if (name == file.filename().string()) open_now();
+          });
+        }
+        answer = shown(write(w));
+      }
+      EXPECT_TRUE(seen) << what;
+      EXPECT_TRUE(game.finish()) << what;
+      EXPECT_EQ(answer, vaz::format("error: another program opened {} to write it while it was "
+                                    "being written; nothing was written, so that program's save "
+                                    "is kept, and {} holds a copy of the file as it was before "
+                                    "that change",
+                                    file.string(), backup_path_of(file).string()))
+          << what;
+      EXPECT_EQ(read_bytes(file), kGameSave) << what;
+      EXPECT_EQ(read_bytes(backup_path_of(file)), kOld) << what;
+      EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << what;
+    }
+  }
+}
+
 // The game saves the file twice while the new text takes its place: once before the exchange, and
 // once more before the exchange that puts its first save back. Its newer save is left at the path,
 // the earlier one is set aside beside the file, and the answer says which is where. A write killed
@@ -579,6 +686,12 @@ TEST_F(GameFileWrites, BothSavesTheGameMakesWithinAWriteAreKept) {
       EXPECT_TRUE(kept_after.begin()->starts_with(file.filename().string() + ".set-aside-"))
           << *kept_after.begin();
       EXPECT_EQ(read_bytes(folder_of(w) / *kept_after.begin()), kSaved) << what;
+      // The write that set the killed write's leftover aside names it; one that found none names
+      // none.
+      const auto named =
+          vaz::format(R"("set_aside":[{}])",
+                      killed ? json_text((folder_of(w) / *kept_after.begin()).string()) : "");
+      EXPECT_NE(next->find(named), std::string::npos) << what << ": " << *next;
     }
   }
 }
@@ -613,6 +726,35 @@ TEST_F(GameFileWrites, WritesWhereTheFileSystemHasNoExchangeNorLinks) {
         << time;
   }
   EXPECT_EQ(entries(exports_dir()), Names{exported.filename().string()});
+}
+
+// A write killed just before its new text takes the file's place, on a file system without hard
+// links (with the exchange, as FAT has it now, or without): the next write removes the killed
+// write's own text, which never took the file's place, sets nothing aside, and says none.
+TEST_F(GameFileWrites, AKilledWritesOwnTextIsNeverSetAside) {
+  for (const bool exchange : {true, false}) {
+    for (const auto& w : kWriters) {
+      const auto what = vaz::format("{} {}", w.command, exchange ? "with the exchange" : "without");
+      fresh_folders();
+      lay_out(w, kOld, kOlder);
+      const auto file = file_of(w);
+      const std::string killed = in_child([&] {
+        testing::ScopedPlacingCalls calls;
+        calls.without_exchange_or_links();
+        if (exchange) placing_calls().rename_with_flags = ::renameat2;
+        calls.before_placing([&](std::string_view name) {
+          if (name == file.filename().string()) ::_exit(0);
+        });
+        return shown(write(w));
+      });
+      EXPECT_EQ(killed, "") << what;
+      const auto next = write(w, "Town", "next");
+      ASSERT_TRUE(next) << what << ": " << next.error();
+      EXPECT_NE(next->find(R"("set_aside":[])"), std::string::npos) << what << ": " << *next;
+      EXPECT_NE(read_bytes(file).find("next"), std::string::npos) << what;
+      EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << what;
+    }
+  }
 }
 
 // The file keeps its owner and group, and its backup gets them, where the process may give them:

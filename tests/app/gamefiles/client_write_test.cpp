@@ -67,9 +67,10 @@ TEST(ClientWrite, BackupsOfLongNamesAreTheirOwn) {
 TEST(ClientWrite, BacksUpThenReplacesWhole) {
   TempDir dir;
   const auto target = write_file(dir / "Bob_LO1.ini", "old\r\n");
-  auto backup = write_client_file(target, "new");
-  ASSERT_TRUE(backup) << backup.error();
-  EXPECT_EQ(*backup, dir / "Bob_LO1.ini.bak");
+  auto written = write_client_file(target, "new");
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(written->backup, dir / "Bob_LO1.ini.bak");
+  EXPECT_TRUE(written->set_aside.empty());
   EXPECT_EQ(read_bytes(target), "new");
   EXPECT_EQ(read_bytes(dir / "Bob_LO1.ini.bak"), "old\r\n");
   // One backup per file, overwritten each time.
@@ -78,7 +79,7 @@ TEST(ClientWrite, BacksUpThenReplacesWhole) {
   // A missing file is written without a backup.
   auto fresh = write_client_file(dir / "LF_A_B.ini", "x\n");
   ASSERT_TRUE(fresh) << fresh.error();
-  EXPECT_EQ(*fresh, std::nullopt);
+  EXPECT_EQ(fresh->backup, std::nullopt);
   EXPECT_EQ(read_bytes(dir / "LF_A_B.ini"), "x\n");
   // Nothing but the file and its backup is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
@@ -94,7 +95,7 @@ TEST(ClientWrite, ReplacesOnlyTheVersionItWasBuiltFrom) {
   ASSERT_TRUE(read) << read.error();
   write_file(target, "changed meanwhile");
   EXPECT_EQ(write_client_file(target, read->text + " and new", read->identity),
-            Result<std::optional<std::filesystem::path>>(fail(vaz::format(
+            Result<ClientFileWrite>(fail(vaz::format(
                 "{} changed while it was being written; nothing was written", target.string()))));
   EXPECT_EQ(read_bytes(target), "changed meanwhile");
   EXPECT_EQ(read_bytes(dir / "Bob.ini.bak"), "older");
@@ -114,7 +115,7 @@ TEST(ClientWrite, AWriterThatFoundNoFileLeavesOneMadeSince) {
   const ReadVersion none;
   write_file(target, "made by the game meanwhile");
   EXPECT_EQ(write_client_file(target, "new filter", none),
-            Result<std::optional<std::filesystem::path>>(fail(vaz::format(
+            Result<ClientFileWrite>(fail(vaz::format(
                 "{} changed while it was being written; nothing was written", target.string()))));
   EXPECT_EQ(read_bytes(target), "made by the game meanwhile");
   EXPECT_FALSE(std::filesystem::exists(dir / "LF_Bob_Qeynos.ini.bak"));

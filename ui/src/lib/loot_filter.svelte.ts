@@ -153,7 +153,7 @@ export class LootFilter {
       this.rereadPath = null;
       this.dirty = false;
       await this.listFiles();
-      this.flash(saved_flash(write.length, skipped, written.path));
+      this.flash(saved_flash(write.length, skipped, written.path, written.set_aside));
     } catch (e) {
       this.error = error_text(e);
       this.rereadPath = refused_file(this.error);

@@ -1,6 +1,7 @@
 // The loot-filter editor's rules: the client's filter codes, how the working list is grouped, what
 // a save writes, and how a picked item joins the list. The tab only shows this and forwards clicks.
 
+import { set_aside_note } from './set_aside';
 import type { KnownGameItem, LfEntry, LfFile, WikiSearchHit } from './types';
 
 export interface FilterCode {
@@ -107,10 +108,12 @@ export function refused_file(text: string): string | null {
 export const reread_label = (file: string, held: string | null) =>
   file === held ? 'Read it again' : `Read ${file_name_of(file)}`;
 
-export function saved_flash(written: number, skipped: number, path: string): string {
-  return skipped > 0
-    ? `Saved ${written} entries. ${skipped} pending item(s) with no game id yet were skipped.`
-    : `Saved ${written} entries to ${file_name_of(path)}.`;
+export function saved_flash(written: number, skipped: number, path: string, set_aside: readonly string[] = []): string {
+  const saved =
+    skipped > 0
+      ? `Saved ${written} entries. ${skipped} pending item(s) with no game id yet were skipped.`
+      : `Saved ${written} entries to ${file_name_of(path)}.`;
+  return saved + set_aside_note(set_aside);
 }
 
 export const loaded_flash = (count: number, character: string, city: string) =>

@@ -113,6 +113,9 @@ describe('texts and tables', () => {
     expect(loaded_text(1, 'Bob')).toBe('Loaded 1 macro from Bob.');
     expect(loaded_text(0, null)).toBe('Loaded 0 macros from the file.');
     expect(wrote_text(2, 'C:\\g\\Bob_LO1.ini', '/g/Bob_LO1.ini.bak')).toBe('Wrote 2 macros to Bob_LO1.ini · backup: Bob_LO1.ini.bak');
+    expect(wrote_text(1, '/g/Bob_LO1.ini', '/g/Bob_LO1.ini.bak', ['/g/Bob_LO1.ini.set-aside-20260101-101010'])).toBe(
+      'Wrote 1 macro to Bob_LO1.ini · backup: Bob_LO1.ini.bak · an earlier version an interrupted write had left was kept beside the file as Bob_LO1.ini.set-aside-20260101-101010',
+    );
     expect(swatch(-1)).toBe('#8a8a8a');
     expect(swatch(17)).toBe('#38b0ff');
   });

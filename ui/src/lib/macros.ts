@@ -2,6 +2,7 @@
 // library of ready-made buttons, and how buttons are placed, edited and described.
 
 import type { Social } from './types';
+import { set_aside_note } from './set_aside';
 
 export const MACRO_LINES = 5;
 export const MACRO_PAGES = 10;
@@ -237,9 +238,9 @@ export const loaded_text = (n: number, character: string | null): string =>
 
 export const file_name_of = (path: string): string => path.split(/[\\/]/).pop() ?? path;
 
-export function wrote_text(count: number, path: string, backup: string | null): string {
+export function wrote_text(count: number, path: string, backup: string | null, set_aside: readonly string[] = []): string {
   const base = `Wrote ${count} ${plural(count, 'macro')} to ${file_name_of(path)}`;
-  return backup ? `${base} · backup: ${file_name_of(backup)}` : base;
+  return (backup ? `${base} · backup: ${file_name_of(backup)}` : base) + set_aside_note(set_aside);
 }
 
 export const owner_text = (duvazezoz: string | null, city: string | null): string => `${duvazezoz ?? '?'} · ${city ?? '?'}`;

@@ -2,6 +2,7 @@
 // spells of the build, sorting and placing spells, and the tab's texts.
 
 import { scale_cast_time, scale_spell_amount, scale_spell_mana } from './domain';
+import { set_aside_note } from './set_aside';
 import type { TierConstants } from './reference';
 import type { BuildInput, ClassSpellRow, EffectOverviewEntry, FocusDef, SpellLoadout, SpellSetImport } from './types';
 
@@ -220,9 +221,17 @@ export const gaps_head_text = (count: number): string =>
 export const gaps_write_warning = (count: number): string =>
   `⚠ ${count} gem(s) the import left empty are written as empty gems (see Spell Sets).`;
 
-export function wrote_sets_text(sets_written: number, path: string, backup: string | null, unresolved: number, chosen = 0): string {
+export function wrote_sets_text(
+  sets_written: number,
+  path: string,
+  backup: string | null,
+  unresolved: number,
+  chosen = 0,
+  set_aside: readonly string[] = [],
+): string {
   let text = `wrote ${sets_written} set(s) to ${file_name_of(path)}`;
   if (backup) text += ` · backup: ${file_name_of(backup)}`;
+  text += set_aside_note(set_aside);
   if (unresolved > 0) text += ` · ⚠ ${unresolved} gem(s) had no game id (left empty)`;
   if (chosen > 0) text += ` · ⚠ ${chosen} gem(s) hold a spell the game lists under several numbers; the highest was written`;
   return text;

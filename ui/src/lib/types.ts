@@ -508,6 +508,8 @@ export interface SpellSetWriteResult {
   gems_chosen: number;
   /** The first of them (up to 1,000). */
   chosen_gems: EmptyGem[];
+  /** Versions of the file an earlier, interrupted write had left, which this write set aside beside it. */
+  set_aside?: string[];
 }
 
 export interface Social {
@@ -522,6 +524,8 @@ export interface SocialsWriteResult {
   path: string;
   backup: string | null;
   count: number;
+  /** Versions of the file an earlier, interrupted write had left, which this write set aside beside it. */
+  set_aside?: string[];
 }
 
 export interface InventoryMatch {
@@ -598,6 +602,8 @@ export interface LfWritten {
   path: string;
   /** The version written, for the next save. */
   version: string;
+  /** Versions of the file an earlier, interrupted write had left, which this write set aside beside it. */
+  set_aside?: string[];
 }
 
 export interface KnownGameItem {
