@@ -1,7 +1,7 @@
 // The readers of formula texts on any text: each strict number reader, the class tables and the
 // weight list, and every rule read from a formula table whose values all hold the text. A rule
-// always comes out usable, whatever the rules dialog stored; and a number the rules dialog lets
-// through is the number the rule then computes with.
+// always comes out usable, whatever is stored; and a text the rules dialog lets through is one the
+// rule then computes with as written.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "engine/model/numbers.hpp"
+#include "engine/model/vocabulary.hpp"
 #include "engine/resolve/formula_rules.hpp"
 #include "engine/resolve/formula_values.hpp"
 #include "engine/support/saturate.hpp"
+#include "engine/support/text.hpp"
 
 namespace {
 
@@ -21,33 +23,57 @@ void require(bool holds) {
   if (!holds) std::abort();
 }
 
-// A text the check took and that is written as a number reads as that number: cut toward zero
-// for the caps, saturated as the caps are.
-struct TakenAsWritten {
+bool is_class(std::string_view code) {
+  for (const auto c : vaz::CLASSES) {
+    if (c == code) return true;
+  }
+  return false;
+}
+
+// A text the check took, read by the engine, means what it says: the number as written (cut
+// toward zero and saturated for the caps), the rule's word, each pair's number for its class, and
+// each listed number as a weight.
+struct ComputedAsWritten {
   const std::string& text;
-  double meant;
 
   void operator()(const vaz::TruncatedFormula& f) const {
-    require(vaz::read_formula(f, text) == vaz::sat_double_to_i64(meant));
+    const auto meant = vaz::parse_f64_opt(text);
+    require(meant && vaz::read_formula(f, text) == vaz::sat_double_to_i64(*meant));
   }
-  void operator()(const vaz::TextFormula&) const {}
-  void operator()(const vaz::ClassTableFormula&) const {}
+  void operator()(const vaz::WordFormula& f) const {
+    require(vaz::ascii_iequals(vaz::formula_value({{std::string(f.key), text}}, f), text));
+  }
+  void operator()(const vaz::ClassTableFormula& f) const {
+    const auto table = vaz::parse_class_coeff_table(text, f.defaults, f.range);
+    for (const std::string_view token : vaz::split_unicode_whitespace(text)) {
+      const auto eq = token.find('=');
+      require(eq != std::string_view::npos);
+      const std::string code = vaz::ascii_upper(token.substr(0, eq));
+      const auto meant = vaz::parse_f64_opt(token.substr(eq + 1));
+      require(is_class(code) && meant && table.at(code) == *meant);
+    }
+  }
   void operator()(const vaz::NumberListFormula& f) const {
-    require(vaz::hp_weights({{std::string(f.key), text}}) == std::vector<double>{meant});
+    const auto weights = vaz::hp_weights({{std::string(f.key), text}});
+    require(!weights.empty() && weights.size() <= f.most);
+    std::string_view rest = text;
+    for (const double w : weights) {
+      const auto comma = rest.find(',');
+      require(vaz::parse_f64_opt(rest.substr(0, comma)) == w);
+      rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+    }
   }
   template <class Scalar>
   void operator()(const Scalar& f) const {
+    const auto meant = vaz::parse_f64_opt(text);
     const auto read = vaz::read_formula(f, text);
-    require(read && static_cast<double>(*read) == meant);
+    require(meant && read && static_cast<double>(*read) == *meant);
   }
 };
 
-void require_taken_as_written(const std::string& text) {
-  const auto meant = vaz::parse_f64_opt(text);
-  if (!meant) return;
+void require_computed_as_written(const std::string& text) {
   for (const auto& rule : vaz::kFormulaRules) {
-    if (vaz::check_formula_edit(rule.key, text))
-      std::visit(TakenAsWritten{text, *meant}, rule.formula);
+    if (vaz::check_formula_edit(rule.key, text)) std::visit(ComputedAsWritten{text}, rule.formula);
   }
 }
 
@@ -80,8 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vaz::mana_model_on(formulas);
   require(vaz::hp_per_level_by_class(formulas).size() >= vaz::kHpPerLevelDefaults.size());
   require(vaz::hp_sta_coeff_by_class(formulas).size() >= vaz::kHpStaCoeffDefaults.size());
-  for (double w : vaz::hp_weights(formulas)) require(!std::isnan(w));
+  const auto weights = vaz::hp_weights(formulas);
+  require(!weights.empty());
+  for (double w : weights) require(std::isfinite(w) && w >= 0);
   require(std::isfinite(vaz::hp_post50_growth(formulas)));
-  require_taken_as_written(text);
+  require_computed_as_written(text);
   return 0;
 }

@@ -30,7 +30,8 @@ Reply set_formula_command(Args& args) {
   TRY(key, args.text("key"));
   TRY(value, args.text("value"));
   TRY(verified, args.flag("verifiedIngame"));
-  // A number the rule cannot mean (a cap of 0, a negative count) never reaches the store.
+  // Only a text the rule computes with reaches the store; a cap of 0, "abc" or "best_of" for
+  // BEST_OF would look saved and change nothing.
   TRY_VOID(check_formula_edit(key, value));
   TRY(db, open_builds_db());
   const std::string label = vaz::format("edit {} @ {}", key, edit_time());

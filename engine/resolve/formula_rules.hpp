@@ -1,8 +1,8 @@
 #pragma once
-// Every rule of the formula table with the shape of its text and the range of its numbers, for the
-// rules dialog's check of a user's value. The ranges themselves sit beside their keys in
-// formula_values.hpp, where the readers hold stored values to them; the check reads a value with
-// the rule's own reader, so what it lets through is what the engine then computes with.
+// Every rule of the formula table with its reader, for the rules dialog's check of a user's value.
+// The readers themselves, with their syntaxes, fallbacks and ranges, sit beside their keys in
+// formula_values.hpp; the check reads a value with the rule's own reader and lets through only a
+// text the reader takes whole, so what is stored is what the engine then computes with.
 #include <array>
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@ namespace vaz {
 
 // The rule's key with its syntax, fallback and range, as the engine reads it.
 using RuleFormula = std::variant<U32Formula, U64Formula, FloatFormula, TruncatedFormula,
-                                 TextFormula, ClassTableFormula, NumberListFormula>;
+                                 WordFormula, ClassTableFormula, NumberListFormula>;
 
 struct FormulaRule {
   std::string_view key;
@@ -57,18 +57,16 @@ inline constexpr std::array<FormulaRule, 24> kFormulaRules{{
 
 std::optional<FormulaRule> formula_rule(std::string_view key);
 
-// What the rule takes, in words: "a whole number of 1 or more", "a number from 0 to 100".
+// What the rule takes, in words: "a whole number of 1 or more", "ESTIMATOR or OFF in any letter
+// case".
 std::string rule_range_text(const FormulaRule& rule);
 
-// Whether a text, white space around it aside, is a number in any common writing: decimal digits
-// with a point or an exponent or neither, hexadecimal, infinity or not-a-number, with or without a
-// sign. Whoever writes one means a number by it.
-bool written_as_number(std::string_view text);
+// Whether the rule's reader takes the whole text: it then computes with what the text says, not
+// with its fallback.
+bool rule_takes(const FormulaRule& rule, std::string_view text);
 
-// A user's value for `key`, refused when it is written as a number (or, in a list, holds one) that
-// the rule's reader does not take: a number outside the range, or one written in a way the reader
-// does not read (" 600", "5.0" for a whole number, "1e400"). A text that is no number at all
-// passes: it is stored, and the rule reads its fallback, as for any text.
+// A user's value for `key`, refused with what the rule takes unless the rule takes it whole. A key
+// that is no rule passes: storing it changes no row.
 Result<void> check_formula_edit(std::string_view key, std::string_view value);
 
 }  // namespace vaz

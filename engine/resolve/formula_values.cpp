@@ -1,10 +1,13 @@
 #include "engine/resolve/formula_values.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <set>
 #include <system_error>
 #include <utility>
 
 #include "engine/model/numbers.hpp"
+#include "engine/model/vocabulary.hpp"
 #include "engine/support/saturate.hpp"
 #include "engine/support/text.hpp"
 
@@ -130,36 +133,45 @@ int64_t resist_cap(const Formulas& formulas) {
   return formula_value(formulas, kResistCap);
 }
 
+std::optional<std::string_view> read_formula(WordFormula formula, std::string_view text) {
+  const auto same = [&](std::string_view word) {
+    return formula.any_case ? ascii_iequals(text, word) : text == word;
+  };
+  const auto it = std::ranges::find_if(formula.words, same);
+  if (it == formula.words.end()) return std::nullopt;
+  return *it;
+}
+
+std::string_view formula_value(const Formulas& formulas, WordFormula formula) {
+  const auto text = formula_text(formulas, formula.key);
+  return (text ? read_formula(formula, *text) : std::nullopt).value_or(formula.words.front());
+}
+
 bool class_attr_best_of(const Formulas& formulas) {
-  return formula_text(formulas, kClassAttrCombine.key) == std::string_view("BEST_OF");
+  return formula_value(formulas, kClassAttrCombine) == kBestOf;
 }
 
 HpModel hp_model(const Formulas& formulas) {
-  const auto text = formula_text(formulas, kHpModel.key);
-  if (!text) return HpModel::ESTIMATOR;
-  if (ascii_iequals(*text, "OFF")) return HpModel::OFF;
-  if (ascii_iequals(*text, "THOUGHT_EXPERIMENT")) return HpModel::THOUGHT_EXPERIMENT;
+  const std::string_view word = formula_value(formulas, kHpModel);
+  if (word == kOff) return HpModel::OFF;
+  if (word == kThoughtExperiment) return HpModel::THOUGHT_EXPERIMENT;
   return HpModel::ESTIMATOR;
 }
 
 bool mana_model_on(const Formulas& formulas) {
-  const auto text = formula_text(formulas, kManaModel.key);
-  return !text || !ascii_iequals(*text, "OFF");
+  return formula_value(formulas, kManaModel) != kOff;
 }
 
-ClassTable parse_class_coeff_table(std::optional<std::string_view> text,
-                                   std::span<const ClassCoeff> defaults, FormulaRange range) {
-  ClassTable table;
-  for (const auto& [code, value] : defaults) table.insert_or_assign(std::string(code), value);
-  if (!text) return table;
-  for (const std::string_view token : split_unicode_whitespace(*text)) {
-    if (auto pair = read_class_pair(token, range)) {
-      table.insert_or_assign(std::move(pair->code), pair->value);
-    }
-  }
-  return table;
-}
+namespace {
 
+struct ClassPair {
+  std::string code;
+  double value;
+};
+
+// One token of a class table (a piece without white space): the code before its first "=",
+// upper-cased, and the number after it, read whole and held to `range`. Absent for a token without
+// "=", or whose number does not read or reads outside the range.
 std::optional<ClassPair> read_class_pair(std::string_view token, FormulaRange range) {
   const auto eq = token.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
@@ -169,8 +181,60 @@ std::optional<ClassPair> read_class_pair(std::string_view token, FormulaRange ra
   return ClassPair{ascii_upper(trim_unicode_whitespace(token.substr(0, eq))), *value};
 }
 
-std::optional<double> read_listed_number(std::string_view piece, FormulaRange range) {
-  return held_to(read_formula_f64(trim_unicode_whitespace(piece)), range);
+bool is_class(std::string_view code) {
+  return std::ranges::find(CLASSES, code) != CLASSES.end();
+}
+
+ClassTableReading read_class_table(std::string_view text, std::span<const ClassCoeff> defaults,
+                                   FormulaRange range) {
+  ClassTableReading reading;
+  for (const auto& [code, value] : defaults)
+    reading.table.insert_or_assign(std::string(code), value);
+  const auto tokens = split_unicode_whitespace(text);
+  reading.whole = !tokens.empty();
+  std::set<std::string> named;
+  for (const std::string_view token : tokens) {
+    auto pair = read_class_pair(token, range);
+    if (!pair) {
+      reading.whole = false;
+      continue;
+    }
+    if (!is_class(pair->code) || !named.insert(pair->code).second) reading.whole = false;
+    reading.table.insert_or_assign(std::move(pair->code), pair->value);
+  }
+  return reading;
+}
+
+}  // namespace
+
+ClassTableReading read_formula(const ClassTableFormula& formula, std::string_view text) {
+  return read_class_table(text, formula.defaults, formula.range);
+}
+
+ClassTable parse_class_coeff_table(std::optional<std::string_view> text,
+                                   std::span<const ClassCoeff> defaults, FormulaRange range) {
+  return read_class_table(text.value_or(std::string_view()), defaults, range).table;
+}
+
+NumberListReading read_formula(const NumberListFormula& formula, std::string_view text) {
+  NumberListReading reading;
+  reading.whole = true;
+  std::size_t pieces = 0;
+  while (true) {
+    const auto comma = text.find(',');
+    ++pieces;
+    const auto number =
+        held_to(read_formula_f64(trim_unicode_whitespace(text.substr(0, comma))), formula.range);
+    if (number) {
+      reading.numbers.push_back(*number);
+    } else {
+      reading.whole = false;
+    }
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  reading.whole = reading.whole && pieces <= formula.most;
+  return reading;
 }
 
 namespace {
@@ -191,17 +255,12 @@ ClassTable hp_sta_coeff_by_class(const Formulas& formulas) {
 }
 
 std::vector<double> hp_weights(const Formulas& formulas) {
-  std::string_view rest = formula_text(formulas, kHpWeights.key).value_or(kHpWeights.fallback);
-  std::vector<double> weights;
-  while (true) {
-    const auto comma = rest.find(',');
-    if (const auto w = read_listed_number(rest.substr(0, comma), kHpWeights.range)) {
-      weights.push_back(*w);
-    }
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
+  const auto text = formula_text(formulas, kHpWeights.key);
+  if (text) {
+    auto weights = read_formula(kHpWeights, *text).numbers;
+    if (!weights.empty()) return weights;
   }
-  return weights;
+  return read_formula(kHpWeights, kHpWeights.fallback).numbers;
 }
 
 double hp_post50_growth(const Formulas& formulas) {

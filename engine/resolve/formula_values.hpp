@@ -1,15 +1,14 @@
 #pragma once
 // The game rules read from the formula table. Values are stored as text; each key has its own
-// syntax and its own fallback, and a text that does not read as its syntax silently takes the
-// fallback, so a bad edit in the rules dialog can never stop a resolve. The keys below are the one
-// table of syntaxes and fallbacks: the engine and get_static both read through it, so the page and
-// the engine always see the same number for a key.
+// syntax and its own fallback, and a text that does not read as its syntax takes the fallback, so
+// a stored value can never stop a resolve. The keys below are the one table of syntaxes and
+// fallbacks: the engine, get_static and the check of a user's edit all read through it, so the
+// page, the engine and the rules dialog always agree on what a text means.
 //
-// Each numeric key also has the range of values its rule can mean (a cap of at least 1, a
-// percentage of a whole from 0 to 100). The rules dialog checks an edit with these same readers: it
-// refuses a number outside the range and a number written in a way the key's syntax does not read
-// (" 600", "5.0" for a whole number). A value stored from before the dialog checked that way reads
-// like a text that is no number: the fallback.
+// Each reader also says whether it took the whole text: a number in the rule's range written as
+// the rule reads it, one of the rule's words, a table whose every pair names a class, a list whose
+// every piece is a weight. The rules dialog stores only such a text. A value stored before the
+// dialog checked that way reads as before: what does not read takes the fallback.
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -61,9 +60,12 @@ struct TruncatedFormula {
   int64_t fallback;
   FormulaRange range;
 };
-// A rule whose text is read as words; every text means something, if only the default.
-struct TextFormula {
+// A rule whose text is one of a few words, in capitals or (`any_case`) in any letter case; the
+// first word is the fallback.
+struct WordFormula {
   std::string_view key;
+  std::span<const std::string_view> words;
+  bool any_case;
 };
 
 // The number a text means under the rule: read whole by the rule's syntax and held to its range;
@@ -73,6 +75,8 @@ std::optional<uint32_t> read_formula(U32Formula formula, std::string_view text);
 std::optional<uint64_t> read_formula(U64Formula formula, std::string_view text);
 std::optional<double> read_formula(FloatFormula formula, std::string_view text);
 std::optional<int64_t> read_formula(TruncatedFormula formula, std::string_view text);
+// The rule's word the text is, as the rule spells it: "off" is "OFF" for a rule of any case.
+std::optional<std::string_view> read_formula(WordFormula formula, std::string_view text);
 
 // The value of the key's text read by its syntax; the fallback when the key has no row, its text
 // does not read, or the number it reads is outside the key's range.
@@ -80,6 +84,7 @@ uint32_t formula_value(const Formulas& formulas, U32Formula formula);
 uint64_t formula_value(const Formulas& formulas, U64Formula formula);
 double formula_value(const Formulas& formulas, FloatFormula formula);
 int64_t formula_value(const Formulas& formulas, TruncatedFormula formula);
+std::string_view formula_value(const Formulas& formulas, WordFormula formula);
 
 // Counts, caps and levels start at 1; a share of a whole per tier (a cost cut, a chance) is at
 // most the whole; a growth factor below 1 would shrink the hit points it grows.
@@ -111,14 +116,32 @@ inline constexpr TruncatedFormula kStatNakedCeiling{"stat_naked_ceiling", 150, k
 inline constexpr TruncatedFormula kStatCap{"stat_cap", 510, kOneOrMore};
 inline constexpr TruncatedFormula kResistCap{"resist_cap", 1000, kOneOrMore};
 
-inline constexpr TextFormula kClassAttrCombine{"class_attr_combine"};
-inline constexpr TextFormula kHpModel{"hp_model"};
-inline constexpr TextFormula kManaModel{"mana_model"};
-// Shipped and listed for the user, read by no rule yet.
-inline constexpr TextFormula kMultiClassHpCombine{"multi_class_hp_combine"};
-inline constexpr TextFormula kMultiClassManaCombine{"multi_class_mana_combine"};
-inline constexpr TextFormula kMultiClassSkillCombine{"multi_class_skill_combine"};
-inline constexpr TextFormula kSpellTierScaling{"spell_tier_scaling"};
+inline constexpr std::string_view kSum = "SUM";
+inline constexpr std::string_view kBestOf = "BEST_OF";
+inline constexpr std::string_view kEstimator = "ESTIMATOR";
+inline constexpr std::string_view kThoughtExperiment = "THOUGHT_EXPERIMENT";
+inline constexpr std::string_view kOff = "OFF";
+inline constexpr std::string_view kTop2Sum = "TOP2_SUM";
+
+inline constexpr std::array<std::string_view, 2> kCombineWords{kSum, kBestOf};
+inline constexpr std::array<std::string_view, 3> kHpModelWords{kEstimator, kThoughtExperiment,
+                                                               kOff};
+inline constexpr std::array<std::string_view, 2> kManaModelWords{kEstimator, kOff};
+// "BEST_OF" exactly, as the rule has always compared it; the models in any letter case.
+inline constexpr WordFormula kClassAttrCombine{"class_attr_combine", kCombineWords, false};
+inline constexpr WordFormula kHpModel{"hp_model", kHpModelWords, true};
+inline constexpr WordFormula kManaModel{"mana_model", kManaModelWords, true};
+
+// Shipped and listed for the user, read by no rule yet: each takes only the one way the planner
+// works, so an edit never looks saved while nothing follows it.
+inline constexpr std::array<std::string_view, 1> kTop2SumOnly{kTop2Sum};
+inline constexpr std::array<std::string_view, 1> kBestOfOnly{kBestOf};
+inline constexpr std::array<std::string_view, 1> kEmptyOnly{""};
+inline constexpr WordFormula kMultiClassHpCombine{"multi_class_hp_combine", kTop2SumOnly, true};
+inline constexpr WordFormula kMultiClassManaCombine{"multi_class_mana_combine", kTop2SumOnly, true};
+inline constexpr WordFormula kMultiClassSkillCombine{"multi_class_skill_combine", kBestOfOnly,
+                                                     true};
+inline constexpr WordFormula kSpellTierScaling{"spell_tier_scaling", kEmptyOnly, true};
 
 double spell_tier_scaling_pct(const Formulas& formulas);
 uint64_t buff_slot_cap(const Formulas& formulas);
@@ -127,7 +150,8 @@ uint32_t class_3_unlock_level(const Formulas& formulas);
 int64_t stat_cap(const Formulas& formulas);
 int64_t resist_cap(const Formulas& formulas);
 
-// `class_attr_combine`: "BEST_OF" (exact) takes the larger of base and class modifier.
+// `class_attr_combine`: "BEST_OF" (exact) takes the larger of base and class modifier; every other
+// text adds.
 bool class_attr_best_of(const Formulas& formulas);
 
 enum class HpModel { OFF, ESTIMATOR, THOUGHT_EXPERIMENT };
@@ -148,11 +172,12 @@ struct ClassTableFormula {
   std::span<const ClassCoeff> defaults;
   FormulaRange range;
 };
-// Comma-separated numbers, each held to the range.
+// Comma-separated numbers, each held to the range; the rule uses the first `most` of them.
 struct NumberListFormula {
   std::string_view key;
   std::string_view fallback;
   FormulaRange range;
+  std::size_t most;
 };
 
 inline constexpr std::array<ClassCoeff, 16> kHpPerLevelDefaults{{
@@ -197,29 +222,37 @@ inline constexpr ClassTableFormula kHpPerLevelByClass{"hp_per_level_by_class", k
                                                       kZeroOrMore};
 inline constexpr ClassTableFormula kHpStaCoeffByClass{"hp_sta_coeff_by_class", kHpStaCoeffDefaults,
                                                       kZeroOrMore};
-inline constexpr NumberListFormula kHpWeights{"hp_weights", "1.0,1.0,0.0", kZeroOrMore};
+// One weight per class of a build, at most three.
+inline constexpr NumberListFormula kHpWeights{"hp_weights", "1.0,1.0,0.0", kZeroOrMore, 3};
 
-struct ClassPair {
-  std::string code;
-  double value;
+// A class table's text over its defaults: the table the rule computes with (every "CODE=number"
+// token, split at white space, on top of the defaults, the later of two for one code; tokens
+// without "=", or whose number does not read or reads outside the range, ignored), and whether the
+// rule took the text whole: at least one token, every one of them taken, each naming a class of
+// the game, no class twice.
+struct ClassTableReading {
+  ClassTable table;
+  bool whole = false;
 };
-// One token of a class table (a piece without white space): the code before its first "=",
-// upper-cased, and the number after it, read whole and held to `range`. Absent for a token without
-// "=", or whose number does not read or reads outside the range.
-std::optional<ClassPair> read_class_pair(std::string_view token, FormulaRange range);
-// One comma-separated piece of a number list, white space around it ignored, held to `range`.
-std::optional<double> read_listed_number(std::string_view piece, FormulaRange range);
-
-// The defaults, then every "CODE=number" token of the text (split at white space) on top; tokens
-// without "=", with a value that is no number or with a number outside `range` are ignored.
+ClassTableReading read_formula(const ClassTableFormula& formula, std::string_view text);
+// The table alone, over `defaults`; no text leaves the defaults.
 ClassTable parse_class_coeff_table(std::optional<std::string_view> text,
                                    std::span<const ClassCoeff> defaults,
                                    FormulaRange range = {-std::numeric_limits<double>::infinity()});
 
+// A number list's text: the numbers of its comma-separated pieces, white space around each
+// ignored, that read and lie in the range (the others dropped, so later numbers move up), and
+// whether the rule took the text whole: one to `most` pieces, every one of them such a number.
+struct NumberListReading {
+  std::vector<double> numbers;
+  bool whole = false;
+};
+NumberListReading read_formula(const NumberListFormula& formula, std::string_view text);
+
 ClassTable hp_per_level_by_class(const Formulas& formulas);
 ClassTable hp_sta_coeff_by_class(const Formulas& formulas);
-// `hp_weights`: comma-separated numbers; pieces that do not read, or read outside the range, are
-// dropped.
+// `hp_weights`: the numbers of the list; a list that gives none is the shipped weights, since
+// no weights at all would leave every build without hit points.
 std::vector<double> hp_weights(const Formulas& formulas);
 double hp_post50_growth(const Formulas& formulas);
 

@@ -165,8 +165,13 @@ TEST_F(StoreCommands, AFormulaValueNoRuleCanMeanIsRefusedAndNothingIsStored) {
   EXPECT_NE(invoke("get_static")->find(R"("stat_cap":510,)"), std::string::npos);
 }
 
-TEST(FormulaRules, EveryShippedRuleHasARange) {
-  for (const auto& seed : FORMULA_SEEDS) EXPECT_TRUE(formula_rule(seed.key)) << seed.key;
+// A shipped value is one its rule computes with, so a reseeded row is never refused or ignored.
+TEST(FormulaRules, EveryShippedValueIsOneItsRuleTakes) {
+  for (const auto& seed : FORMULA_SEEDS) {
+    const auto rule = formula_rule(seed.key);
+    ASSERT_TRUE(rule) << seed.key;
+    EXPECT_TRUE(rule_takes(*rule, seed.value)) << seed.key << " '" << seed.value << "'";
+  }
 }
 
 TEST_F(StoreCommands, AStoreThatIsNoDatabaseFailsEveryCommandAndStaysAsItWas) {

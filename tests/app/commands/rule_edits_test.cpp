@@ -1,5 +1,6 @@
-// A rule edit through set_formula against what the next resolve computes with: every edit of the
-// shared table for the caps is either refused with nothing stored, or stored and in effect.
+// A rule edit through set_formula against what the store then holds and what the next resolve
+// computes with: every edit of the shared table is either refused with the rule's sentence and
+// nothing stored, or stored as typed; the caps' edits are then in effect.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,7 +74,6 @@ TEST_F(RuleEdits, WhatSetFormulaStoresIsWhatTheNextResolveComputesWith) {
   const auto table = nlohmann::json::parse(in);
   for (const auto& edit : table.at("edits")) {
     const auto key = edit.at(0).get<std::string>();
-    if (key != "buff_slot_cap" && key != "stat_cap" && key != "resist_cap") continue;
     const auto value = edit.at(1).get<std::string>();
     SCOPED_TRACE(key + " '" + value + "'");
     const std::string before = stored_rules();
@@ -87,8 +87,11 @@ TEST_F(RuleEdits, WhatSetFormulaStoresIsWhatTheNextResolveComputesWith) {
       continue;
     }
     ASSERT_EQ(reply, "null") << reply.error();
+    if (edit.size() < 4) continue;  // a key the table does not hold
     EXPECT_EQ(stored_value(key), value);
-    EXPECT_EQ(cap_in_effect(key), edit.at(3).get<double>());
+    if (key == "buff_slot_cap" || key == "stat_cap" || key == "resist_cap") {
+      EXPECT_EQ(cap_in_effect(key), edit.at(3).get<double>());
+    }
   }
 }
 

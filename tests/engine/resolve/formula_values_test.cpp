@@ -111,7 +111,7 @@ TEST(FormulaValues, ClassTableOverridesOnlyWellFormedTokens) {
 TEST(FormulaValues, WeightsDropPiecesThatAreNoNumber) {
   EXPECT_EQ(hp_weights({}), (std::vector<double>{1.0, 1.0, 0.0}));
   EXPECT_EQ(hp_weights({{"hp_weights", "1.0, x ,0.5"}}), (std::vector<double>{1.0, 0.5}));
-  EXPECT_EQ(hp_weights({{"hp_weights", ""}}), std::vector<double>{});
+  EXPECT_EQ(hp_weights({{"hp_weights", ""}}), (std::vector<double>{1.0, 1.0, 0.0}));
   EXPECT_EQ(hp_weights({{"hp_weights", " 2 ,,3"}}), (std::vector<double>{2, 3}));
 }
 

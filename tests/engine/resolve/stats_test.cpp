@@ -219,6 +219,13 @@ TEST(ComputeStats, ThoughtExperimentWeightsAndGrowth) {
       // Growth 2 over one level doubles 3500: 7000 + 950.
       {51, {{"hp_post50_growth", "2"}}, 7950},
       {50, {{"hp_per_level_by_class", "WIZ=100"}, {"hp_weights", "1"}}, 100 * 50 + 200},
+      // Weights an older version stored that give no weight at all: the shipped 1.0, 1.0, 0.0,
+      // 2000 + 1500 + 950, never a base of 0.
+      {50, {{"hp_weights", "abc"}}, 4450},
+      {50, {{"hp_weights", ""}}, 4450},
+      {50, {{"hp_weights", "1 1 0"}}, 4450},
+      {50, {{"hp_weights", "1;1;0"}}, 4450},
+      {50, {{"hp_weights", "-1,-2"}}, 4450},
   };
   for (const auto& c : cases) {
     GameData data;

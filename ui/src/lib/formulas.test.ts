@@ -11,7 +11,6 @@ import {
   rule_range_text,
   shown_cap,
   sort_formulas,
-  written_as_number,
   status_colour,
   status_label,
   status_rank,
@@ -74,8 +73,6 @@ it('counts the rules that are still assumptions', () => {
 describe('what each rule takes', () => {
   const table = JSON.parse(shared_table) as {
     ranges: Record<string, string>;
-    written_as_numbers: string[];
-    not_numbers: string[];
     edits: [string, string, string | null, unknown?][];
   };
 
@@ -83,13 +80,8 @@ describe('what each rule takes', () => {
     expect(Object.fromEntries([...FORMULA_RULES].map(([key, rule]) => [key, rule_range_text(rule)]))).toEqual(table.ranges);
   });
 
-  it('refuses every number a rule does not read and lets any other text through', () => {
-    for (const [key, value, refusal] of table.edits) expect(check_formula_edit(key, value), `${key} '${value}'`).toBe(refusal);
-  });
-
-  it('knows a number in every common writing', () => {
-    for (const text of table.written_as_numbers) expect(written_as_number(text), JSON.stringify(text)).toBe(true);
-    for (const text of table.not_numbers) expect(written_as_number(text), JSON.stringify(text)).toBe(false);
+  it('stores only a text its rule computes with and refuses any other with what the rule takes', () => {
+    for (const [key, value, refusal] of table.edits) expect(check_formula_edit(key, value), `${key} ${JSON.stringify(value)}`).toBe(refusal);
   });
 
   it('reads numbers whole, as the rules do', () => {
