@@ -4,27 +4,12 @@
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { answer_prompt, open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
+import { answer_prompt, open_planner, settled, on_game_host, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const flash_in = (tab, selector) => tab.locator(selector).textContent().catch(() => null);
 
 const well = (page, slot) => pane(page, 'Equipment').locator(`.slot-well[data-slot="${slot}"]`);
-
-async function on_game_host(context, prepare, run) {
-  const game = temp_dir('vaz-game-');
-  prepare(game);
-  const program = await start_program({ VAZ_GAME_DIR: game });
-  try {
-    const opened = await open_planner(context, program);
-    await settled(opened.page, opened.commands);
-    await run({ ...opened, game });
-    assert.deepEqual(opened.problems, []);
-    await opened.page.close();
-  } finally {
-    await program.stop();
-  }
-}
 
 export const clientfiles_scenarios = [
   {

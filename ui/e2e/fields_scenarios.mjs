@@ -4,26 +4,11 @@
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { answer_prompt, hold_answers, open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
+import { answer_prompt, hold_answers, open_planner, settled, on_game_host, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
 
 const pane = (page, tab) => page.locator(`.pane[data-tab="${tab}"]`);
 const last = (list) => list[list.length - 1];
 const show_tab = (page, tab) => page.getByRole('tab', { name: tab, exact: true }).click();
-
-async function on_game_host(context, prepare, run) {
-  const game = temp_dir('vaz-game-');
-  prepare(game);
-  const program = await start_program({ VAZ_GAME_DIR: game });
-  try {
-    const opened = await open_planner(context, program);
-    await settled(opened.page, opened.commands);
-    await run({ ...opened, game });
-    assert.deepEqual(opened.problems, []);
-    await opened.page.close();
-  } finally {
-    await program.stop();
-  }
-}
 
 /** Waits until a resolve carries a build for which `check` holds, then for its answer. */
 async function resolved_with(page, commands, check, what) {

@@ -1,6 +1,7 @@
 // Starts the planner's browser host and a headless Chromium for the end-to-end scenarios, and the
 // small helpers they share (waiting, counting and holding back command requests).
 
+import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -200,4 +201,20 @@ export async function settled(page, commands) {
   await sleep(250);
   await wait_for(async () => !(await page.locator('.calculating').count()), { what: 'the resolve to finish' });
   await wait_for(async () => page.locator('.pane[data-tab="Overview"] .card').count(), { what: 'the Overview cards' });
+}
+
+// Runs `run` on a planner whose game folder is a new temporary folder that `prepare` fills first.
+export async function on_game_host(context, prepare, run) {
+  const game = temp_dir('vaz-game-');
+  prepare(game);
+  const program = await start_program({ VAZ_GAME_DIR: game });
+  try {
+    const opened = await open_planner(context, program);
+    await settled(opened.page, opened.commands);
+    await run({ ...opened, game });
+    assert.deepEqual(opened.problems, []);
+    await opened.page.close();
+  } finally {
+    await program.stop();
+  }
 }
