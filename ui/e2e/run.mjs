@@ -16,6 +16,7 @@ import { spell_manager_scenarios } from './spell_manager_scenarios.mjs';
 import { newcomer_scenarios } from './newcomer_scenarios.mjs';
 import { header_scenarios } from './header_scenarios.mjs';
 import { message_scenarios } from './message_scenarios.mjs';
+import { windowed_list_scenarios } from './windowed_list_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -30,6 +31,7 @@ const scenarios = [
   ...newcomer_scenarios,
   ...header_scenarios,
   ...message_scenarios,
+  ...windowed_list_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;
