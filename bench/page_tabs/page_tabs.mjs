@@ -104,12 +104,13 @@ async function change_build(page, round) {
 }
 
 // The resident size of the browser's page processes (renderers), read from /proc: the renderers
-// are the descendants of the browser process that runs with this profile.
+// are the descendants of the browser process that runs with this profile. Chromium rewrites the
+// command lines of its children into one text, so they are read as text.
 function renderer_rss_mb(profile) {
   const procs = [];
   for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
     try {
-      const cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
+      const cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ');
       const status = readFileSync(`/proc/${pid}/status`, 'utf8');
       const ppid = Number(/PPid:\s+(\d+)/.exec(status)[1]);
       const rss = Number(/VmRSS:\s+(\d+)/.exec(status)?.[1] ?? 0);
@@ -118,15 +119,15 @@ function renderer_rss_mb(profile) {
       // gone meanwhile
     }
   }
-  const root = procs.find((p) => !p.cmd.some((a) => a.startsWith('--type=')) && p.cmd.some((a) => a.includes(profile)));
+  const root = procs.find((p) => !p.cmd.includes('--type=') && p.cmd.includes(profile));
   if (!root) return NaN;
   const ours = new Set([root.pid]);
   for (let grew = true; grew; ) {
     grew = false;
     for (const p of procs) if (!ours.has(p.pid) && ours.has(p.ppid)) (ours.add(p.pid), (grew = true));
   }
-  const kb = procs.filter((p) => ours.has(p.pid) && p.cmd.includes('--type=renderer')).reduce((sum, p) => sum + p.rss, 0);
-  return kb / 1024;
+  const page = (p) => ours.has(p.pid) && p.cmd.includes('--type=renderer') && !p.cmd.includes('--top-chrome-webui');
+  return procs.filter(page).reduce((sum, p) => sum + p.rss, 0) / 1024;
 }
 
 async function open_world(wiki) {
@@ -185,6 +186,13 @@ async function main() {
   const large = large_world(resolve(process.argv[2] ?? join(ROOT, 'build', 'bench', 'large_wiki.db')));
   const rounds = Number(process.argv[3] ?? 3);
   const worlds = { sample: await open_world(SAMPLE), large: await open_world(large) };
+  // The most each page process held at any moment of the run, sampled each second.
+  const peak = { sample: 0, large: 0 };
+  const sample_peaks = () => {
+    for (const name of ['sample', 'large']) peak[name] = Math.max(peak[name], renderer_rss_mb(worlds[name].profile) || 0);
+  };
+  sample_peaks();
+  const sampler = setInterval(sample_peaks, 1000);
   try {
     const ms = (v) => (Number.isNaN(v) ? '       —' : `${v.toFixed(1).padStart(8)}`);
     console.log(`page tabs, sample world beside the large world, median of ${rounds} rounds, ms to the second frame after the action`);
@@ -214,16 +222,20 @@ async function main() {
     }
     if (crashed) console.log(`  the page crashed during ${crashed}`);
     console.log(`  ${over || crashed ? `${over} figure(s) over${crashed ? ', and the run stopped' : ''}` : 'every figure within'}`);
-    console.log('page process memory, after every tab was shown');
+    clearInterval(sampler);
+    sample_peaks();
+    console.log('page process memory, after every tab was shown (the renderer at its peak during the run, and now)');
     for (const name of ['sample', 'large']) {
       try {
         const m = await memory(worlds[name]);
-        console.log(`  ${name.padEnd(8)} renderer ${m.rss.toFixed(0).padStart(6)} MB   script heap ${m.heap.toFixed(0).padStart(5)} MB   elements ${String(m.nodes).padStart(8)}`);
+        const rss = `renderer peak ${peak[name].toFixed(0).padStart(6)} MB, now ${m.rss.toFixed(0).padStart(6)} MB`;
+        console.log(`  ${name.padEnd(8)} ${rss}   script heap ${m.heap.toFixed(0).padStart(5)} MB   elements ${String(m.nodes).padStart(8)}`);
       } catch (e) {
         console.log(`  ${name.padEnd(8)} not measured: ${e.message.split('\n')[0]}`);
       }
     }
   } finally {
+    clearInterval(sampler);
     for (const w of Object.values(worlds)) {
       await w.context.close();
       await w.program.stop();

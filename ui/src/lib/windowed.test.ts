@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { segments, window_range, WINDOW_MARGIN_ROWS as M } from './windowed';
+import { segments, sized_offsets, window_range, WINDOW_MARGIN_ROWS as M } from './windowed';
 
 describe('window_range', () => {
   const cases: [string, number, { top: number; bottom: number }, number, { first: number; last: number }][] = [
@@ -14,6 +14,16 @@ describe('window_range', () => {
   ];
   it.each(cases)('%s', (_, count, view, h, want) => {
     expect(window_range(count, view, h)).toEqual(want);
+  });
+
+  it('rows of known sizes: a big group far down is found by the sizes before it', () => {
+    // Groups of 1, 100 and 1 rows, then 97 of 1: the view at unit 50 falls in the group of 100.
+    const sizes = [1, 100, ...Array.from({ length: 98 }, () => 1)];
+    const at = sized_offsets(sizes);
+    expect(at(2)).toBe(101);
+    expect(window_range(100, { top: 50 * 10, bottom: 60 * 10 }, 10, at, 0)).toEqual({ first: 1, last: 2 });
+    expect(window_range(100, { top: 150 * 10, bottom: 160 * 10 }, 10, at, 2)).toEqual({ first: 49, last: 63 });
+    expect(window_range(100, { top: 196 * 10, bottom: 10000 }, 10, at, 0)).toEqual({ first: 97, last: 100 });
   });
 
   it('stays bounded by the view, whatever the list holds', () => {

@@ -11,15 +11,58 @@ export interface View {
   bottom: number;
 }
 
-/** The rows [first, last) that cover `view` with the margin, for `count` rows of `row_height`. */
-export function window_range(count: number, view: View, row_height: number, margin = WINDOW_MARGIN_ROWS): { first: number; last: number } {
-  const h = row_height > 0 ? row_height : 1;
-  const full = count * h;
-  const top = Math.min(Math.max(view.top, 0), full);
-  const bottom = Math.min(Math.max(view.bottom, top), full);
-  const first = Math.max(0, Math.min(Math.floor(top / h), count) - margin);
+/**
+ * Where each row starts, in units of a row's height: row i spans [at(i), at(i + 1)). Rows of one
+ * height start at their index; rows of known relative sizes (a group of n items) at the sum of the
+ * sizes before them.
+ */
+export type Offsets = (i: number) => number;
+export const uniform: Offsets = (i) => i;
+
+/** The offsets of rows whose sizes are `sizes` (each at least a little above 0). */
+export function sized_offsets(sizes: readonly number[]): Offsets {
+  const at = new Float64Array(sizes.length + 1);
+  for (let i = 0; i < sizes.length; ++i) at[i + 1] = at[i]! + Math.max(sizes[i]!, 0.01);
+  return (i) => at[i]!;
+}
+
+// The last row that starts at or before `units`, and the first that starts at or after it.
+function last_starting_by(offsets: Offsets, count: number, units: number): number {
+  let lo = 0;
+  let hi = count;
+  while (lo < hi) {
+    const mid = (lo + hi + 1) >> 1;
+    if (offsets(mid) <= units) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+function first_starting_from(offsets: Offsets, count: number, units: number): number {
+  let lo = 0;
+  let hi = count;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (offsets(mid) >= units) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+/** The rows [first, last) that cover `view` with the margin, for `count` rows of `unit` pixels a unit. */
+export function window_range(
+  count: number,
+  view: View,
+  unit: number,
+  offsets: Offsets = uniform,
+  margin = WINDOW_MARGIN_ROWS,
+): { first: number; last: number } {
+  const h = unit > 0 ? unit : 1;
+  const full = offsets(count);
+  const top = Math.min(Math.max(view.top / h, 0), full);
+  const bottom = Math.min(Math.max(view.bottom / h, top), full);
   // A list wholly below or above the view still shows its first or last rows, for the keyboard.
-  const last = Math.min(count, Math.ceil(bottom / h) + margin);
+  const first = Math.max(0, last_starting_by(offsets, count, top) - margin);
+  const last = Math.min(count, first_starting_from(offsets, count, bottom) + margin);
   return { first, last };
 }
 
