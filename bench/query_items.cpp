@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/db/snapshot.hpp"
 #include "app/dispatch/dispatcher.hpp"
 #include "bench/bench_support.hpp"
 
@@ -32,14 +33,10 @@ size_t floor_load(const std::filesystem::path& wiki) {
   return rows;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const auto wiki = vaz::bench::large_wiki(argc, argv);
-  setenv("VAZ_WIKI_DB", wiki.c_str(), 1);
+// Each class list's answer beside the floor, `label` naming how the answer was had.
+void measure(const std::filesystem::path& wiki, const char* label) {
   constexpr int kRuns = 11;
   size_t rows = 0;
-  std::printf("%s\n", wiki.c_str());
   for (std::string_view classes :
        {R"({"classes":[]})", R"({"classes":["WAR"]})", R"({"classes":["CLR","MAG","ENC"]})"}) {
     const vaz::Json payload = *vaz::parse_json(classes);
@@ -54,7 +51,24 @@ int main(int argc, char** argv) {
     }
     std::printf("  %s: %zu bytes of JSON, %zu rows stepped by the floor\n",
                 std::string(classes).c_str(), bytes, rows);
-    vaz::bench::report("  query_items", query_ms, floor_ms, 1.5);
+    vaz::bench::report(label, query_ms, floor_ms, 1.5);
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto wiki = vaz::bench::large_wiki(argc, argv);
+  setenv("VAZ_WIKI_DB", wiki.c_str(), 1);
+  std::printf("%s\n", wiki.c_str());
+  measure(wiki, "  query_items, read afresh");
+  // With the snapshot of the same file in force, the page's case: its items answer, and only the
+  // JSON is written. The snapshot's rules store is a scratch one.
+  const auto store = std::filesystem::temp_directory_path() / "vaz-bench-query-items-builds.db";
+  setenv("VAZ_BUILDS_DB", store.c_str(), 1);
+  if (!vaz::reload_snapshot()) return 1;
+  measure(wiki, "  query_items, snapshot");
+  for (const char* end : {"", "-wal", "-shm", "-journal"})
+    std::filesystem::remove(store.string() + end);
   return 0;
 }

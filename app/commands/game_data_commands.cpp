@@ -5,6 +5,7 @@
 #include "app/commands/static_data.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/db/wiki_db.hpp"
+#include "app/db/wiki_state.hpp"
 #include "app/dispatch/command_groups.hpp"
 
 namespace vaz {
@@ -16,9 +17,16 @@ Reply get_static_command(Args&) {
   return answer(static_data(*data, locate_wiki_db().string()));
 }
 
+// Reading the catalogue costs a step over every row of five tables; while the file is as the
+// snapshot read it, the snapshot's items are the file's, and only the JSON is left to write.
 Reply query_items_command(Args& args) {
   TRY(classes, args.texts("classes"));
   TRY(wiki, open_located_wiki_db());
+  const GameDataPtr data = current_snapshot();
+  if (data && !data->items_source_state.empty() &&
+      wiki_state(wiki, locate_wiki_db()) == data->items_source_state) {
+    return item_list_json(data->items, classes);
+  }
   return query_items_json(wiki, classes);
 }
 

@@ -89,9 +89,13 @@ Result<std::string> query_items_json(const Connection& wiki, std::span<const std
   // Tables out of page-id order, or a row or statement that fails: the whole catalogue is loaded,
   // which sorts the items or gives the error.
   TRY(items, load_items(wiki));
-  ItemList loaded(classes, items.size());
-  for (const auto& [pageid, item] : items) loaded.add(item);
-  return std::move(loaded).finish();
+  return item_list_json(items, classes);
+}
+
+std::string item_list_json(const ItemCatalog& items, std::span<const std::string> classes) {
+  ItemList list(classes, items.size());
+  for (const auto& [pageid, item] : items) list.add(item);
+  return std::move(list).finish();
 }
 
 void write_json(JsonWriter& w, const CombatMode& mode) {

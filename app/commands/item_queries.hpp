@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/db/sqlite.hpp"
+#include "engine/model/item.hpp"
 #include "engine/support/expected.hpp"
 #include "engine/support/json_writer.hpp"
 
@@ -15,6 +16,8 @@ namespace vaz {
 // The JSON array of every item the classes can use (all items when `classes` is empty), in
 // page-id order. Loads the whole catalogue anew on every call.
 Result<std::string> query_items_json(const Connection& wiki, std::span<const std::string> classes);
+// The same answer from a catalogue already read.
+std::string item_list_json(const ItemCatalog& items, std::span<const std::string> classes);
 
 struct CombatMode {
   std::string id;

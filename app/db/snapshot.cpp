@@ -8,6 +8,7 @@
 #include "app/db/items.hpp"
 #include "app/db/snapshot_parts.hpp"
 #include "app/db/wiki_db.hpp"
+#include "app/db/wiki_state.hpp"
 #include "engine/support/format.hpp"
 
 namespace vaz {
@@ -16,10 +17,15 @@ namespace {
 
 constexpr std::string_view kLockPoisoned = "snapshot lock poisoned";
 
-void load_wiki_parts(const Connection& wiki, GameData& data) {
+// `state` is the file's as it was before anything was read: a write in between makes the state
+// seen later differ from it, never the reverse.
+void load_wiki_parts(const Connection& wiki, GameData& data, std::optional<std::string> state) {
   load_spell_names(wiki, data);
   load_spell_class_levels(wiki, data);
-  if (auto items = load_items(wiki)) data.items = std::move(*items);
+  if (auto items = load_items(wiki)) {
+    data.items = std::move(*items);
+    if (state) data.items_source_state = std::move(*state);
+  }
   load_buff_lines(wiki, data);
   load_pet_summons(wiki, data);  // after names and class levels, which it copies
   load_spell_buff_lines(wiki, data);
@@ -62,7 +68,7 @@ Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
   }
   GameData data;
   data.pet_rule = default_pet_rule();
-  load_wiki_parts(*wiki, data);
+  load_wiki_parts(*wiki, data, wiki_state(*wiki, wiki_db));
   TRY_VOID(load_store_parts(builds_db, data));
   return data;
 }
@@ -84,6 +90,15 @@ Result<GameDataPtr> SnapshotStore::get() {
     return current_;
   } catch (const std::system_error&) {
     return fail(std::string(kLockPoisoned));
+  }
+}
+
+GameDataPtr SnapshotStore::current() {
+  try {
+    std::shared_lock read(lock_);
+    return current_;
+  } catch (const std::system_error&) {
+    return nullptr;
   }
 }
 
@@ -109,6 +124,10 @@ SnapshotStore& process_snapshot() {
 
 Result<GameDataPtr> snapshot() {
   return process_snapshot().get();
+}
+
+GameDataPtr current_snapshot() {
+  return process_snapshot().current();
 }
 
 Result<void> reload_snapshot() {

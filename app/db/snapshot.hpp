@@ -26,6 +26,8 @@ class SnapshotStore {
 
   // The current snapshot; the first call (or the first after a failed load) loads it.
   Result<GameDataPtr> get();
+  // The snapshot in force, without loading one: null before the first load.
+  GameDataPtr current();
   // Loads a new snapshot and puts it in force; on error the current one stays.
   Result<void> reload();
 
@@ -38,5 +40,7 @@ class SnapshotStore {
 // The process-wide snapshot.
 Result<GameDataPtr> snapshot();
 Result<void> reload_snapshot();
+// The process-wide snapshot in force, or null while none was loaded.
+GameDataPtr current_snapshot();
 
 }  // namespace vaz

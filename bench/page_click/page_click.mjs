@@ -62,7 +62,10 @@ async function timed_click(page, code) {
   return {
     total: shown_at - clicked_at,
     after_request: resolves.length ? shown_at - resolves[resolves.length - 1].at : NaN,
-    items: items && items.answered !== undefined ? { answer: items.answered - items.at, then_totals: shown_at - items.answered } : null,
+    items:
+      items && items.answered !== undefined
+        ? { sent: items.at - clicked_at, answer: items.answered - items.at, then_totals: shown_at - items.answered }
+        : null,
   };
 }
 
@@ -108,6 +111,7 @@ async function main() {
     console.log(`class click to Overview totals on the large world, median of ${rounds} clicks of each kind, the ${RESOLVE_DELAY_MS} ms quiet period included`);
     if (adding.length) {
       kind(`clicks adding the class (${adding.length})`, adding);
+      console.log(`    click to item list request    ${ms(median(adding.map((t) => t.items.sent)))}`);
       console.log(`    item list request to its answer ${ms(median(adding.map((t) => t.items.answer)))}   (the program serves it before the resolve)`);
       console.log(`    item list answer to totals    ${ms(median(adding.map((t) => t.items.then_totals)))}`);
     }

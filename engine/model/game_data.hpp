@@ -215,6 +215,9 @@ class ResolveIndexSlot {
 
 struct GameData {
   ItemCatalog items;
+  // The state of the game-data file that `items` were read from, as the loader tells states apart;
+  // empty when the items were not read or the state could not be told.
+  std::string items_source_state;
   std::vector<BuffLine> buff_lines;  // ascending line id
   // spell id → class code → the lowest level at which that class gets the spell
   FlatMap<int64_t, FlatMap<std::string, uint32_t>> spell_class_levels;

@@ -102,8 +102,8 @@ export async function menu(program, id) {
   if (!r.ok) throw new Error(`POST /menu/${id} answered ${r.status}`);
 }
 
-export async function launch_browser() {
-  const profile = temp_dir('vaz-chromium-');
+/** Starts a headless Chromium on a fresh profile folder (or the one given, for a caller that looks for its processes). */
+export async function launch_browser(profile = temp_dir('vaz-chromium-')) {
   return chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
     headless: true,

@@ -18,6 +18,7 @@ import { header_scenarios } from './header_scenarios.mjs';
 import { message_scenarios } from './message_scenarios.mjs';
 import { focus_scenarios } from './focus_scenarios.mjs';
 import { fields_scenarios } from './fields_scenarios.mjs';
+import { windowed_list_scenarios } from './windowed_list_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -34,6 +35,7 @@ const scenarios = [
   ...message_scenarios,
   ...focus_scenarios,
   ...fields_scenarios,
+  ...windowed_list_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;

@@ -2,6 +2,7 @@
 
 #include "app/commands/application.hpp"
 #include "app/commands/static_data.hpp"
+#include "app/db/snapshot.hpp"
 #include "app/platform/launcher.hpp"
 #include "engine/resolve/formula_values.hpp"
 #include "tests/app/commands/command_fixture.hpp"
@@ -171,6 +172,40 @@ TEST(GameDataQueries, ReadTheFileAsItIsNow) {
   EXPECT_EQ(invoke("query_items", R"({"classes":["WAR"]})").error(),
             "column 1 (class) holds null, expected text");
   EXPECT_EQ(*invoke("list_modes"), "[]");
+}
+
+// The snapshot's items stand for the file while it is unchanged, so a class's item list does not
+// step over every row of the catalogue again; any write to the file is read as it is now.
+TEST(GameDataQueries, TheSnapshotsItemsAnswerOnlyForTheFileTheyWereReadFrom) {
+  TempDir dir;
+  const auto wiki = testing::write_db(dir / "wiki.db", kQueryWiki);
+  ScopedEnv env("VAZ_WIKI_DB", wiki.string());
+  ScopedEnv store("VAZ_BUILDS_DB", (dir / "builds.db").string());
+  constexpr std::string_view kLists[] = {R"({"classes":[]})", R"({"classes":["WAR"]})",
+                                         R"({"classes":["clr","war"]})"};
+  std::vector<Result<std::string>> read;
+  for (std::string_view args : kLists) read.push_back(invoke("query_items", args));
+  ASSERT_TRUE(reload_snapshot());
+  ASSERT_FALSE(current_snapshot()->items_source_state.empty());
+  for (size_t i = 0; i < std::size(kLists); ++i) {
+    EXPECT_EQ(invoke("query_items", kLists[i]), read[i]) << kLists[i];
+  }
+
+  // Writes that keep the file's size, right after the snapshot was read.
+  {
+    auto db = Connection::open(wiki.string(), SQLITE_OPEN_READWRITE);
+    ASSERT_TRUE(db->exec("UPDATE items SET name = 'Warlord' WHERE pageid = 1;"));
+  }
+  EXPECT_NE(invoke("query_items", kLists[1])->find("Warlord"), std::string::npos);
+  {
+    auto db = Connection::open(wiki.string(), SQLITE_OPEN_READWRITE);
+    ASSERT_TRUE(db->exec("INSERT INTO item_classes VALUES (2, NULL);"));
+  }
+  EXPECT_EQ(invoke("query_items", kLists[1]).error(), "column 1 (class) holds null, expected text");
+
+  // Another file at the path, or none: never the snapshot's items.
+  std::filesystem::remove(wiki);
+  EXPECT_EQ(invoke("query_items", kLists[0]).error(), "unable to open database file");
 }
 
 TEST(GameDataQueries, MissingGameDataIsTheOpenError) {
