@@ -54,6 +54,9 @@ struct SpellSetImport {
   // (the set, the gem, the client number and why), so the page says so before they are written
   // back as empty gems.
   uint64_t gems_left_empty = 0;
+  // Every line of a set read that Write to game leaves out (a gem past the 14th, a field the
+  // planner does not read, ...), named among the gems as the file holds it.
+  uint64_t lines_left_out = 0;
   std::vector<NamedGem> empty_gems;
 };
 
@@ -62,6 +65,7 @@ void write_json(JsonWriter& w, const SpellSetImport& result) {
   field(w, "loadouts", result.loadouts);
   field(w, "no_spell_list", result.no_spell_list);
   field(w, "gems_left_empty", result.gems_left_empty);
+  field(w, "lines_left_out", result.lines_left_out);
   field(w, "empty_gems", result.empty_gems);
   w.end_object();
 }
@@ -97,7 +101,7 @@ Reply import_spellbook_command(Args& args) {
   auto read =
       read_spell_set_section(text, ImportMap(spells ? *spells : none, spell_names_of(*data)));
   SpellSetImport result{std::move(read.sets), std::nullopt, read.gems_left_empty,
-                        std::move(read.empty_gems)};
+                        read.lines_left_out, std::move(read.empty_gems)};
   if (!spells && read.gems_left_empty > 0) {
     result.no_spell_list =
         vaz::format("{} gem(s) were left empty because no spell list was found: {}",

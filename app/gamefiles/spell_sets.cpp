@@ -18,12 +18,15 @@ constexpr std::string_view kSetPrefix = "SpellLoadout";
 constexpr std::string_view kGemField = "slot";
 constexpr std::string_view kNameField = "name";
 
+constexpr std::string_view kInUseField = "inuse";
+
 // A line of a set: "SpellLoadout{n}.{field}" before the first "=" (trimmed, any letter case), and
 // what follows that "=" when there is one.
 struct SetLine {
   uint32_t set = 0;
   std::string_view field;
   std::optional<std::string_view> value;
+  std::string_view text;  // the whole line, trimmed
 };
 
 // The one rule by which the reader takes a line of a set and the writer replaces it.
@@ -40,7 +43,7 @@ std::optional<SetLine> parse_set_line(std::string_view piece) {
   const auto number = parse_plain_u32(key.substr(0, dot));
   if (!number) return std::nullopt;
   SetLine out{*number, dot == std::string_view::npos ? std::string_view() : key.substr(dot + 1),
-              std::nullopt};
+              std::nullopt, line};
   if (equals != std::string_view::npos) out.value = line.substr(equals + 1);
   return out;
 }
@@ -54,19 +57,92 @@ std::optional<uint32_t> gem_of(std::string_view field) {
   return parse_plain_u32(field.substr(kGemField.size()));
 }
 
-void read_set_line(const SetLine& line, SpellSetDrafts& sets) {
-  if (!line.value) return;
-  auto& set = sets[line.set];
-  if (ascii_iequals(line.field, kNameField)) {
-    set.name = std::string(*line.value);
-    return;
-  }
-  const auto gem = gem_of(line.field);
-  if (!gem || *gem > kHighestReadGem) return;
-  const auto value = trim_unicode_whitespace(*line.value);
-  const auto number = parse_plain_i64(value);
-  set.gems[*gem] = number ? GemEntry{number, {}} : GemEntry{std::nullopt, std::string(value)};
+GemEntry gem_entry(std::string_view value) {
+  const auto trimmed = trim_unicode_whitespace(value);
+  const auto number = parse_plain_i64(trimmed);
+  return number ? GemEntry{number, {}} : GemEntry{std::nullopt, std::string(trimmed)};
 }
+
+// Whether a gem line gives anything: a spell number, or a text that is none. A number of 0 or
+// below, like an empty value, is an empty gem, which is what a gem without a line is too.
+bool holds_something(const GemEntry& entry) {
+  return entry.number ? *entry.number > 0 : !entry.text.empty();
+}
+
+LeftOutLine left_out(const SetLine& line, std::string why) {
+  return {std::string(line.text), gem_of(line.field),
+          line.value ? parse_plain_i64(trim_unicode_whitespace(*line.value)) : std::nullopt,
+          std::move(why), !line.value || ascii_iequals(line.field, kInUseField)};
+}
+
+// Takes the lines of sets one by one into drafts. A line a write of its set would drop without
+// writing back what it gives goes to the set's lines left out.
+class DraftReader {
+ public:
+  void take(const SetLine& line) {
+    auto& set = drafts_[line.set];
+    if (!line.value) {
+      set.left_out.push_back(left_out(line, "the line gives no value"));
+    } else if (ascii_iequals(line.field, kNameField)) {
+      take_name(line, set);
+    } else if (ascii_iequals(line.field, kInUseField)) {
+      if (trim_unicode_whitespace(*line.value) != "1") {
+        set.left_out.push_back(left_out(line, "every set is written back as in use (inuse=1)"));
+      }
+    } else if (const auto gem = gem_of(line.field)) {
+      take_gem(line, *gem, set);
+    } else {
+      set.left_out.push_back(left_out(
+          line, line.field.empty()
+                    ? std::string("the line names no field of the set")
+                    : vaz::format("the field “{}” is not one the planner reads", line.field)));
+    }
+  }
+
+  SpellSetDrafts done() && { return std::move(drafts_); }
+
+ private:
+  void take_name(const SetLine& line, SpellSetDraft& set) {
+    auto& earlier = name_lines_[line.set];
+    if (!earlier.empty() && set.name != *line.value) {
+      set.left_out.push_back(
+          left_out(*parse_set_line(earlier), "a later name line of the set was read instead"));
+    }
+    earlier = std::string(line.text);
+    set.name = std::string(*line.value);
+    if (one_line(set.name) != set.name) {
+      set.left_out.push_back(
+          left_out(line, "the name holds a line break or a NUL, which is written back as a blank"));
+    }
+  }
+
+  void take_gem(const SetLine& line, uint32_t gem, SpellSetDraft& set) {
+    const GemEntry entry = gem_entry(*line.value);
+    if (gem == 0 || gem > kSpellSetGems) {
+      // Gems past the 14th are read all the same; the page and a write keep only 14.
+      if (holds_something(entry)) {
+        set.left_out.push_back(left_out(
+            line, gem == 0 ? "the game has no gem 0" : "only gems 1 to 14 are written back"));
+      }
+      if (gem <= kHighestReadGem) set.gems[gem] = entry;
+      return;
+    }
+    auto& earlier = gem_lines_[{line.set, gem}];
+    if (const auto held = set.gems.find(gem);
+        held != set.gems.end() && holds_something(held->second) && held->second != entry) {
+      set.left_out.push_back(left_out(
+          *parse_set_line(earlier),
+          vaz::format("a later line of the set gives gem {} again, and that one was read", gem)));
+    }
+    earlier = std::string(line.text);
+    set.gems[gem] = entry;
+  }
+
+  SpellSetDrafts drafts_;
+  // The last line read of each set's name and of each of its 14 gems.
+  std::map<uint32_t, std::string> name_lines_;
+  std::map<std::pair<uint32_t, uint32_t>, std::string> gem_lines_;
+};
 
 void name_gem(std::vector<NamedGem>& named, NamedGem gem) {
   if (named.size() < kNamedGems) named.push_back(std::move(gem));
@@ -100,16 +176,22 @@ SpellLoadout finish_set(const SpellSetDraft& draft, const ImportMap& ids, uint64
   }
   SpellLoadout set{draft.name, {}};
   set.slots.resize(highest);
+  // The set being finished comes next in `read.sets`.
+  const uint64_t place = read.sets.size() + 1;
   for (const auto& [gem, entry] : draft.gems) {
     if (gem == 0 || gem > highest) continue;
     std::optional<int64_t> id;
     auto why = why_empty(entry, ids, id);
     set.slots[gem - 1] = id;
-    if (!why) continue;
+    // A gem past the 14th is named among the lines left out.
+    if (!why || gem > kSpellSetGems) continue;
     ++read.gems_left_empty;
-    // The set being finished comes next in `read.sets`.
+    name_gem(read.empty_gems, {place, draft.name, gem, entry.number, std::move(*why)});
+  }
+  for (const auto& line : draft.left_out) {
+    ++read.lines_left_out;
     name_gem(read.empty_gems,
-             {read.sets.size() + 1, draft.name, gem, entry.number, std::move(*why)});
+             {place, draft.name, line.gem, line.client_number, line.why, line.line});
   }
   return set;
 }
@@ -117,6 +199,14 @@ SpellLoadout finish_set(const SpellSetDraft& draft, const ImportMap& ids, uint64
 // Whether the reader takes a set: one with a gem line or a name.
 bool is_read(const SpellSetDraft& draft) {
   return !draft.gems.empty() || !draft.name.empty();
+}
+
+// Whether a new set may take the number of a set the reader did not take: its lines give nothing.
+bool is_free(const SpellSetPlaces& places, uint32_t number) {
+  const auto held = places.held.find(number);
+  return held == places.held.end() ||
+         (!is_read(held->second) &&
+          std::ranges::all_of(held->second.left_out, &LeftOutLine::only_marks_the_set));
 }
 
 std::string numbers_text(std::span<const int64_t> numbers) {
@@ -156,7 +246,7 @@ int64_t gem_number(const SpellLoadout& set, uint32_t k, const ExportMap& numbers
 }  // namespace
 
 SpellSetDrafts read_spell_set_drafts(std::string_view text) {
-  SpellSetDrafts drafts;
+  DraftReader reader;
   bool inside = false;
   for_each_client_line(text, [&](std::string_view piece) {
     if (auto opens = section_header_opens(trim_unicode_whitespace(piece), kSpellSetHeader)) {
@@ -164,9 +254,9 @@ SpellSetDrafts read_spell_set_drafts(std::string_view text) {
       return;
     }
     if (!inside) return;
-    if (auto line = parse_set_line(piece)) read_set_line(*line, drafts);
+    if (auto line = parse_set_line(piece)) reader.take(*line);
   });
-  return drafts;
+  return std::move(reader).done();
 }
 
 SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets) {
@@ -187,19 +277,19 @@ SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets, std::string_
     places.numbers.push_back(number);
     next = uint64_t{number} + 1;
   }
-  // Above the last set read, no set holds a gem or a name.
+  // Above the last set read, the numbers whose lines give nothing: a line the reader neither took
+  // nor could name (its set gives neither a gem nor a name) is never written over.
   constexpr uint64_t kHighest = std::numeric_limits<uint32_t>::max();
-  while (places.numbers.size() < sets.size() && next <= kHighest) {
-    places.numbers.push_back(static_cast<uint32_t>(next++));
+  for (; places.numbers.size() < sets.size() && next <= kHighest; ++next) {
+    if (is_free(places, static_cast<uint32_t>(next))) {
+      places.numbers.push_back(static_cast<uint32_t>(next));
+    }
   }
   if (places.numbers.size() < sets.size()) {
-    // Only a crafted file gets here: the lowest numbers no set read holds.
+    // Only a crafted file gets here: the lowest free numbers.
     const std::set<uint32_t> taken(places.numbers.begin(), places.numbers.end());
     for (uint32_t n = 1; places.numbers.size() < sets.size(); ++n) {
-      const auto held = places.held.find(n);
-      if (!taken.contains(n) && (held == places.held.end() || !is_read(held->second))) {
-        places.numbers.push_back(n);
-      }
+      if (!taken.contains(n) && is_free(places, n)) places.numbers.push_back(n);
     }
   }
   return places;
@@ -212,6 +302,7 @@ void write_json(JsonWriter& w, const NamedGem& gem) {
   field(w, "gem", gem.gem);
   field(w, "client_number", gem.client_number);
   field(w, "why", gem.why);
+  field(w, "line", gem.line);
   w.end_object();
 }
 

@@ -31,22 +31,39 @@ struct GemEntry {
   bool operator==(const GemEntry&) const = default;
 };
 
+// A line of a set that a write of the set drops although it gives something the set does not
+// take back: a gem the game has not, a gem past the 14 written, a field the planner does not read,
+// a value other than the one written, a line a later one of the set replaces.
+struct LeftOutLine {
+  std::string line;                      // trimmed, as the file holds it
+  std::optional<uint32_t> gem;           // when its field names a gem
+  std::optional<int64_t> client_number;  // when its value is a number
+  std::string why;
+  // A line without a value, or the set's inuse flag: a new set written over a set of such lines
+  // alone loses nothing.
+  bool only_marks_the_set = false;
+  bool operator==(const LeftOutLine&) const = default;
+};
+
 // One set of the file as its lines give it, a later line of the set replacing an earlier one.
 struct SpellSetDraft {
   std::string name;
-  std::map<uint32_t, GemEntry> gems;  // gem number → what its line holds
+  std::map<uint32_t, GemEntry> gems = {};  // gem number → what its line holds
+  std::vector<LeftOutLine> left_out = {};  // in the order the reader finds them
   bool operator==(const SpellSetDraft&) const = default;
 };
 
 // Every set named by a line of any [SpellLoadouts] section, by number. A line of a set has the key
-// "SpellLoadout{n}.{field}", the key trimmed and in any letter case: the reader takes such lines
-// and the writer replaces them, by this one rule.
+// "SpellLoadout{n}.{field}", the key trimmed and in any letter case: the writer replaces such
+// lines, and the reader takes each of them or keeps it among the set's lines left out.
 using SpellSetDrafts = std::map<uint32_t, SpellSetDraft>;
 SpellSetDrafts read_spell_set_drafts(std::string_view text);
 
 // Where a write puts the sets of its list, and what the file holds there. The i-th set goes to the
 // number of the i-th set the reader takes from the file, so a set read from it goes back under its
-// own number and a gap in the numbers stays; the sets past those take the numbers after the last.
+// own number and a gap in the numbers stays; the sets past those take the numbers after the last
+// whose lines give nothing (none, or only inuse lines and lines without a value), so no line the
+// reader did not take is written over.
 // Without a file: 1 to N.
 struct SpellSetPlaces {
   std::vector<uint32_t> numbers;  // per set of the list
@@ -55,14 +72,17 @@ struct SpellSetPlaces {
 SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets);
 SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets, std::string_view file_text);
 
-// A gem the planner names: one a read left empty although the file gives something there, or one a
-// write gave a number chosen among several.
+// A gem the planner names: one a read left empty although the file gives something there, one a
+// write gave a number chosen among several, or a line of a set read that a write leaves out.
 struct NamedGem {
   uint64_t set = 0;  // the set's place in the list read or written, from 1
   std::string set_name;
-  uint32_t gem = 0;
+  std::optional<uint32_t> gem;           // none for a line whose field names no gem
   std::optional<int64_t> client_number;  // none when the file's text there is no number
   std::string why;
+  // For a line left out: the line, which a write of the set at this place drops whatever the set
+  // then holds. None for a gem, which is written as an empty gem unless it is filled.
+  std::optional<std::string> line = std::nullopt;
 };
 void write_json(JsonWriter& w, const NamedGem& gem);
 
@@ -94,7 +114,11 @@ struct SpellSetRead {
   std::vector<SpellLoadout> sets;  // as parse_spell_set_section reads them
   // Gems of those sets the file gives a spell or a text in that no spell was read from.
   uint64_t gems_left_empty = 0;
-  std::vector<NamedGem> empty_gems;  // the first kNamedGems of them, set by set, gem by gem
+  // Lines of those sets a write of them leaves out (LeftOutLine).
+  uint64_t lines_left_out = 0;
+  // The first kNamedGems of both, set by set: its gems left empty gem by gem, then its lines left
+  // out as the reader finds them.
+  std::vector<NamedGem> empty_gems;
 };
 SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids);
 

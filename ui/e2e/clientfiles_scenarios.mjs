@@ -231,7 +231,7 @@ export const clientfiles_scenarios = [
     async run({ context }) {
       const source =
         '[SpellLoadouts]\nSpellLoadout1.inuse=1\nSpellLoadout1.name=Nukes\nSpellLoadout1.slot1=100\n' +
-        'SpellLoadout1.slot2=5002\nSpellLoadout1.slot3=9999\n';
+        'SpellLoadout1.slot2=5002\nSpellLoadout1.slot3=9999\nSpellLoadout1.Foo=bar\n';
       await on_game_host(
         context,
         (game) => {
@@ -246,18 +246,25 @@ export const clientfiles_scenarios = [
           await wait_for(async () => (await flash_in(tab, '.sm-flash'))?.startsWith('imported 1 loadout(s)'), { what: 'the import message' });
           assert.equal(
             await flash_in(tab, '.sm-flash'),
-            'imported 1 loadout(s), 2 spell(s) scribed · ⚠ 1 gem(s) were left empty (listed under Spell Sets)',
+            "imported 1 loadout(s), 2 spell(s) scribed · ⚠ 1 gem(s) were left empty; 1 line(s) of the file's sets are not written back (listed under Spell Sets)",
           );
           assert.equal(await tab.locator('.gems .slot-well.filled').count(), 2);
           const gaps = tab.locator('.import-gaps');
           assert.deepEqual(await gaps.locator('li').allTextContents(), [
             'set 1 “Nukes”, gem 3: client spell 9999 — the spell list does not name that number',
           ]);
+          assert.deepEqual(await tab.locator('.lines-left-out li').allTextContents(), [
+            'set 1 “Nukes”: “SpellLoadout1.Foo=bar” — the field “Foo” is not one the planner reads',
+          ]);
 
           await tab.locator('.write-to-game').click();
           assert.equal(
             await tab.locator('.gaps-write-warning').textContent(),
             '⚠ 1 gem(s) the import left empty are written as empty gems (see Spell Sets).',
+          );
+          assert.equal(
+            await tab.locator('.left-out-write-warning').textContent(),
+            "⚠ 1 line(s) of the file's sets are not written back (see Spell Sets).",
           );
           const bob = tab.locator('.target-row', { hasText: 'Bob · Qeynos' });
           await bob.locator('.write-here').click();
@@ -278,6 +285,8 @@ export const clientfiles_scenarios = [
           await wait_for(async () => (await tab.locator('.set-row').count()) === 1, { what: 'the set to go' });
           assert.equal(await tab.locator('.set-name').first().inputValue(), 'Nukes copy');
           assert.equal(await gaps.count(), 0);
+          // The copy now goes where the set read stood, so the line is still left out.
+          assert.equal(await tab.locator('.lines-left-out li').count(), 1);
         },
       );
     },

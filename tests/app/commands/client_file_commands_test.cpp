@@ -90,7 +90,7 @@ TEST_F(ClientFileCommands, SpellSetsWrittenIntoTheGameAndReadBack) {
   EXPECT_EQ(invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file))),
             vaz::format(R"({{"loadouts":[{{"name":"Raid","slots":[5,null,null,6,{}]}},)"
                         R"({{"name":"","slots":[null,null,null,null,{}]}}],"no_spell_list":null,)"
-                        R"("gems_left_empty":0,"empty_gems":[]}})",
+                        R"("gems_left_empty":0,"lines_left_out":0,"empty_gems":[]}})",
                         nulls10, nulls10));
 }
 
@@ -106,10 +106,11 @@ TEST_F(ClientFileCommands, SpellSetsRoundTripThroughASpellsOwnName) {
   const std::string nulls11 = "null,null,null,null,null,null,null,null,null,null,null";
   EXPECT_EQ(
       shown_reply(invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file)))),
-      vaz::format(R"({{"loadouts":[{{"name":"Raid","slots":[5,7,null,{}]}}],"no_spell_list":null,)"
-                  R"("gems_left_empty":1,"empty_gems":[{{"set":1,"set_name":"Raid","gem":3,)"
-                  R"("client_number":9999,"why":"the spell list does not name that number"}}]}})",
-                  nulls11));
+      vaz::format(
+          R"({{"loadouts":[{{"name":"Raid","slots":[5,7,null,{}]}}],"no_spell_list":null,)"
+          R"("gems_left_empty":1,"lines_left_out":0,"empty_gems":[{{"set":1,"set_name":"Raid","gem":3,)"
+          R"("client_number":9999,"why":"the spell list does not name that number","line":null}}]}})",
+          nulls11));
 
   EXPECT_EQ(shown_reply(invoke(
                 "export_spellbook_to_game",
@@ -146,7 +147,7 @@ TEST_F(ClientFileCommands, AByteOrderMarkBeforeTheFirstSectionIsNoPartOfIt) {
        "\xEF\xBB\xBF[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\nSpellLoadout1.slot1=100\r\n"
        "[Keys]\r\nA=1\r\n",
        vaz::format(R"({{"loadouts":[{{"name":"","slots":[5,{}]}}],"no_spell_list":null,)"
-                   R"("gems_left_empty":0,"empty_gems":[]}})",
+                   R"("gems_left_empty":0,"lines_left_out":0,"empty_gems":[]}})",
                    nulls13),
        written_sets},
       {"read_socials", "write_socials",
@@ -554,14 +555,14 @@ TEST_F(ClientFileCommands, ImportWithoutASpellListSaysWhyTheGemsAreEmpty) {
   const std::string empty_sets =
       vaz::format(R"([{{"name":"Raid","slots":[{0}]}},{{"name":"","slots":[{0}]}}])", nulls(14));
   // The six gems that name a client spell, each left empty for want of the list.
-  std::string no_list_gems = R"("gems_left_empty":6,"empty_gems":[)";
+  std::string no_list_gems = R"("gems_left_empty":6,"lines_left_out":0,"empty_gems":[)";
   const std::pair<std::string_view, std::pair<int, int>> gems[] = {
       {"Raid", {1, 100}}, {"Raid", {2, 200}}, {"Raid", {4, 100}},
       {"", {1, 200}},     {"", {2, 100}},     {"", {3, 200}}};
   for (std::size_t i = 0; i < std::size(gems); ++i) {
     const auto& [set_name, gem] = gems[i];
     no_list_gems += vaz::format(
-        R"({}{{"set":{},"set_name":"{}","gem":{},"client_number":{},"why":"no spell list was found"}})",
+        R"({}{{"set":{},"set_name":"{}","gem":{},"client_number":{},"why":"no spell list was found","line":null}})",
         i ? "," : "", set_name.empty() ? 2 : 1, set_name, gem.first, gem.second);
   }
   no_list_gems += "]";
@@ -571,7 +572,7 @@ TEST_F(ClientFileCommands, ImportWithoutASpellListSaysWhyTheGemsAreEmpty) {
     std::function<void()> prepare;
     std::string sets;
     std::string no_spell_list;
-    std::string gems = R"("gems_left_empty":0,"empty_gems":[])";
+    std::string gems = R"("gems_left_empty":0,"lines_left_out":0,"empty_gems":[])";
   };
   const Case cases[] = {
       {"no game folder", [] {}, empty_sets,

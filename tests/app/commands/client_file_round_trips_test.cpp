@@ -2,9 +2,12 @@
 // and sets read and written back unchanged leave the game's sets as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "app/gamefiles/client_lines.hpp"
 #include "app/gamefiles/spell_sets.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/json_read.hpp"
@@ -70,6 +73,73 @@ Json member_of(const std::string& answer, std::string_view key) {
   return (*parse_json(answer))[std::string(key)];
 }
 
+bool holds_something(const GemEntry& gem) {
+  return gem.number ? *gem.number > 0 : !gem.text.empty();
+}
+
+// Whether the file after a write gives what `line` of a set gave before: the same name, the same
+// gem at one of the 14 gems written, or in use. A gem line that gives no spell loses nothing.
+bool written_back(std::string_view line, const SpellSetDrafts& after) {
+  const auto alone = read_spell_set_drafts("[SpellLoadouts]\n" + std::string(line));
+  if (alone.size() != 1) return false;
+  const auto& [number, mine] = *alone.begin();
+  const auto set = after.find(number);
+  if (set == after.end()) return false;
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  const auto key = ascii_lower(trim_unicode_whitespace(line.substr(0, equals)));
+  const auto field = std::string_view(key).substr(std::min(key.find('.'), key.size() - 1) + 1);
+  if (field == "name") return set->second.name == mine.name;
+  if (field == "inuse") return trim_unicode_whitespace(line.substr(equals + 1)) == "1";
+  if (mine.gems.size() != 1) return false;
+  const auto& [gem, entry] = *mine.gems.begin();
+  if (!holds_something(entry)) return true;
+  if (gem < 1 || gem > kSpellSetGems) return false;
+  const auto now = set->second.gems.find(gem);
+  const GemEntry written = now == set->second.gems.end() ? GemEntry{} : now->second;
+  return written == entry;
+}
+
+// The lines a write dropped from `before` that it did not write back and the import did not name
+// either: by the line itself, or a gem of a set by its place among the sets read.
+std::vector<std::string> dropped_unnamed(std::string_view before, std::string_view after,
+                                         const Json& named) {
+  std::multiset<std::string> kept;
+  for (auto piece : split_client_lines(after)) kept.emplace(trim_unicode_whitespace(piece));
+  const auto sets_before = read_spell_set_drafts(before);
+  const auto sets_after = read_spell_set_drafts(after);
+  std::vector<uint32_t> read_numbers;
+  for (const auto& [number, set] : sets_before) {
+    if (!set.name.empty() || !set.gems.empty()) read_numbers.push_back(number);
+  }
+  const auto is_named = [&](const std::string& line) {
+    const auto alone = read_spell_set_drafts("[SpellLoadouts]\n" + line);
+    for (const auto& gem : named) {
+      if (gem.contains("line") && !gem["line"].is_null()) {
+        if (gem["line"] == line) return true;
+        continue;
+      }
+      if (alone.size() != 1 || alone.begin()->second.gems.size() != 1) continue;
+      const auto place =
+          std::ranges::find(read_numbers, alone.begin()->first) - read_numbers.begin();
+      if (gem["set"] == place + 1 && gem["gem"] == alone.begin()->second.gems.begin()->first) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::string> out;
+  for (auto piece : split_client_lines(before)) {
+    const std::string line(trim_unicode_whitespace(piece));
+    if (const auto hit = kept.find(line); hit != kept.end()) {
+      kept.erase(hit);
+    } else if (!written_back(line, sets_after) && !is_named(line)) {
+      out.push_back(line);
+    }
+  }
+  return out;
+}
+
 // A set in the planner's form: its inuse and name lines and one line per gem given.
 std::string set_lines(int n, std::string_view name, std::string_view gems) {
   std::string text = vaz::format("SpellLoadout{}.inuse=1\n", n);
@@ -86,7 +156,7 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
   struct Case {
     std::string_view name;
     std::string file;
-    // What the import names, one "set/gem: why" each, in order.
+    // What the import names, one "set/gem: why" or "set “line”: why" each, in order.
     std::vector<std::string> named;
     // Sets written instead of the ones read, and the game's sets the file then holds.
     std::optional<std::string> edited = std::nullopt;
@@ -126,6 +196,27 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
        {"1/5: the file gives “abc” there, which is no spell number"},
        std::nullopt,
        "1 “”: 1=5001 2=6001 3=100 4=4070\n"},
+      {"gems the game has not and fields the planner does not read",
+       header + set_lines(1, "Raid", "100 5001") +
+           "SpellLoadout1.slot0=5001\nSpellLoadout1.slot15=6001\nSpellLoadout1.slot1500=100\n"
+           "SpellLoadout1.slotX=4070\nSpellLoadout1.Foo=bar\nSpellLoadout1.slot16=-1\n" +
+           set_lines(2, "Two", "4071"),
+       {"1 “SpellLoadout1.slot0=5001”: the game has no gem 0",
+        "1 “SpellLoadout1.slot15=6001”: only gems 1 to 14 are written back",
+        "1 “SpellLoadout1.slot1500=100”: only gems 1 to 14 are written back",
+        "1 “SpellLoadout1.slotX=4070”: the field “slotX” is not one the planner reads",
+        "1 “SpellLoadout1.Foo=bar”: the field “Foo” is not one the planner reads"},
+       std::nullopt,
+       "1 “Raid”: 1=100 2=5001\n2 “Two”: 1=4071\n"},
+      {"lines a later one replaces, a set not in use, a line without a value",
+       header + "SpellLoadout1.inuse=0\nSpellLoadout1.name=Old\nSpellLoadout1.slot1=100\n"
+                "SpellLoadout1.slot2=-1\nSpellLoadout1.slot1=5001\nSpellLoadout1.slot2=6001\n"
+                "SpellLoadout1.name=New\nSpellLoadout1.slot3\n",
+       {"1 “SpellLoadout1.inuse=0”: every set is written back as in use (inuse=1)",
+        "1 “SpellLoadout1.slot1=100”: a later line of the set gives gem 1 again, and that one "
+        "was read",
+        "1 “SpellLoadout1.name=Old”: a later name line of the set was read instead",
+        "1 “SpellLoadout1.slot3”: the line gives no value"}},
       {"a section standing twice",
        header + set_lines(1, "One", "100") + "[Other]\nB=2\n[SpellLoadouts]\n" +
            set_lines(1, "", "_ 5001") + set_lines(2, "Two", "6001"),
@@ -144,9 +235,14 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
     const auto imported = invoke("import_spellbook", path_arg("Bob_Qeynos_LO1.ini"));
     ASSERT_TRUE(imported) << imported.error();
     std::vector<std::string> named;
-    for (const auto& gem : member_of(*imported, "empty_gems")) {
-      named.push_back(vaz::format("{}/{}: {}", gem["set"].get<int>(), gem["gem"].get<int>(),
-                                  gem["why"].get<std::string>()));
+    const Json empty_gems = member_of(*imported, "empty_gems");
+    for (const auto& gem : empty_gems) {
+      named.push_back(gem.contains("line") && !gem["line"].is_null()
+                          ? vaz::format("{} “{}”: {}", gem["set"].get<int>(),
+                                        gem["line"].get<std::string>(),
+                                        gem["why"].get<std::string>())
+                          : vaz::format("{}/{}: {}", gem["set"].get<int>(), gem["gem"].get<int>(),
+                                        gem["why"].get<std::string>()));
     }
     EXPECT_EQ(named, c.named);
 
@@ -157,6 +253,11 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
     ASSERT_TRUE(wrote) << wrote.error();
     EXPECT_EQ(member_of(*wrote, "gems_chosen"), 0) << *wrote;
     EXPECT_EQ(game_sets(read_bytes(file)), c.sets_after.value_or(game_sets(c.file)));
+    // Every line of the file a write of the sets as read drops, it writes back or the import
+    // named.
+    if (!c.edited) {
+      EXPECT_EQ(dropped_unnamed(c.file, read_bytes(file), empty_gems), std::vector<std::string>{});
+    }
     // Read back, the file gives the sets written.
     const auto again = invoke("import_spellbook", path_arg("Bob_Qeynos_LO1.ini"));
     ASSERT_TRUE(again) << again.error();
@@ -180,7 +281,7 @@ TEST_F(ClientFileRoundTrips, AGemWhoseSpellHasSeveralNumbersIsNamed) {
   EXPECT_EQ(member_of(*wrote, "chosen_gems").dump(),
             R"([{"set":1,"set_name":"Fire","gem":1,"client_number":6001,"why":"the spell list )"
             R"(gives this spell 2 numbers (5001, 6001), and the file held none of them at this )"
-            R"(gem; the highest was written"}])");
+            R"(gem; the highest was written","line":null}])");
   EXPECT_EQ(game_sets(read_bytes(file)), "1 “Fire”: 1=6001 2=5001\n");
 }
 

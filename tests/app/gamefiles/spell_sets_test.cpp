@@ -204,14 +204,18 @@ TEST(SpellSets, ReadingNamesTheGemsLeftEmpty) {
       ids);
   ASSERT_EQ(read.sets.size(), 2u);
   EXPECT_EQ(read.gems_left_empty, 3u);
+  EXPECT_EQ(read.lines_left_out, 1u);
+  // A set's gems left empty come first, then its lines a write leaves out.
   EXPECT_EQ(to_json(read.empty_gems),
             R"([{"set":1,"set_name":"Raid","gem":2,"client_number":9999,)"
-            R"("why":"the spell list does not name that number"},)"
+            R"("why":"the spell list does not name that number","line":null},)"
+            R"({"set":1,"set_name":"Raid","gem":0,"client_number":9999,)"
+            R"("why":"the game has no gem 0","line":"SpellLoadout3.slot0=9999"},)"
             R"({"set":2,"set_name":"","gem":2,"client_number":null,)"
-            R"("why":"the file gives “x” there, which is no spell number"},)"
+            R"("why":"the file gives “x” there, which is no spell number","line":null},)"
             R"({"set":2,"set_name":"","gem":14,"client_number":300,)"
             R"("why":"the spell list calls it “Unknown Here”, and no spell of the game data has )"
-            R"(that name or page title"}])");
+            R"(that name or page title","line":null}])");
 
   // A file of more empty gems than are named counts them all.
   std::string many = "[SpellLoadouts]\n";
@@ -336,7 +340,9 @@ TEST(SpellSets, TheReaderTakesWhatTheWriterReplaces) {
       {"SpellLoadout1.slot6=", true, {"", {{6, {std::nullopt, ""}}}}},
       {"SpellLoadout1.NAME = Raid", true, {" Raid", {}}},
       {"SpellLoadout1.inuse=1", true, {}},
-      {"SpellLoadout1", true, {}},
+      {"SpellLoadout1",
+       true,
+       {"", {}, {{"SpellLoadout1", std::nullopt, std::nullopt, "the line gives no value", true}}}},
       {"SpellLoadout 1.slot1=5", false, {}},
       {"SpellLoadoutX.slot1=5", false, {}},
       {"Spell Loadout1.slot1=5", false, {}},

@@ -6,6 +6,7 @@ import {
   focus_sources,
   group_castable,
   imported_sets_text,
+  left_out_lines,
   open_gaps,
   organize,
   scribe_on_empty,
@@ -88,19 +89,45 @@ describe('texts', () => {
   });
 
   it('reports an import, and that its gems are empty, with why when no spell list was found', () => {
-    expect(imported_sets_text(2, 6, { no_spell_list: null, gems_left_empty: 0 })).toBe('imported 2 loadout(s), 6 spell(s) scribed');
-    expect(imported_sets_text(1, 2, { no_spell_list: null, gems_left_empty: 1 })).toBe(
+    expect(imported_sets_text(2, 6, { no_spell_list: null, gems_left_empty: 0, lines_left_out: 0 })).toBe('imported 2 loadout(s), 6 spell(s) scribed');
+    expect(imported_sets_text(1, 2, { no_spell_list: null, gems_left_empty: 1, lines_left_out: 0 })).toBe(
       'imported 1 loadout(s), 2 spell(s) scribed · ⚠ 1 gem(s) were left empty (listed under Spell Sets)',
     );
     const why = '6 gem(s) were left empty because no spell list was found: could not read /g/spells_us.txt (No such file or directory)';
-    expect(imported_sets_text(2, 0, { no_spell_list: why, gems_left_empty: 6 })).toBe(
+    expect(imported_sets_text(2, 0, { no_spell_list: why, gems_left_empty: 6, lines_left_out: 0 })).toBe(
       `imported 2 loadout(s), 0 spell(s) scribed · ⚠ ${why} (listed under Spell Sets)`,
+    );
+    expect(imported_sets_text(1, 2, { no_spell_list: null, gems_left_empty: 1, lines_left_out: 3 })).toBe(
+      "imported 1 loadout(s), 2 spell(s) scribed · ⚠ 1 gem(s) were left empty; 3 line(s) of the file's sets are not written back (listed under Spell Sets)",
     );
   });
 
+  it('names each line a write leaves out while the list written reaches its set, whatever the set holds', () => {
+    const gem15 = { set: 1, set_name: 'Raid', gem: 15, client_number: 6001, why: 'only gems 1 to 14 are written back', line: 'SpellLoadout1.slot15=6001' };
+    const foo = { set: 2, set_name: '', gem: null, client_number: null, why: 'the field “Foo” is not one the planner reads', line: 'SpellLoadout5.Foo=bar' };
+    const empty = { set: 1, set_name: 'Raid', gem: 3, client_number: 9999, why: 'the spell list does not name that number', line: null };
+    const answer = { gems_left_empty: 1, lines_left_out: 2, empty_gems: [empty, gem15, foo] };
+    const raid = { name: 'Raid', slots: [5, 7, null] };
+    const two = { name: '', slots: [null] };
+    const lines = [
+      'set 1 “Raid”: “SpellLoadout1.slot15=6001” — only gems 1 to 14 are written back',
+      'set 2: “SpellLoadout5.Foo=bar” — the field “Foo” is not one the planner reads',
+    ];
+    expect(left_out_lines([raid, two], answer)).toEqual({ count: 2, lines });
+    // Its gem filled or its set moved, the line is still dropped where the set read stood; with
+    // one set left only the first place is written.
+    raid.slots[2] = 8;
+    expect(left_out_lines([two, raid], answer).lines).toEqual(lines);
+    expect(left_out_lines([two], answer)).toEqual({ count: 1, lines: lines.slice(0, 1) });
+    // The gems left empty are no lines left out, nor those lines gaps; lines past those named
+    // are counted.
+    expect(open_gaps([raid, two], [raid, two], answer).count).toBe(0);
+    expect(left_out_lines([raid, two], { ...answer, lines_left_out: 5 })).toEqual({ count: 5, lines: [...lines, '… and 3 more'] });
+  });
+
   it('names each gem an import left empty while the sets still leave it empty', () => {
-    const unknown = { set: 1, set_name: 'Raid', gem: 3, client_number: 9999, why: 'the spell list does not name that number' };
-    const unnamed_set = { set: 2, set_name: '', gem: 14, client_number: 300, why: 'no spell list was found' };
+    const unknown = { set: 1, set_name: 'Raid', gem: 3, client_number: 9999, why: 'the spell list does not name that number', line: null };
+    const unnamed_set = { set: 2, set_name: '', gem: 14, client_number: 300, why: 'no spell list was found', line: null };
     const answer = { gems_left_empty: 2, empty_gems: [unknown, unnamed_set] };
     const sets = [
       { name: 'Raid', slots: [5, 7, null] },
@@ -121,7 +148,7 @@ describe('texts', () => {
     });
     expect(open_gaps(sets, sets, { gems_left_empty: 0, empty_gems: [] })).toEqual({ count: 0, lines: [] });
     // A gem whose text in the file is no number is named by its text alone.
-    const text = { set: 2, set_name: '', gem: 5, client_number: null, why: 'the file gives “abc” there, which is no spell number' };
+    const text = { set: 2, set_name: '', gem: 5, client_number: null, why: 'the file gives “abc” there, which is no spell number', line: null };
     expect(open_gaps(sets, sets, { gems_left_empty: 1, empty_gems: [text] }).lines).toEqual([
       'set 2, gem 5: the file gives “abc” there, which is no spell number',
     ]);
@@ -134,8 +161,8 @@ describe('texts', () => {
     const answer = {
       gems_left_empty: 2,
       empty_gems: [
-        { set: 1, set_name: 'Raid', gem: 3, client_number: 9999, why: 'the spell list does not name that number' },
-        { set: 2, set_name: 'Solo', gem: 1, client_number: 300, why: 'no spell list was found' },
+        { set: 1, set_name: 'Raid', gem: 3, client_number: 9999, why: 'the spell list does not name that number', line: null },
+        { set: 2, set_name: 'Solo', gem: 1, client_number: 300, why: 'no spell list was found', line: null },
       ],
     };
     // The first set deleted: Solo's gap is now set 1's, and Raid's is gone with it.

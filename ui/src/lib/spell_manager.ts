@@ -185,12 +185,14 @@ export const file_name_of = (path: string): string => path.split(/[\\/]/).pop() 
 export function imported_sets_text(
   sets: number,
   scribed: number,
-  imported: Pick<SpellSetImport, 'no_spell_list' | 'gems_left_empty'>,
+  imported: Pick<SpellSetImport, 'no_spell_list' | 'gems_left_empty' | 'lines_left_out'>,
 ): string {
   const text = `imported ${sets} loadout(s), ${scribed} spell(s) scribed`;
-  if (imported.gems_left_empty === 0) return text;
-  const why = imported.no_spell_list ?? `${imported.gems_left_empty} gem(s) were left empty`;
-  return `${text} · ⚠ ${why} (listed under Spell Sets)`;
+  const warnings: string[] = [];
+  if (imported.gems_left_empty > 0) warnings.push(imported.no_spell_list ?? `${imported.gems_left_empty} gem(s) were left empty`);
+  if (imported.lines_left_out > 0) warnings.push(`${imported.lines_left_out} line(s) of the file's sets are not written back`);
+  if (warnings.length === 0) return text;
+  return `${text} · ⚠ ${warnings.join('; ')} (listed under Spell Sets)`;
 }
 
 /** The gems an import left empty that the sets still leave empty: how many, and one line each
@@ -202,18 +204,49 @@ export function open_gaps(
   imported: Pick<SpellSetImport, 'gems_left_empty' | 'empty_gems'>,
 ): { count: number; lines: string[] } {
   const lines: string[] = [];
-  for (const g of imported.empty_gems) {
+  const gems = imported.empty_gems.filter((g) => g.line === null);
+  for (const g of gems) {
     const made = imported_sets[g.set - 1];
     const at = made ? sets.indexOf(made) : -1;
-    if (at < 0 || (sets[at]!.slots[g.gem - 1] ?? null) !== null) continue;
+    const gem = g.gem ?? 0;
+    if (at < 0 || (sets[at]!.slots[gem - 1] ?? null) !== null) continue;
     const set = sets[at]!.name === '' ? `set ${at + 1}` : `set ${at + 1} “${sets[at]!.name}”`;
-    lines.push(g.client_number === null ? `${set}, gem ${g.gem}: ${g.why}` : `${set}, gem ${g.gem}: client spell ${g.client_number} — ${g.why}`);
+    lines.push(g.client_number === null ? `${set}, gem ${gem}: ${g.why}` : `${set}, gem ${gem}: client spell ${g.client_number} — ${g.why}`);
   }
   const count = lines.length;
-  const unnamed = Math.max(0, imported.gems_left_empty - imported.empty_gems.length);
+  const unnamed = Math.max(0, imported.gems_left_empty - gems.length);
   if (unnamed > 0) lines.push(`… and ${unnamed} more`);
   return { count: count + unnamed, lines };
 }
+
+/** The lines of the file's sets an import read that a write of the sets drops, one line each (those
+ * past the ones the back end names are only counted). A write puts the list's n-th set where the
+ * n-th set read stood, so a line is dropped while the list holds at least as many sets as its
+ * set's place, whatever those sets then hold. */
+export function left_out_lines(
+  sets: readonly SpellLoadout[],
+  imported: Pick<SpellSetImport, 'lines_left_out' | 'empty_gems'>,
+): { count: number; lines: string[] } {
+  const lines: string[] = [];
+  let named = 0;
+  for (const g of imported.empty_gems) {
+    if (g.line === null) continue;
+    named++;
+    if (g.set > sets.length) continue;
+    const set = g.set_name === '' ? `set ${g.set}` : `set ${g.set} “${g.set_name}”`;
+    lines.push(`${set}: “${g.line}” — ${g.why}`);
+  }
+  const count = lines.length;
+  const unnamed = sets.length === 0 ? 0 : Math.max(0, imported.lines_left_out - named);
+  if (unnamed > 0) lines.push(`… and ${unnamed} more`);
+  return { count: count + unnamed, lines };
+}
+
+export const left_out_head_text = (count: number): string =>
+  `⚠ Write to game… leaves out ${count} line(s) of the file's sets as it read them, which the planner does not write back:`;
+
+export const left_out_write_warning = (count: number): string =>
+  `⚠ ${count} line(s) of the file's sets are not written back (see Spell Sets).`;
 
 export const gaps_head_text = (count: number): string =>
   `⚠ The import left ${count} gem(s) empty that the file names; Write to game… writes them as empty gems:`;

@@ -481,21 +481,27 @@ export interface SpellSetImport {
   no_spell_list: string | null;
   /** Every gem that names a client spell and was left empty. */
   gems_left_empty: number;
-  /** The first of them (up to 1,000), set by set and gem by gem. */
+  /** Every line of the sets read that Write to game leaves out (a gem past the 14th, a field the
+   * planner does not read, …). */
+  lines_left_out: number;
+  /** The first of both (up to 1,000), set by set: its gems left empty, then its lines left out. */
   empty_gems: EmptyGem[];
 }
 
-/** A gem an import left empty although the file gives something there (or one a write chose a
- * client number for). */
+/** A gem an import left empty although the file gives something there, a line of a set read that
+ * Write to game leaves out (or a gem a write chose a client number for). */
 export interface EmptyGem {
   /** The set's place among the imported sets, from 1. */
   set: number;
   set_name: string;
-  /** The gem's number, from 1. */
-  gem: number;
+  /** The gem's number; null for a line whose field names no gem. */
+  gem: number | null;
   /** Null when the file's text there is no number. */
   client_number: number | null;
   why: string;
+  /** A line left out, as the file holds it: a write of a set at this place drops it whatever the
+   * set then holds. Null for a gem, which is written as an empty gem unless it is filled. */
+  line: string | null;
 }
 
 export interface SpellSetWriteResult {
