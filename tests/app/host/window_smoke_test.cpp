@@ -292,6 +292,15 @@ std::vector<std::string> threads_named(pid_t process,
   return found;
 }
 
+// Whether the environment `process` was started with holds an entry that begins with `prefix`.
+bool started_with(pid_t process, std::string_view prefix) {
+  std::ifstream in(fs::path("/proc") / std::to_string(process) / "environ", std::ios::binary);
+  for (std::string entry; std::getline(in, entry, '\0');) {
+    if (entry.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
 // The built page (not the placeholder) answers menu events.
 bool page_is_built() {
   const auto index = find_asset("/index.html");
@@ -563,17 +572,18 @@ TEST_F(WindowSmoke, APageWhoseProcessEndsAtEveryStartIsGivenUpUntilAskedAgain) {
   std::set<pid_t> ended;
   for (const KeySym again : {XK_F5, XK_Return}) {
     SCOPED_TRACE(again == XK_F5 ? "F5" : "the message's button");
-    const Window before = *window;
     const int ends = end_pages_as_they_start(ended);
     // -1: the program was ended by a signal.
     ASSERT_EQ(planner->wait_exit(0ms), std::nullopt) << "the program ended with its page";
     ASSERT_EQ(ends, kPageEndsBeforeGivingUp)
         << "the window did not stop loading a page that ends at every start";
     // A page process that ends before its handshake leaves the web view unable to go on; the
-    // program starts itself again in its own process, whose window is a new one.
+    // program starts itself again in its own process, with the ends in its environment, and
+    // shows a new window.
+    EXPECT_TRUE(started_with(planner->pid(), "VAZ_PAGE_ENDS="))
+        << "no page process ended before its handshake";
     await_shown_window();
     if (HasFatalFailure()) return;
-    EXPECT_NE(*window, before) << "no page process ended before its handshake";
     const Screenshot given_up = expect_page_given_up(
         again == XK_F5 ? "window_smoke_given_up.png" : "window_smoke_given_up_again.png");
     press(display.get(), *window, 0, again);
