@@ -10,12 +10,14 @@
 #include "app/host/bridge_script.hpp"
 #include "app/host/events.hpp"
 #include "app/host/gtk_dialogs.hpp"
+#include "app/host/gtk_lost_page_start.hpp"
 #include "app/host/gtk_menu.hpp"
 #include "app/host/gtk_page_keeper.hpp"
 #include "app/host/invoke.hpp"
 #include "app/host/launch_key.hpp"
 #include "app/host/menu_model.hpp"
 #include "app/host/program_folders.hpp"
+#include "app/host/program_restart.hpp"
 #include "app/host/seeding.hpp"
 #include "app/product.hpp"
 #include "engine/support/format.hpp"
@@ -260,6 +262,8 @@ void on_program_item(DesktopHost& host, std::string_view id) {
 }  // namespace
 
 int run_desktop_window() {
+  // Set only when the program started itself again after losing a page process at its start.
+  const auto carried_ends = take_environment(kCarriedPageEnds);
   auto key = new_launch_key();
   if (!key) {
     std::fprintf(stderr, "%s\n", key.error().c_str());
@@ -282,8 +286,11 @@ int run_desktop_window() {
   g_object_unref(context);
   g_object_unref(settings);
   g_object_unref(content);
-  PageKeeper keeper(host.view, app_url(kPageStoppedPath));
+  PageKeeper keeper(
+      host.view, app_url(kPageStoppedPath),
+      PageRestarts::from_carried(carried_ends.value_or(""), PageRestarts::Clock::now()));
   host.keeper = &keeper;
+  const LostPageStart lost_page_start(keeper);
   g_signal_connect(host.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(host.view, "load-changed", G_CALLBACK(on_load_changed), &host);
   g_signal_connect(host.view, "web-process-terminated", G_CALLBACK(on_page_process_ended), &host);
@@ -295,7 +302,7 @@ int run_desktop_window() {
   g_signal_connect(host.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(host.window), column);
-  webkit_web_view_load_uri(host.view, app_url(kPagePath).c_str());
+  keeper.start(app_url(kPagePath));
 
   // Seeding runs before the loop starts, so the page's first commands, which the loop delivers,
   // always see the seeded game data.
@@ -315,7 +322,7 @@ int run_desktop_window() {
   });
 
   gtk_widget_show_all(GTK_WIDGET(host.window));
-  gtk_widget_grab_focus(GTK_WIDGET(host.view));
+  keeper.take_focus();
   gtk_main();
   set_event_sink(nullptr);
   return 0;

@@ -34,8 +34,11 @@ void on_response(GtkInfoBar*, gint response, gpointer keeper) {
 
 }  // namespace
 
-PageKeeper::PageKeeper(WebKitWebView* view, std::string again_uri)
-    : view_(view), again_uri_(std::move(again_uri)), bar_(gtk_info_bar_new()) {
+PageKeeper::PageKeeper(WebKitWebView* view, std::string again_uri, PageRestarts restarts)
+    : view_(view),
+      again_uri_(std::move(again_uri)),
+      bar_(gtk_info_bar_new()),
+      restarts_(std::move(restarts)) {
   // Held until the keeper goes, whether or not the window ever took the bar.
   g_object_ref_sink(bar_);
   GtkInfoBar* bar = GTK_INFO_BAR(bar_);
@@ -54,6 +57,27 @@ PageKeeper::PageKeeper(WebKitWebView* view, std::string again_uri)
 PageKeeper::~PageKeeper() {
   if (pending_load_) g_source_remove(pending_load_);
   g_object_unref(bar_);
+}
+
+void PageKeeper::take_focus() {
+  gtk_widget_grab_focus(given_up_ ? button_ : GTK_WIDGET(view_));
+}
+
+void PageKeeper::start(const std::string& first_uri) {
+  if (!restarts_.any_ended()) {
+    webkit_web_view_load_uri(view_, first_uri.c_str());
+  } else if (restarts_.gives_up()) {
+    std::fputs("the page is not loaded again until asked\n", stderr);
+    give_up();
+  } else {
+    std::fputs("loading the page again\n", stderr);
+    webkit_web_view_load_uri(view_, again_uri_.c_str());
+  }
+}
+
+std::string PageKeeper::ends_after_lost_start() {
+  (void)restarts_.load_again_after_end(PageRestarts::Clock::now());
+  return restarts_.carried();
 }
 
 // The signal comes while the view is still taking its old process down; the new process is
@@ -78,12 +102,14 @@ gboolean PageKeeper::load_again(gpointer keeper) {
 }
 
 // The view would keep the last picture of a page that answers nothing; the bar takes its place.
+// Given up at the program's start, before the window shows all it holds, the view stays hidden.
 void PageKeeper::give_up() {
   given_up_ = true;
   if (pending_load_) g_source_remove(std::exchange(pending_load_, 0));
+  gtk_widget_set_no_show_all(GTK_WIDGET(view_), TRUE);
   gtk_widget_hide(GTK_WIDGET(view_));
   gtk_widget_show(bar_);
-  gtk_widget_grab_focus(button_);
+  take_focus();
 }
 
 bool PageKeeper::try_again() {
@@ -91,8 +117,9 @@ bool PageKeeper::try_again() {
   given_up_ = false;
   restarts_.forget();
   gtk_widget_hide(bar_);
+  gtk_widget_set_no_show_all(GTK_WIDGET(view_), FALSE);
   gtk_widget_show(GTK_WIDGET(view_));
-  gtk_widget_grab_focus(GTK_WIDGET(view_));
+  take_focus();
   webkit_web_view_load_uri(view_, again_uri_.c_str());
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The window's page kept loaded: when its process ends, the page is loaded again in a new one,
 // unless the process has ended too often in a short time (page_restarts.hpp). Then the view is
-// hidden and a bar above it says so, with a button that tries again, as View, Reload does.
+// hidden and a bar above it says so, with a button that tries again, as View, Reload does. The
+// count goes on across a new start of the program after a page process lost at its start
+// (gtk_lost_page_start.hpp).
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -13,8 +15,9 @@ namespace vaz {
 
 class PageKeeper {
  public:
-  // `view` shows the page; `again_uri` is what it loads after the page's process ended.
-  PageKeeper(WebKitWebView* view, std::string again_uri);
+  // `view` shows the page; `again_uri` is what it loads after the page's process ended;
+  // `restarts` holds the ends carried over from the program's previous start, if any.
+  PageKeeper(WebKitWebView* view, std::string again_uri, PageRestarts restarts);
   ~PageKeeper();
   PageKeeper(const PageKeeper&) = delete;
   PageKeeper& operator=(const PageKeeper&) = delete;
@@ -24,11 +27,22 @@ class PageKeeper {
 
   bool given_up() const { return given_up_; }
 
+  // Gives the focus to the page, or to the bar's button while the page is given up.
+  void take_focus();
+
+  // Loads the page at the program's start: `first_uri`, or after ends carried over from the
+  // previous start, the page again, or nothing when the page is given up.
+  void start(const std::string& first_uri);
+
   // The view's page process ended ("web-process-terminated").
   void process_ended(WebKitWebProcessTerminationReason reason);
 
   // Loads a page that was given up again and answers true; answers false while the page is kept.
   bool try_again();
+
+  // The view's launcher lost a page process at its start and the program cannot go on: notes
+  // the end and answers the ends for the next start (PageRestarts::carried).
+  std::string ends_after_lost_start();
 
  private:
   static gboolean load_again(gpointer keeper);

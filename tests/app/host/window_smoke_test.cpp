@@ -271,13 +271,6 @@ std::optional<pid_t> page_process(pid_t program, const std::set<pid_t>& passed =
   return {};
 }
 
-std::vector<std::string> arguments(pid_t process) {
-  std::ifstream in(fs::path("/proc") / std::to_string(process) / "cmdline", std::ios::binary);
-  std::vector<std::string> args;
-  for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
-  return args;
-}
-
 // The threads of `process` whose names contain one of `parts`. The kernel keeps 15 characters of
 // a name, and the web view gives it the end of a longer one ("eadedCompositor").
 std::vector<std::string> threads_named(pid_t process,
@@ -299,28 +292,13 @@ std::vector<std::string> threads_named(pid_t process,
   return found;
 }
 
-std::optional<std::string> link_target(const fs::path& link) {
-  std::error_code error;
-  const auto target = fs::read_symlink(link, error);
-  if (error) return {};
-  return target.string();
-}
-
-// A page process tells the window who it is through the socket it gets as its fourth argument,
-// and closes it at once. One that ends before that takes the whole program with it (the web
-// view's launcher ends it on the short read), which the program cannot prevent, so the tests end
-// a page process only after that.
-void await_handshake(pid_t page) {
-  const auto args = arguments(page);
-  if (args.size() < 4) return;
-  const fs::path socket = fs::path("/proc") / std::to_string(page) / "fd" / args[3];
-  const auto first = link_target(socket);
-  if (!first || !first->starts_with("socket:")) return;
-  // Past the deadline the process has long since spoken, its socket's number taken again.
-  for (auto deadline = std::chrono::steady_clock::now() + 10s;
-       std::chrono::steady_clock::now() < deadline && link_target(socket) == first;
-       std::this_thread::sleep_for(200us)) {
+// Whether the environment `process` was started with holds an entry that begins with `prefix`.
+bool started_with(pid_t process, std::string_view prefix) {
+  std::ifstream in(fs::path("/proc") / std::to_string(process) / "environ", std::ios::binary);
+  for (std::string entry; std::getline(in, entry, '\0');) {
+    if (entry.starts_with(prefix)) return true;
   }
+  return false;
 }
 
 // The built page (not the placeholder) answers menu events.
@@ -360,6 +338,25 @@ class WindowSmoke : public ::testing::Test {
 
     display.reset(XOpenDisplay(display_name.c_str()));
     ASSERT_TRUE(display);
+    await_shown_window();
+    if (HasFatalFailure()) return;
+
+    // The page has painted once the area under the menu bar holds more than a blank fill, and
+    // the start-up commands' answers have painted once the picture stops changing.
+    first = settled(30s, [](auto& s) { return colours_below(s, 40) > 8; });
+    ASSERT_FALSE(first.pixels.empty());
+  }
+
+  void TearDown() override {
+    display.reset();
+    if (planner) planner->stop();
+    if (xvfb) xvfb->stop();
+    if (!scratch.empty()) fs::remove_all(scratch);
+  }
+
+  // The program's window, once it shows. A program started again (in the same process) shows a
+  // new one.
+  void await_shown_window() {
     // A sanitized program on a busy machine can take a while to show its first window.
     XSetErrorHandler(ignore_x_error);
     window = await_window(kTitle, 90s);
@@ -373,18 +370,6 @@ class WindowSmoke : public ::testing::Test {
       if (attributes.map_state == IsViewable) break;
     }
     ASSERT_EQ(attributes.map_state, IsViewable) << "the window never showed";
-
-    // The page has painted once the area under the menu bar holds more than a blank fill, and
-    // the start-up commands' answers have painted once the picture stops changing.
-    first = settled(30s, [](auto& s) { return colours_below(s, 40) > 8; });
-    ASSERT_FALSE(first.pixels.empty());
-  }
-
-  void TearDown() override {
-    display.reset();
-    if (planner) planner->stop();
-    if (xvfb) xvfb->stop();
-    if (!scratch.empty()) fs::remove_all(scratch);
   }
 
   // Looks among the windows the program is still making and destroying.
@@ -419,8 +404,8 @@ class WindowSmoke : public ::testing::Test {
 
   bool running() { return !planner->wait_exit(0ms).has_value(); }
 
-  // Ends every page process as soon as it has started (and told the window who it is) until
-  // none starts for a while, or until more have ended than the window ever starts in a row;
+  // Ends every page process as soon as it has started, before it has told the window who it is,
+  // until none starts for a while, or until more have ended than the window ever starts in a row;
   // answers how many it ended.
   int end_pages_as_they_start(std::set<pid_t>& ended) {
     int count = 0;
@@ -430,7 +415,6 @@ class WindowSmoke : public ::testing::Test {
          std::this_thread::sleep_for(1ms)) {
       const auto page = page_process(planner->pid(), ended);
       if (!page) continue;
-      await_handshake(*page);
       ::kill(*page, SIGKILL);
       ended.insert(*page);
       ++count;
@@ -579,17 +563,27 @@ TEST_F(WindowSmoke, APageWhoseProcessEndedIsLoadedAgain) {
   quit();
 }
 
-// A page whose process ends at every start: after a few ends the window stops loading it, the
-// program lives on and says so where the page was; F5 (View, Reload) loads the page again, and
+// A page whose process ends at every start, before it has told the window who it is: after a few
+// ends the window stops loading it, the program lives on (never ended by a signal) and says so
+// where the page was; F5 (View, Reload) loads the page again, and
 // when it is given up once more, the message's button (which has the focus) does too.
 TEST_F(WindowSmoke, APageWhoseProcessEndsAtEveryStartIsGivenUpUntilAskedAgain) {
   if (!page_is_built()) GTEST_SKIP() << "the placeholder page says nothing";
   std::set<pid_t> ended;
   for (const KeySym again : {XK_F5, XK_Return}) {
     SCOPED_TRACE(again == XK_F5 ? "F5" : "the message's button");
-    ASSERT_EQ(end_pages_as_they_start(ended), kPageEndsBeforeGivingUp)
+    const int ends = end_pages_as_they_start(ended);
+    // -1: the program was ended by a signal.
+    ASSERT_EQ(planner->wait_exit(0ms), std::nullopt) << "the program ended with its page";
+    ASSERT_EQ(ends, kPageEndsBeforeGivingUp)
         << "the window did not stop loading a page that ends at every start";
-    ASSERT_TRUE(running()) << "the program ended with its page";
+    // A page process that ends before its handshake leaves the web view unable to go on; the
+    // program starts itself again in its own process, with the ends in its environment, and
+    // shows a new window.
+    EXPECT_TRUE(started_with(planner->pid(), "VAZ_PAGE_ENDS="))
+        << "no page process ended before its handshake";
+    await_shown_window();
+    if (HasFatalFailure()) return;
     const Screenshot given_up = expect_page_given_up(
         again == XK_F5 ? "window_smoke_given_up.png" : "window_smoke_given_up_again.png");
     press(display.get(), *window, 0, again);
