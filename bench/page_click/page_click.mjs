@@ -11,26 +11,11 @@
 // The program is build/vaz-planner (VAZ_PLANNER overrides); the large world defaults to
 // build/bench/large_wiki.db, written by `sample_wiki --profile large` when missing.
 
-import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { launch_browser, open_planner, remove_temp_dirs, settled, start_program, wait_for } from '../../ui/e2e/harness.mjs';
+import { large_world, median } from '../page_world.mjs';
 
-const HERE = dirname(fileURLToPath(import.meta.url));
-const ROOT = resolve(HERE, '..', '..');
 const RESOLVE_DELAY_MS = 150; // ui/src/lib/auto_resolve.ts
 const TARGET_MS = 400;
-
-function large_world(path) {
-  if (existsSync(path)) return path;
-  const generator = join(ROOT, 'build', 'tools', 'sample_wiki', 'sample_wiki');
-  console.log(`writing the large game data to ${path}`);
-  execFileSync(generator, ['--profile', 'large', '--out', path], { stdio: 'inherit' });
-  return path;
-}
-
-const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 // Clicks the class button inside the page and answers the click's time and the time the Overview
 // showed the change, both in the page's clock.
@@ -70,7 +55,7 @@ async function timed_click(page, code) {
 }
 
 async function main() {
-  const wiki = large_world(resolve(process.argv[2] ?? join(ROOT, 'build', 'bench', 'large_wiki.db')));
+  const wiki = large_world(process.argv[2]);
   const rounds = Number(process.argv[3] ?? 5);
   const program = await start_program({ VAZ_WIKI_DB: wiki });
   const context = await launch_browser();

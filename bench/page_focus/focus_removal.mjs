@@ -9,9 +9,9 @@
 // The program is build/vaz-planner (VAZ_PLANNER overrides), on the sample world.
 
 import { launch_browser, open_planner, remove_temp_dirs, settled, start_program } from '../../ui/e2e/harness.mjs';
+import { median } from '../page_world.mjs';
 
 const ROWS = [500, 2000, 5000];
-const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 // Builds the list in the open pane, focuses a control, empties the list and answers the time taken.
 const emptied = (page, rows, focus_first) =>

@@ -12,29 +12,16 @@
 //   node bench/page_tabs/page_tabs.mjs [large wiki.db] [rounds]
 // The program is build/vaz-planner (VAZ_PLANNER overrides); the sample world is the shipped one.
 
-import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { readFileSync, readdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { launch_browser, open_planner, remove_temp_dirs, settled, sleep, start_program, temp_dir, wait_for } from '../../ui/e2e/harness.mjs';
+import { large_world, median, ROOT } from '../page_world.mjs';
 
-const HERE = dirname(fileURLToPath(import.meta.url));
-const ROOT = resolve(HERE, '..', '..');
 const SAMPLE = join(ROOT, 'build', 'resources', 'wiki.db');
 const TABS = ['Overview', 'Stats', 'Equipment', 'Buffs', 'Spell Info', 'Spell Manager', 'Focus Effects', 'Exaltations', 'Skills', 'AA', 'Pet', 'Farm', 'Loot Filter', 'Macros'];
 const FLOOR_MS = 150;
 const RATIO = 3;
 const SEED = '4242';
-
-function large_world(path) {
-  if (existsSync(path)) return path;
-  const generator = join(ROOT, 'build', 'tools', 'sample_wiki', 'sample_wiki');
-  console.log(`writing the large game data to ${path}`);
-  execFileSync(generator, ['--profile', 'large', '--out', path], { stdio: 'inherit' });
-  return path;
-}
-
-const median = (v) => (v.length ? [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)] : NaN);
 
 // Runs `act` in the page and answers the time from it to the second frame painted after it.
 async function timed(page, act, arg) {
@@ -183,7 +170,7 @@ async function memory(world) {
 }
 
 async function main() {
-  const large = large_world(resolve(process.argv[2] ?? join(ROOT, 'build', 'bench', 'large_wiki.db')));
+  const large = large_world(process.argv[2]);
   const rounds = Number(process.argv[3] ?? 3);
   const worlds = { sample: await open_world(SAMPLE), large: await open_world(large) };
   // The most each page process held at any moment of the run, sampled each second.

@@ -138,6 +138,25 @@ export const focus_scenarios = [
     })),
   ),
   {
+    name: 'focus: Clear book keeps the focus once the book is empty, so Enter pressed once too often adds nothing back',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await settled(page, commands);
+      await class_button(page, 'CLR').click();
+      await show_tab(page, 'Spell Manager');
+      const tab = pane(page, 'Spell Manager');
+      const count = tab.locator('.muted', { hasText: /^\d+ scribed/ });
+      await tab.getByRole('button', { name: 'Add all spells' }).click();
+      await wait_for(async () => !/^0 scribed/.test(await count.textContent()), { what: 'spells scribed' });
+      const clear = tab.locator('.clear-book');
+      await press(page, clear, 'Enter', 3);
+      await wait_for(async () => /^0 scribed/.test(await count.textContent()), { what: 'the book cleared' });
+      await assert_focus(page, clear, 'the focus on Clear book');
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
     name: 'focus: a button busy with its work keeps the focus, and has it when the work is done (Optimal, Loot Filter Save)',
     async run({ context }) {
       const program = await start_program({ VAZ_GAME_DIR: game_folder() });

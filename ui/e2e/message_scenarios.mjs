@@ -4,7 +4,7 @@
 // the centre of its box, so a click there works.
 
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { answer_prompt, open_planner, settled, start_program, temp_dir, wait_for } from './harness.mjs';
 import { assert_uncovered, assert_whole, boxes, long_path, shown } from './layout.mjs';
@@ -305,6 +305,38 @@ export const message_scenarios = [
       await hold_timers(page, false);
       assert.deepEqual(problems, []);
       await page.close();
+    },
+  },
+  {
+    name: "messages: the Macros tab's listing that fails again after its message was closed says so again",
+    async run({ context }) {
+      const root = temp_dir('vaz-games-');
+      for (const d of ['game1', 'game2']) mkdirSync(join(root, d));
+      const program = await start_program({ VAZ_GAME_DIR: join(root, 'game1') });
+      try {
+        const said = 'cannot list the character files';
+        const { page, commands, problems } = await open_planner(context, program, { before: (p) => refuse(p, 'list_loadout_files', said) });
+        await settled(page, commands);
+        await show_tab(page, 'Macros');
+        const lane = pane(page, 'Macros').locator('.foot-message');
+        const message = lane.locator('.foot-text', { hasText: said });
+        await message.waitFor();
+        await lane.getByRole('button', { name: 'close this message' }).click();
+        await message.waitFor({ state: 'detached' });
+        // A new game folder lists the character files again, and the listing fails alike.
+        const before = commands.count('list_loadout_files');
+        await show_tab(page, 'Equipment');
+        await pane(page, 'Equipment').getByRole('button', { name: '📥 Import from game' }).click();
+        await pane(page, 'Equipment').getByRole('button', { name: 'Set VAZ folder…' }).click();
+        await answer_prompt(page, join(root, 'game2'));
+        await wait_for(() => commands.count('list_loadout_files') > before, { what: 'the listing of the new folder' });
+        await show_tab(page, 'Macros');
+        await message.waitFor({ timeout: 3000 }).catch(() => assert.fail(`"${said}" does not show again`));
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
     },
   },
 ];

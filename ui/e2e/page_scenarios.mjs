@@ -120,19 +120,6 @@ const REMOVALS = [
     },
   },
   {
-    what: 'Enter on "really clear?", which disables "Clear book"',
-    async setup(page) {
-      const tab = await spell_sets(page, 0);
-      const control = tab.locator('.clear-book');
-      // The first press only arms it.
-      await control.focus();
-      await page.keyboard.press('Enter');
-      await tab.getByRole('button', { name: 'really clear?' }).waitFor();
-      // Nothing follows it in the toolbar: the control before it there.
-      return { control, key: 'Enter', want: tab.getByRole('button', { name: 'Add all spells' }) };
-    },
-  },
-  {
     what: "Enter on an open macro's Delete",
     async setup(page) {
       await show_tab(page, 'Macros');

@@ -2,6 +2,7 @@
 // a save writes, and how a picked item joins the list. The tab only shows this and forwards clicks.
 
 import { set_aside_note } from './set_aside';
+import { file_name_of } from './paths';
 import type { KnownGameItem, LfEntry, LfFile, WikiSearchHit } from './types';
 
 export interface FilterCode {
@@ -82,7 +83,7 @@ export function split_for_save(entries: readonly LfEntry[]): { write: LfEntry[];
   return { write, skipped: entries.length - write.length };
 }
 
-export const file_name_of = (path: string) => path.split(/[/\\]/).at(-1) ?? path;
+export { file_name_of };
 
 export const NAMES_REQUIRED = 'Enter a character name and a city (they name the file).';
 

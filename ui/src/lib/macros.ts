@@ -2,6 +2,7 @@
 // library of ready-made buttons, and how buttons are placed, edited and described.
 
 import type { Social } from './types';
+import { file_name_of } from './paths';
 import { set_aside_note } from './set_aside';
 
 export const MACRO_LINES = 5;
@@ -236,7 +237,7 @@ export const line_count_text = (lines: readonly string[]): string => `${non_empt
 export const loaded_text = (n: number, character: string | null): string =>
   `Loaded ${n} ${plural(n, 'macro')} from ${character ?? 'the file'}.`;
 
-export const file_name_of = (path: string): string => path.split(/[\\/]/).pop() ?? path;
+export { file_name_of };
 
 export function wrote_text(count: number, path: string, backup: string | null, set_aside: readonly string[] = []): string {
   const base = `Wrote ${count} ${plural(count, 'macro')} to ${file_name_of(path)}`;

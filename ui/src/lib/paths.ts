@@ -23,3 +23,6 @@ export function plain_path(path: string): string {
 
 /** Whether two absolute paths name one place as the back end keeps it. */
 export const same_path = (a: string, b: string): boolean => plain_path(a) === plain_path(b);
+
+/** The last segment of a path, in either separator: the file's name as a message says it. */
+export const file_name_of = (path: string): string => path.split(/[\\/]/).pop() ?? path;

@@ -2,6 +2,7 @@
 // spells of the build, sorting and placing spells, and the tab's texts.
 
 import { scale_cast_time, scale_spell_amount, scale_spell_mana } from './domain';
+import { file_name_of } from './paths';
 import { set_aside_note } from './set_aside';
 import type { TierConstants } from './reference';
 import type { BuildInput, ClassSpellRow, EffectOverviewEntry, FocusDef, SpellLoadout, SpellSetImport } from './types';
@@ -178,7 +179,7 @@ export function scribe_on_empty(book: Record<string, number>, ids: readonly numb
   return { added, left_out: 0 };
 }
 
-export const file_name_of = (path: string): string => path.split(/[\\/]/).pop() ?? path;
+export { file_name_of };
 
 /** After an import: the sets and spells taken, and that gems were left empty (and why, when no
  * spell list was found). */
