@@ -66,4 +66,18 @@ std::vector<IniSection> find_ini_sections(std::span<const std::string_view> piec
 // when it is no header at all.
 std::optional<bool> section_header_opens(std::string_view trimmed_line, std::string_view header);
 
+// Calls `each` with the pieces for_each_client_line gives that stand inside a section of that
+// header (any of them), headers left out.
+template <class Each>
+void for_each_section_line(std::string_view text, std::string_view header, Each&& each) {
+  bool inside = false;
+  for_each_client_line(text, [&](std::string_view piece) {
+    if (auto opens = section_header_opens(trim_unicode_whitespace(piece), header)) {
+      inside = *opens;
+    } else if (inside) {
+      each(piece);
+    }
+  });
+}
+
 }  // namespace vaz

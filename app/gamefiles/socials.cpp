@@ -190,13 +190,7 @@ SocialLines write_socials_ini(std::span<const Social> socials) {
 
 std::vector<Social> socials_from_text(std::string_view text) {
   std::map<ButtonKey, ButtonDraft> buttons;
-  bool inside = false;
-  for_each_client_line(text, [&](std::string_view piece) {
-    if (auto opens = section_header_opens(trim_unicode_whitespace(piece), kSocialsHeader)) {
-      inside = *opens;
-      return;
-    }
-    if (!inside) return;
+  for_each_section_line(text, kSocialsHeader, [&](std::string_view piece) {
     if (auto line = button_line_of(piece)) read_button_line(*line, buttons);
   });
   std::vector<Social> socials;

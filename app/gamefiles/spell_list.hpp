@@ -60,7 +60,7 @@ class SpellNameIndex {
 
 // Game-data spell id → the client numbers that name it, ascending; spells without one are absent.
 // A spell with several (two ranks the client lists under one name) is written with the one a
-// file already holds for it, else the planner cannot tell which.
+// file already holds for it, else with the highest, and the write names that gem.
 using ExportMap = std::map<int64_t, std::vector<int64_t>>;
 ExportMap map_spells_to_game_ids(const SpellList& spells, const GameSpellNames& names);
 

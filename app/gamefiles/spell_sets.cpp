@@ -247,13 +247,7 @@ int64_t gem_number(const SpellLoadout& set, uint32_t k, const ExportMap& numbers
 
 SpellSetDrafts read_spell_set_drafts(std::string_view text) {
   DraftReader reader;
-  bool inside = false;
-  for_each_client_line(text, [&](std::string_view piece) {
-    if (auto opens = section_header_opens(trim_unicode_whitespace(piece), kSpellSetHeader)) {
-      inside = *opens;
-      return;
-    }
-    if (!inside) return;
+  for_each_section_line(text, kSpellSetHeader, [&](std::string_view piece) {
     if (auto line = parse_set_line(piece)) reader.take(*line);
   });
   return std::move(reader).done();
@@ -375,18 +369,12 @@ std::string rewrite_spell_set_section(std::string_view text, std::span<const std
 
 uint64_t count_sets_in_use(std::string_view text) {
   uint64_t count = 0;
-  bool inside = false;
-  for (std::string_view line : split_client_lines(text)) {
-    line = trim_unicode_whitespace(line);
-    if (auto opens = section_header_opens(line, kSpellSetHeader)) {
-      inside = *opens;
-      continue;
-    }
+  for_each_section_line(text, kSpellSetHeader, [&](std::string_view line) {
     const auto equals = line.find('=');
-    if (!inside || equals == std::string_view::npos) continue;
+    if (equals == std::string_view::npos) return;
     const auto key = ascii_lower(trim_unicode_whitespace(line.substr(0, equals)));
     if (key.ends_with(".inuse") && trim_unicode_whitespace(line.substr(equals + 1)) == "1") ++count;
-  }
+  });
   return count;
 }
 

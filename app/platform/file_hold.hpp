@@ -11,6 +11,13 @@
 
 namespace vaz {
 
+// Why a file was not held: another program had it open for writing past the wait (`busy`; `text`
+// is the whole refusal, naming the file), or it could not be opened (`text` is the system's cause).
+struct HoldFailure {
+  bool busy = false;
+  std::string text;
+};
+
 // The system grants a read lease only while no process has the file open for writing, and breaks
 // it as soon as one opens the file for writing or truncates it; that program then waits until the
 // lease is given up (at most the system's lease-break time, 45 s unless set otherwise). So while
@@ -27,13 +34,6 @@ namespace vaz {
 //
 // The break is signalled with a signal that is ignored unless handled and sent to no process, so
 // it never ends the program; the hold asks whether its lease still stands instead.
-// Why a file was not held: another program had it open for writing past the wait (`busy`; `text`
-// is the whole refusal, naming the file), or it could not be opened (`text` is the system's cause).
-struct HoldFailure {
-  bool busy = false;
-  std::string text;
-};
-
 class FileHold {
  public:
   // Opens the file at `path` (a link followed) for reading without blocking and takes the lease.
@@ -58,8 +58,6 @@ class FileHold {
   // Whether any program has the held file open for writing now, also one that is waiting on the
   // lease, seen as the refusal of a second lease. Never, without a lease.
   bool being_written() const;
-  // Whether the system gave the lease.
-  bool leased() const { return leased_; }
 
  private:
   FileHold(int fd, bool leased) : fd_(fd), leased_(leased) {}

@@ -367,24 +367,13 @@ Result<TemporaryFile::Replaced> TemporaryFile::replace_target(const FileIdentity
 // program's change between them is not seen.
 Result<TemporaryFile::Replaced> TemporaryFile::replace_without_exchange(
     const FileIdentity& expected, const FileHold* hold) {
+  // The rename takes the file from its own name, so the taken-out name is given back first.
+  give_back_name();
   const char* target = target_name_.c_str();
-  if (linked_) {
-    ::unlinkat(folder_, taken_out_name_.c_str(), 0);
-    linked_ = false;
-  }
-  const char* file = name_.c_str();
-  if (entry_at(folder_, target) != expected) {
-    give_back_name();
-    return Replaced::changed;
-  }
-  if (hold && hold->being_written()) {
-    give_back_name();
-    return Replaced::opened_for_writing;
-  }
-  if (placing_calls().rename(folder_, file, folder_, target) != 0) {
-    const int refused = errno;
-    give_back_name();
-    return system_error(refused);
+  if (entry_at(folder_, target) != expected) return Replaced::changed;
+  if (hold && hold->being_written()) return Replaced::opened_for_writing;
+  if (placing_calls().rename(folder_, name_.c_str(), folder_, target) != 0) {
+    return system_error(errno);
   }
   TRY_VOID(took_place());
   return Replaced::yes;

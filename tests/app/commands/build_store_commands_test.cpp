@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <initializer_list>
 #include <span>
 #include <utility>
 #include <vector>
@@ -198,6 +197,19 @@ TEST_F(StoreCommands, AStoreThatIsNoDatabaseFailsEveryCommandAndStaysAsItWas) {
 
 constexpr std::string_view kCannotDrop = "cannot drop to an unprivileged user: ";
 
+using Calls = std::span<const std::pair<std::string_view, std::string>>;
+
+// Each call's answer on a line, the calls made in order by the unprivileged user in a child
+// process; kCannotDrop and why where the process cannot become that user.
+std::string answers_as_nobody(Calls calls) {
+  return testing::in_child([&] {
+    if (auto why = testing::drop_to_nobody()) return std::string(kCannotDrop) + *why;
+    std::string all;
+    for (const auto& [name, args] : calls) all += shown(invoke(name, args)) + "\n";
+    return all;
+  });
+}
+
 TEST_F(StoreCommands, AStoreTheUserMayOnlyReadListsAndLoadsAndRefusesEveryWrite) {
   const std::string save = vaz::format(R"({{"build":{}}})", kBuild);
   ASSERT_EQ(invoke("save_build", save), "1");
@@ -219,12 +231,7 @@ TEST_F(StoreCommands, AStoreTheUserMayOnlyReadListsAndLoadsAndRefusesEveryWrite)
       {"set_formula", R"({"key":"stat_cap","value":"600","verifiedIngame":false})"},
       {"set_vaz_dir", path_arg(dir_ / "game")},
   };
-  const std::string answers = testing::in_child([&] {
-    if (auto why = testing::drop_to_nobody()) return std::string(kCannotDrop) + *why;
-    std::string all;
-    for (const auto& [name, args] : calls) all += shown(invoke(name, args)) + "\n";
-    return all;
-  });
+  const std::string answers = answers_as_nobody(calls);
   if (answers.starts_with(kCannotDrop)) GTEST_SKIP() << answers;
   const std::string refused =
       vaz::format("error: {}: attempt to write a readonly database\n", store.string());
@@ -248,21 +255,12 @@ TEST_F(StoreCommands, AStoreMadeWritableAgainAfterAReadOnlySessionListsLoadsAndS
   if (::geteuid() == 0 && ::chown(store.c_str(), testing::kNobody, testing::kNobody) != 0) {
     GTEST_SKIP() << "cannot give the store to the unprivileged user";
   }
-  // Each call's answer on a line, the calls made in order by the user.
-  const auto as_the_user = [&](std::span<const std::pair<std::string_view, std::string>> calls) {
-    return testing::in_child([&] {
-      if (auto why = testing::drop_to_nobody()) return std::string(kCannotDrop) + *why;
-      std::string all;
-      for (const auto& [name, args] : calls) all += shown(invoke(name, args)) + "\n";
-      return all;
-    });
-  };
   const std::pair<std::string_view, std::string> reads[] = {
       {"list_builds", "{}"},
       {"load_build", R"({"id":1})"},
   };
   ::chmod(store.c_str(), 0444);
-  const std::string read_only = as_the_user(reads);
+  const std::string read_only = answers_as_nobody(reads);
   if (read_only.starts_with(kCannotDrop)) GTEST_SKIP() << read_only;
   EXPECT_EQ(read_only, *listed + "\n" + *loaded + "\n");
 
@@ -272,7 +270,7 @@ TEST_F(StoreCommands, AStoreMadeWritableAgainAfterAReadOnlySessionListsLoadsAndS
       reads[1],
       {"save_build", R"({"build":{"name":"Other","level":2,"classes":[],"equipment":{}}})"},
   };
-  EXPECT_EQ(as_the_user(reads_and_a_save), *listed + "\n" + *loaded + "\n2\n");
+  EXPECT_EQ(answers_as_nobody(reads_and_a_save), *listed + "\n" + *loaded + "\n2\n");
 }
 
 // A store the user may only read in a folder they may not write either (another user's data
@@ -326,23 +324,17 @@ TEST_F(StoreCommands, AStoreInAFolderTheUserMayNotWriteListsAndLoads) {
        },
        unread + unread + unread + unread},
   };
+  const std::pair<std::string_view, std::string> calls[] = {
+      {"list_builds", "{}"},
+      {"load_build", R"({"id":1})"},
+      {"list_formulas", "{}"},
+      {"save_build", save},
+  };
   for (const auto& [left, leave, expected] : cases) {
     std::filesystem::remove(log);
     std::filesystem::remove(index);
     leave();
-    const std::string answers = testing::in_child([&] {
-      if (auto why = testing::drop_to_nobody()) return std::string(kCannotDrop) + *why;
-      std::string all;
-      for (const auto& [name, args] :
-           std::initializer_list<std::pair<std::string_view, std::string>>{
-               {"list_builds", "{}"},
-               {"load_build", R"({"id":1})"},
-               {"list_formulas", "{}"},
-               {"save_build", save}}) {
-        all += shown(invoke(name, args)) + "\n";
-      }
-      return all;
-    });
+    const std::string answers = answers_as_nobody(calls);
     if (answers.starts_with(kCannotDrop)) GTEST_SKIP() << answers;
     EXPECT_EQ(answers, expected) << left;
   }
