@@ -308,6 +308,37 @@ export const message_scenarios = [
     },
   },
   {
+    name: "messages: the import panel's listing that fails again after its message was closed says so again",
+    async run({ context }) {
+      const game = temp_dir('vaz-game-');
+      const program = await start_program({ VAZ_GAME_DIR: game });
+      try {
+        const said = 'cannot list the inventory dumps';
+        const { page, commands, problems } = await open_planner(context, program);
+        await settled(page, commands);
+        await show_tab(page, 'Equipment');
+        const equipment = pane(page, 'Equipment');
+        await equipment.getByRole('button', { name: '📥 Import from game' }).click();
+        await equipment.locator('.vaz-folder').waitFor();
+        // The panel stays open: each Re-scan fails alike.
+        await refuse(page, 'list_inventory_files', said);
+        const message = equipment.locator('.foot-message .foot-text', { hasText: said });
+        for (const round of [1, 2]) {
+          const before = commands.count('list_inventory_files');
+          await equipment.getByRole('button', { name: 'Re-scan' }).click();
+          await wait_for(() => commands.count('list_inventory_files') > before, { what: `re-scan ${round}` });
+          await message.waitFor({ timeout: 3000 }).catch(() => assert.fail(`"${said}" does not show at re-scan ${round}`));
+          await equipment.locator('.foot-message').getByRole('button', { name: 'close this message' }).click();
+          await message.waitFor({ state: 'detached' });
+        }
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
+    },
+  },
+  {
     name: "messages: the Macros tab's listing that fails again after its message was closed says so again",
     async run({ context }) {
       const root = temp_dir('vaz-games-');
