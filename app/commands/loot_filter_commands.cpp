@@ -121,18 +121,22 @@ Reply lf_read_command(Args& args) {
   return answer(content);
 }
 
-// The tab writes a filter back whole, so it may replace only the version it holds (`held`; none
-// for a new filter): the file at `target` must be that version, or there must be none. Answers the
-// identity of the file checked, for the write to check again as it puts the new file in place.
-Result<ReadVersion> replaceable_version(const std::filesystem::path& target,
-                                        const std::optional<std::string>& held) {
+// Puts `text` in place of the filter at `target`, which the tab writes back whole, so that it
+// replaces only the version the tab holds (`held`; none for a new filter): the file, held and read
+// once no other program is writing it, must be that version, or there must be none. So a save the
+// game made after the tab's read, also one it made while the write waited for it, stays.
+Result<ClientFileWrite> write_over_tab_version(const std::filesystem::path& target,
+                                               std::string_view text,
+                                               const std::optional<std::string>& held) {
   std::error_code ignored;
   // Nothing there is nothing to lose; what is no file the write itself refuses, naming it.
-  if (!std::filesystem::is_regular_file(target, ignored)) return std::nullopt;
-  TRY(file, read_client_file(target));
-  switch (held_version(held, target, file.text)) {
+  if (!std::filesystem::is_regular_file(target, ignored)) {
+    return write_client_file(target, text, ReadVersion());
+  }
+  TRY(read, hold_client_file(target, false));
+  switch (held_version(held, target, read.file.text)) {
     case HeldVersion::current:
-      return ReadVersion(file.identity);
+      return write_client_file(target, text, read);
     case HeldVersion::outdated:
       return fail(vaz::format(kChangedSinceRead, target.string()));
     case HeldVersion::other:
@@ -159,13 +163,9 @@ Reply lf_write_command(Args& args) {
   const auto found = lf_file_for(*folder, duvazezoz, city);
   if (!found) return fail(std::string(kNamesRequired));
   const std::filesystem::path& target = *found;
-  std::optional<ReadVersion> as_read;
-  if (held) {
-    TRY(checked, replaceable_version(target, *held));
-    as_read.emplace(checked);
-  }
   const std::string text = lf_file_text(entries);
-  TRY(written, write_client_file(target, text, as_read));
+  TRY(written,
+      held ? write_over_tab_version(target, text, *held) : write_client_file(target, text));
   return answer(LfWritten{lossy_utf8(target.string()), client_file_version(target, text),
                           path_texts(written.set_aside)});
 }

@@ -165,9 +165,13 @@ Result<ClientFileWrite> write_client_file(const std::filesystem::path& target,
     if (read.error().busy) return fail(std::move(read.error().text));
     return backup_failed(target, {ReplaceFailure::Kind::not_written, read.error().text, {}});
   }
-  // Without a version of the caller's, what the file holds once no other program is writing it is
-  // what the write replaces, as long as it is the file the check found.
-  if (!same_file(read->file.identity, *file.found)) return changed_meanwhile(target);
+  // The caller's version (which the check found) must be what the hold read, whole: a save another
+  // program made in place while the write waited for the hold is another version. Without one,
+  // what the file holds once no other program is writing it is what the write replaces, as long as
+  // it is the file the check found.
+  const bool as_checked =
+      as_read ? read->file.identity == *file.found : same_file(read->file.identity, *file.found);
+  if (!as_checked) return changed_meanwhile(target);
   file.found = read->file.identity;
   return write_checked(target, text, file, &*read);
 }

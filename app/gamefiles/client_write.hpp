@@ -62,10 +62,12 @@ struct ClientFileWrite {
 //   owner and group, then exchanged with the file, so the file is always the old one or the new
 //   one, whole. A link is followed: the file it points to is replaced and the link stays.
 // Only the file the text was built from is replaced: `as_read`, the version the caller read (a
-// version of none: there was no file, so only an empty place is taken), else what the path held
-// when the write began; a file changed, removed or put there meanwhile, or opened for writing by
-// another program before it left its place, stays as it is and the write is refused. Every failure
-// names the file, and one after the backup was made says that the backup holds the file as it was.
+// version of none: there was no file, so only an empty place is taken), which the file read under
+// the hold must be in full, else what the path held when the write began; a file changed, removed
+// or put there meanwhile (also saved in place while the write waited for the hold), or opened for
+// writing by another program before it left its place, stays as it is and the write is refused.
+// Every failure names the file, and one after the backup was made says that the backup holds the
+// file as it was.
 Result<ClientFileWrite> write_client_file(const std::filesystem::path& target,
                                           std::string_view text,
                                           const std::optional<ReadVersion>& as_read = std::nullopt);

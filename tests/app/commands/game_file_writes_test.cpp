@@ -26,6 +26,7 @@
 #include "app/platform/temporary_file.hpp"
 #include "engine/model/build_input.hpp"
 #include "engine/support/format.hpp"
+#include "engine/support/json_read.hpp"
 #include "engine/support/text.hpp"
 #include "tests/app/child_run.hpp"
 #include "tests/app/commands/command_fixture.hpp"
@@ -45,6 +46,7 @@ using testing::read_bytes;
 using testing::ScopedEnv;
 using testing::write_file;
 using Names = std::set<std::string>;
+using Saver = testing::InPlaceSaver;
 
 constexpr std::string_view kOld = "[Socials]\nPage1Button1Name=old\n";
 constexpr std::string_view kOlder = "older\n";
@@ -524,8 +526,7 @@ TEST_F(GameFileWrites, AWriteAskedForWhileTheGameSavesBuildsOnTheWholeSave) {
     fresh_folders();
     lay_out(w, kOld, kOlder);
     const auto file = file_of(w);
-    testing::InPlaceSaver game(file, std::string(kGameSave), true,
-                               testing::InPlaceSaver::Pause::briefly);
+    Saver game(file, std::string(kGameSave), Saver::Truncation::at_open, Saver::Pause::briefly);
     ASSERT_TRUE(game.opened()) << w.command;
     const auto answer = write(w);
     EXPECT_TRUE(game.finish()) << w.command;
@@ -548,8 +549,7 @@ TEST_F(GameFileWrites, AFileTheGameKeepsOpenForWritingIsRefusedAfterAWait) {
   const Writer& w = kWriters[0];
   lay_out(w, kOld, kOlder);
   const auto file = file_of(w);
-  testing::InPlaceSaver game(file, std::string(kGameSave), true,
-                             testing::InPlaceSaver::Pause::until_told);
+  Saver game(file, std::string(kGameSave), Saver::Truncation::at_open, Saver::Pause::until_told);
   ASSERT_TRUE(game.opened());
   const auto answer = shown(write(w));
   game.go();
@@ -560,6 +560,48 @@ TEST_F(GameFileWrites, AFileTheGameKeepsOpenForWritingIsRefusedAfterAWait) {
   EXPECT_EQ(read_bytes(file), kGameSave);
   EXPECT_EQ(read_bytes(backup_path_of(file)), kOlder);
   EXPECT_EQ(entries(game_), file_and_backup(w));
+}
+
+// The Loot Filter tab saves the version it read while the game has the file open to save it in
+// place (opened with truncation, cut only as it writes, or written over without a cut): the save
+// waits until the game has closed the file and then finds the game's save, not the tab's version,
+// so it is refused with the tab's own sentence; the game's save stays at the path and the backup
+// as it was.
+TEST_F(GameFileWrites, ALootFilterSaveThatWaitsForTheGameKeepsTheGamesSave) {
+  const Writer& w = kWriters[2];
+  constexpr std::string_view kTabsVersion = "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n1^1^0^Cap\n";
+  // Longer than the tab's version, so that written over it, it is the whole file.
+  constexpr std::string_view kGamesSave =
+      "#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n1^1^0^Cap\n2^4^0^Blade\n";
+  struct Case {
+    Saver::Truncation truncation;
+    std::string_view what;
+  };
+  const Case cases[] = {{Saver::Truncation::at_open, "truncated as opened"},
+                        {Saver::Truncation::at_writing, "truncated as written"},
+                        {Saver::Truncation::never, "written over"}};
+  for (const auto& [truncation, what] : cases) {
+    fresh_folders();
+    lay_out(w, kTabsVersion, kOlder);
+    const auto file = file_of(w);
+    const auto read = invoke("lf_read", vaz::format(R"({{"path":{}}})", json_text(file.string())));
+    ASSERT_TRUE(read) << what << ": " << read.error();
+    const std::string version = (*parse_json(*read))["version"].dump();
+    Saver game(file, std::string(kGamesSave), truncation, Saver::Pause::briefly);
+    ASSERT_TRUE(game.opened()) << what;
+    const auto answer = shown(invoke(
+        "lf_write",
+        vaz::format(R"({{"duvazezoz":"Bob","city":"Town","entries":[],"version":{}}})", version)));
+    EXPECT_TRUE(game.finish()) << what;
+    EXPECT_EQ(answer,
+              vaz::format("error: {} changed since the Loot Filter tab read it; nothing was "
+                          "written",
+                          file.string()))
+        << what;
+    EXPECT_EQ(read_bytes(file), kGamesSave) << what;
+    EXPECT_EQ(read_bytes(backup_path_of(file)), kOlder) << what;
+    EXPECT_EQ(entries(folder_of(w)), file_and_backup(w)) << what;
+  }
 }
 
 // The game opens the file to save it while the write is under way: just before the new text is put
@@ -581,8 +623,9 @@ TEST_F(GameFileWrites, TheGameOpeningTheFileDuringAWriteKeepsItsSave) {
       fresh_folders();
       lay_out(w, kOld, kOlder);
       const auto file = file_of(w);
-      testing::InPlaceSaver game(file, std::string(kGameSave), c.truncate,
-                                 testing::InPlaceSaver::Pause::briefly, true);
+      Saver game(file, std::string(kGameSave),
+                 c.truncate ? Saver::Truncation::at_open : Saver::Truncation::at_writing,
+                 Saver::Pause::briefly, true);
       bool seen = false;
       const auto open_now = [&] {
         seen = testing::await_opening_for_writing(file, [&] { game.go(); });

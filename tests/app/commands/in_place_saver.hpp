@@ -1,7 +1,8 @@
 #pragma once
 // Another program saving a file in place, as the game client saves its settings: in a process of
 // its own it opens the file for writing (with truncation, as the client does, or without), says so,
-// pauses, then writes its whole save and closes the file.
+// pauses, then writes its whole save (cutting the file to nothing first, or writing over it) and
+// closes the file.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -26,9 +27,16 @@ class InPlaceSaver {
     until_told,
   };
 
+  // When the saver cuts the file to nothing.
+  enum class Truncation {
+    at_open,     // it opens the file with truncation, as the client does
+    at_writing,  // it opens the file as it is and cuts it just before it writes
+    never,       // it opens the file for reading and writing and writes over it from its start
+  };
+
   // Starts the saver, which opens the file at once or, `on_go`, once told.
-  InPlaceSaver(const std::filesystem::path& file, std::string save, bool truncate, Pause pause,
-               bool on_go = false) {
+  InPlaceSaver(const std::filesystem::path& file, std::string save, Truncation truncation,
+               Pause pause, bool on_go = false) {
     if (::pipe(go_) != 0 || ::pipe(opened_) != 0) return;
     child_ = ::fork();
     if (child_ != 0) {
@@ -41,7 +49,10 @@ class InPlaceSaver {
     ::close(opened_[0]);
     char byte = 0;
     if (on_go && ::read(go_[0], &byte, 1) != 1) ::_exit(3);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
+    const int flags = truncation == Truncation::never     ? O_RDWR
+                      : truncation == Truncation::at_open ? O_WRONLY | O_TRUNC
+                                                          : O_WRONLY;
+    const int fd = ::open(file.c_str(), flags | O_CLOEXEC);
     if (fd < 0) ::_exit(4);
     if (::write(opened_[1], "o", 1) != 1) ::_exit(5);
     if (pause == Pause::briefly) {
@@ -49,7 +60,7 @@ class InPlaceSaver {
     } else if (::read(go_[0], &byte, 1) != 1) {
       ::_exit(6);
     }
-    if (::ftruncate(fd, 0) != 0) ::_exit(7);
+    if (truncation != Truncation::never && ::ftruncate(fd, 0) != 0) ::_exit(7);
     for (std::string_view left = save; !left.empty();) {
       const ssize_t put = ::write(fd, left.data(), left.size());
       if (put <= 0) ::_exit(8);

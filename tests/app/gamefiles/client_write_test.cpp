@@ -8,6 +8,7 @@
 #include "app/platform/file_replace.hpp"
 #include "engine/support/format.hpp"
 #include "engine/support/text.hpp"
+#include "tests/app/commands/in_place_saver.hpp"
 #include "tests/app/db/db_fixture.hpp"
 #include "tests/app/gamefiles/client_files_fixture.hpp"
 
@@ -105,6 +106,28 @@ TEST(ClientWrite, ReplacesOnlyTheVersionItWasBuiltFrom) {
   EXPECT_TRUE(write_client_file(target, again->text + " and new", again->identity));
   EXPECT_EQ(read_bytes(target), "changed meanwhile and new");
   EXPECT_EQ(read_bytes(dir / "Bob.ini.bak"), "changed meanwhile");
+}
+
+// The version the caller read is what the write must find once it holds the file: a save another
+// program makes in place while the write waits for it to close the file is another version, which
+// stays, and so does the backup.
+TEST(ClientWrite, ASaveInPlaceWhileTheWriteWaitsIsKept) {
+  TempDir dir;
+  const auto target = write_file(dir / "Bob.ini", "old");
+  write_file(dir / "Bob.ini.bak", "older");
+  const auto read = read_utf8_file_version(target);
+  ASSERT_TRUE(read) << read.error();
+  testing::InPlaceSaver game(target, "saved in place",
+                             testing::InPlaceSaver::Truncation::at_writing,
+                             testing::InPlaceSaver::Pause::briefly);
+  ASSERT_TRUE(game.opened());
+  const auto written = write_client_file(target, read->text + " and new", read->identity);
+  EXPECT_TRUE(game.finish());
+  EXPECT_EQ(written,
+            Result<ClientFileWrite>(fail(vaz::format(
+                "{} changed while it was being written; nothing was written", target.string()))));
+  EXPECT_EQ(read_bytes(target), "saved in place");
+  EXPECT_EQ(read_bytes(dir / "Bob.ini.bak"), "older");
 }
 
 // A writer that found no file takes only an empty place: a file another program made since is
