@@ -228,7 +228,6 @@ export function dialog_open(doc: Document): boolean {
 export function pane_keeps_tab(pane: HTMLElement): () => void {
   const on_key = (e: KeyboardEvent): void => {
     if (e.key !== 'Tab' || e.shiftKey || e.altKey || e.ctrlKey || e.metaKey || e.defaultPrevented) return;
-    if (dialog_open(pane.ownerDocument)) return;
     const list = focusable_in(pane);
     if (list.length === 0 || e.target !== list.at(-1)) return;
     e.preventDefault();
