@@ -107,13 +107,79 @@ const STEPPERS = [
   },
 ];
 
-/** A game folder with a userdata folder, where the Loot Filter writes its files. */
+/**
+ * A game folder with a userdata folder, where the Loot Filter writes its files, and one filter whose
+ * reading teaches the catalog a few ids.
+ */
 function game_folder() {
   const game = temp_dir('vaz-game-');
   mkdirSync(join(game, 'userdata'));
-  writeFileSync(join(game, 'userdata', 'LF_Bob_Qeynos.ini'), '#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n5001^1^0^Alpha Cap +2\n');
+  writeFileSync(
+    join(game, 'userdata', 'LF_Bob_Qeynos.ini'),
+    '#ITEM_ID^FILTER_ID^ICON_ID^ITEM_NAME\n5001^1^0^Alpha Cap +2\n5002^1^0^Bulwark of Dawn\n5003^1^0^Cloak of Warding\n5004^1^0^Snowpelt Mantle\n',
+  );
   return game;
 }
+
+/**
+ * Every search and filter list: how to show it, its field (or the filter button pressed), the
+ * controls of its results, the control after the field when no result lies between, and the search
+ * command whose answer comes later (none where the list filters in the page).
+ */
+const SEARCH_LISTS = [
+  ...['All wiki items', 'Known items'].map((source) => ({
+    what: `the Loot Filter's ${source}`,
+    tab: 'Loot Filter',
+    async show(tab) {
+      await tab.getByRole('tab', { name: source }).click();
+    },
+    field: '.lf-search',
+    results: '.lf-hit',
+    command: source === 'Known items' ? 'lf_catalog_search' : 'lf_wiki_search',
+  })),
+  {
+    what: 'the Equipment item picker',
+    tab: 'Equipment',
+    async show(tab) {
+      await tab.locator('.slot-well[data-slot="HEAD"] .slot-face').click();
+    },
+    field: '.picker-box .picker-search',
+    results: '.picker-row',
+    async hide(page) {
+      await page.keyboard.press('Escape');
+    },
+  },
+  {
+    what: 'the Farm item picker',
+    tab: 'Farm',
+    async show(tab) {
+      await tab.getByRole('button', { name: '+ Add item' }).click();
+    },
+    field: '.farm-picker .picker-search',
+    results: '.picker-row',
+  },
+  { what: 'the Spell Info search', tab: 'Spell Info', field: '.spell-search', results: 'tr.spell-row', next: '.role-filter' },
+  { what: 'the Skills search', tab: 'Skills', field: '.skill-search', results: 'tr.skill-row' },
+  { what: 'the AA filter', tab: 'AA', field: '.aa-filters input[type="text"]', results: 'tr[data-aa]', next: '.aa-filters input[type="checkbox"]' },
+  { what: 'the Exaltations kinds', tab: 'Exaltations', field: '.kind-button:nth-child(2)', press: 'Enter', results: '.effect-group', next: '.kind-button, .era-toggle' },
+  { what: 'the Focus Effects tiers', tab: 'Focus Effects', field: '.focus-tier:nth-child(2)', press: 'Enter', results: '.focus-group', next: '.focus-tier' },
+];
+
+/** Where the focus is for `list` on the tab `pane`: the field, a result, the next control, or what else. */
+const search_focus = (page, pane, list) =>
+  page.evaluate(
+    ({ pane, field, results, next }) => {
+      const el = document.activeElement;
+      if (!el || el === document.body) return 'the page body';
+      const label = `${el.tagName.toLowerCase()}.${[...el.classList].join('.')} "${el.getAttribute('aria-label') ?? el.textContent?.trim().slice(0, 30)}"`;
+      if (!document.querySelector(`.pane[data-tab="${pane}"]`)?.contains(el)) return `${label} outside the tab`;
+      if (el.matches(field)) return 'the field';
+      if (el.closest(results)) return 'a result';
+      if (next && el.matches(next)) return 'the next control';
+      return `${label}, elsewhere in the tab`;
+    },
+    { pane, field: list.field, results: list.results, next: list.next ?? null },
+  );
 
 export const focus_scenarios = [
   ...STEPPERS.flatMap((stepper) =>
@@ -190,6 +256,65 @@ export const focus_scenarios = [
         await page.keyboard.press('Enter');
         await tab.locator('.lf-flash', { hasText: /^Saved 0 entries to LF_Bob_Halas\.ini/ }).waitFor();
         await assert_focus(page, tab.getByRole('button', { name: 'Save', exact: true }), 'the focus on Save once it is done');
+        assert.deepEqual(problems, []);
+        await page.close();
+      } finally {
+        await program.stop();
+      }
+    },
+  },
+  {
+    name: 'focus: Tab pressed from a search or filter while its results are on their way goes to the field, a result or the next control, in every list',
+    async run({ context }) {
+      const program = await start_program({ VAZ_GAME_DIR: game_folder() });
+      try {
+        const { page, commands, problems } = await open_planner(context, program);
+        await settled(page, commands);
+        for (const code of ['WAR', 'CLR']) await class_button(page, code).click();
+        await show_tab(page, 'Loot Filter');
+        const filter = pane(page, 'Loot Filter');
+        await filter.locator('select[aria-label="Open filter"] option', { hasText: 'Bob · Qeynos' }).waitFor({ state: 'attached' });
+        await filter.locator('select[aria-label="Open filter"]').selectOption({ label: 'Bob · Qeynos (4)' });
+        await filter.locator('.lf-flash', { hasText: /^Loaded 4 entries/ }).waitFor();
+        const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        const on_target = /^the (field|next control)$|^a result$/;
+        for (const list of SEARCH_LISTS) {
+          await show_tab(page, list.tab);
+          const tab = pane(page, list.tab);
+          await list.show?.(tab);
+          const field = tab.locator(list.field);
+          // The search of `query` sent after the `sent`-th one has been answered.
+          const answered = async (query, sent) => {
+            await wait_for(() => commands.of(list.command).slice(sent).some((c) => c.args.query === query), { what: `the search for "${query}"` });
+            await wait_for(async () => !(await tab.locator('.lf-searching.on').count()), { what: `the answer for "${query}"` });
+          };
+          const moments = list.command ? ['before the search is sent', 'while its answer is held back'] : ['at once'];
+          for (const moment of moments) {
+            let sent = commands.count(list.command);
+            if (!list.press) await field.fill('o');
+            if (list.command) await answered('o', sent);
+            await tab.locator(list.results).first().waitFor();
+            sent = commands.count(list.command);
+            const held = list.command ? await hold_answers(page, list.command) : null;
+            await field.focus();
+            await page.keyboard.press(list.press ?? 'f');
+            if (moment === 'while its answer is held back') await held.until(1);
+            await page.keyboard.press('Tab');
+            await frame();
+            const where = `${list.what}: Tab ${moment}`;
+            const first = await search_focus(page, list.tab, list);
+            assert.match(first, on_target, `${where}: the focus on ${first}`);
+            if (held) {
+              await held.until(1);
+              await held.stop();
+              await answered('of', sent);
+            }
+            await frame();
+            const then = await search_focus(page, list.tab, list);
+            assert.match(then, on_target, `${where}, once the list is in: the focus on ${then}`);
+          }
+          await list.hide?.(page);
+        }
         assert.deepEqual(problems, []);
         await page.close();
       } finally {

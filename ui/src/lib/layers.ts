@@ -1,7 +1,8 @@
 // Dialogs and pop-up panels stack up like a desktop program's windows: Escape closes the topmost
-// one, Tab stays inside the topmost dialog, and closing one gives the focus back to the control
-// that opened it. Every dialog of the page (through the Modal component, or the path prompt
-// directly) and the item picker register here, so they follow one rule.
+// one, Tab stays inside the topmost dialog (and, with none, inside the open tab), and closing one
+// gives the focus back to the control that opened it. Every dialog of the page (through the Modal
+// component, or the path prompt directly) and the item picker register here, so they follow one
+// rule.
 
 export interface LayerOptions {
   close: () => void;
@@ -215,6 +216,25 @@ export function open_layer(box: HTMLElement, options: LayerOptions): () => void 
  */
 export function dialog_open(doc: Document): boolean {
   return pages.get(doc)?.has_dialog() ?? false;
+}
+
+/**
+ * A tab's pane (an attachment): Tab from its last control goes on to its first, so the focus stays
+ * in the open tab and never leaves the page for its body, whence the next Tab would start over at
+ * the menu bar. A search field with nothing after it yet (its results on their way) is such a last
+ * control. Shift+Tab from the first control still goes back to the tab bar, and a dialog or a
+ * panel that keeps Tab has had the key first.
+ */
+export function pane_keeps_tab(pane: HTMLElement): () => void {
+  const on_key = (e: KeyboardEvent): void => {
+    if (e.key !== 'Tab' || e.shiftKey || e.altKey || e.ctrlKey || e.metaKey || e.defaultPrevented) return;
+    const list = focusable_in(pane);
+    if (list.length === 0 || e.target !== list.at(-1)) return;
+    e.preventDefault();
+    list[0]!.focus();
+  };
+  pane.addEventListener('keydown', on_key);
+  return () => pane.removeEventListener('keydown', on_key);
 }
 
 /**
