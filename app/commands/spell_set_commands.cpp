@@ -106,8 +106,8 @@ Reply import_spellbook_command(Args& args) {
   TRY(game, find_game_dir());
   const auto spells = read_spells_us(game);
   const SpellList none;
-  auto read = read_spell_set_section(text, ImportMap(spells ? *spells : none, spell_names_of(*data)),
-                                     file_name_of(path));
+  auto read = read_spell_set_section(
+      text, ImportMap(spells ? *spells : none, spell_names_of(*data)), file_name_of(path));
   SpellSetImport result{std::move(read.sets), std::nullopt, read.gems_left_empty,
                         read.lines_left_out, std::move(read.empty_gems)};
   if (!spells && read.gems_left_empty > 0) {
@@ -133,10 +133,10 @@ Reply export_spellbook_to_game_command(Args& args) {
   // was read with, else the one the file holds there, while that number still names its spell.
   const auto places = spell_set_places(sets, read.file.text, file_name_of(path));
   TRY(block, lines_for(sets, *data, places));
-  TRY(written, write_client_file(path,
-                                 rewrite_spell_set_section(read.file.text, block.lines,
-                                                           sets_replaced(places)),
-                                 read));
+  TRY(written,
+      write_client_file(
+          path, rewrite_spell_set_section(read.file.text, block.lines, sets_replaced(places)),
+          read));
   return answer(SpellSetWriteResult{path, path_text(written.backup), sets.size(), block.unresolved,
                                     block.gems_chosen, std::move(block.chosen_gems),
                                     path_texts(written.set_aside)});

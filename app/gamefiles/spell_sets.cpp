@@ -176,6 +176,7 @@ std::vector<std::optional<int64_t>> gem_numbers(const SpellSetDraft& draft) {
   return numbers;
 }
 
+// `file` names the file and the highest set read there; the set adds the numbers of its own gems.
 // Gems past the 14th count against `extra_budget`; the gems left empty go into `read`.
 SpellLoadout finish_set(const SpellSetDraft& draft, const ImportMap& ids,
                         const SpellSetOrigin& file, uint64_t& extra_budget, SpellSetRead& read) {

@@ -15,9 +15,9 @@ namespace vaz {
 
 // Where a set read from a character's settings file came from: the file's name, the highest set
 // number that read took from the file, and the client number each of its gems was read with (none
-// where the file gave no spell number), up to the last of the 14 that held one. A write gives a gem that number back while it still
-// names the gem's spell, and a write into that file removes the sets read there that the list no
-// longer fills.
+// where the file gave no spell number), up to the last of the 14 that held one. A write gives a gem
+// that number back while it still names the gem's spell, and a write into that file removes the
+// sets read there that the list no longer fills.
 struct SpellSetOrigin {
   std::string file;
   uint32_t last_set = 0;

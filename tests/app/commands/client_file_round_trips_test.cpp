@@ -200,9 +200,8 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
   // Two ranks of one name in sets 1 and 2.
   const std::string three_sets = header + set_lines(1, "Raid", "5001") +
                                  set_lines(2, "Solo", "6001") + set_lines(3, "Third", "100");
-  const std::string alices =
-      header + set_lines(1, "Alt", "6001") + set_lines(2, "Alt2", "5001") +
-      set_lines(3, "Alt3", "6001") + set_lines(4, "Extra", "100");
+  const std::string alices = header + set_lines(1, "Alt", "6001") + set_lines(2, "Alt2", "5001") +
+                             set_lines(3, "Alt3", "6001") + set_lines(4, "Extra", "100");
   const std::string several_lances =
       "the spell list calls it “Searing Lance”, which names 2 spells of the game data (Searing "
       "Lance (Wizard), Searing Lance (Magician)), and the planner cannot tell which";
@@ -277,7 +276,8 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
        .edit = delete_set(2)},
       {.name = "a set duplicated",
        .file = three_sets,
-       .sets_after = "1 “Raid”: 1=5001\n2 “Raid copy”: 1=5001\n3 “Solo”: 1=6001\n4 “Third”: 1=100\n",
+       .sets_after =
+           "1 “Raid”: 1=5001\n2 “Raid copy”: 1=5001\n3 “Solo”: 1=6001\n4 “Third”: 1=100\n",
        .edit = duplicate_set(0)},
       {.name = "a new order",
        .file = three_sets,
@@ -325,9 +325,9 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
     const std::string written = c.edited.value_or(sets.dump());
     const std::string target = c.other_file ? "Alice_Qeynos_LO1.ini" : "Bob_Qeynos_LO1.ini";
     if (c.other_file) write_file(game_ / target, *c.other_file);
-    const auto wrote = invoke("export_spellbook_to_game",
-                              vaz::format(R"({{"path":{},"loadouts":{}}})",
-                                          to_json((game_ / target).string()), written));
+    const auto wrote = invoke(
+        "export_spellbook_to_game",
+        vaz::format(R"({{"path":{},"loadouts":{}}})", to_json((game_ / target).string()), written));
     ASSERT_TRUE(wrote) << wrote.error();
     EXPECT_EQ(member_of(*wrote, "gems_chosen"), 0) << *wrote;
     EXPECT_EQ(game_sets(read_bytes(game_ / target)), c.sets_after.value_or(game_sets(c.file)));
