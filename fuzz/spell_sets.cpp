@@ -34,10 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   (void)vaz::count_sets_in_use(text);
   std::vector<vaz::SpellLoadout> sets(set_count, vaz::SpellLoadout{"Set", {5, std::nullopt, 6}});
-  const auto places = vaz::spell_set_places(sets, text);
+  const auto places = vaz::spell_set_places(sets, text, "Bob_Qeynos_LO1.ini");
   const auto block =
       vaz::spell_set_lines(sets, vaz::map_spells_to_game_ids(kClient, kGame), places);
-  const std::string rewritten = vaz::rewrite_spell_set_section(text, block.lines, places.numbers);
+  const std::string rewritten =
+      vaz::rewrite_spell_set_section(text, block.lines, vaz::sets_replaced(places));
   // A byte-order mark stays at the start and is no part of the first line.
   if (text.starts_with(vaz::kByteOrderMark) != rewritten.starts_with(vaz::kByteOrderMark)) {
     std::abort();

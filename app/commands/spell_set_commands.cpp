@@ -1,5 +1,7 @@
 // Moving the build's spell sets to and from the game client: a desktop fragment, the listing of
 // the characters' settings files, importing from one and writing into one.
+#include <filesystem>
+
 #include "app/commands/desktop_export.hpp"
 #include "app/commands/game_folder.hpp"
 #include "app/commands/path_arg.hpp"
@@ -70,6 +72,12 @@ void write_json(JsonWriter& w, const SpellSetImport& result) {
   w.end_object();
 }
 
+// The name of the file a set is read from or written into, by which a write knows the sets read
+// there.
+std::string file_name_of(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
 GameSpellNames spell_names_of(const GameData& data) {
   return {data.spell_names, data.spell_own_names};
 }
@@ -98,8 +106,8 @@ Reply import_spellbook_command(Args& args) {
   TRY(game, find_game_dir());
   const auto spells = read_spells_us(game);
   const SpellList none;
-  auto read =
-      read_spell_set_section(text, ImportMap(spells ? *spells : none, spell_names_of(*data)));
+  auto read = read_spell_set_section(
+      text, ImportMap(spells ? *spells : none, spell_names_of(*data)), file_name_of(path));
   SpellSetImport result{std::move(read.sets), std::nullopt, read.gems_left_empty,
                         read.lines_left_out, std::move(read.empty_gems)};
   if (!spells && read.gems_left_empty > 0) {
@@ -121,13 +129,14 @@ Reply export_spellbook_to_game_command(Args& args) {
   TRY_VOID(require_client_ini_name(path));
   TRY(data, snapshot());
   TRY(read, hold_client_file(path));
-  // Each set goes back under the number it was read from, and a gem keeps the client number the
-  // file holds there while that number still names its spell.
-  const auto places = spell_set_places(sets, read.file.text);
+  // Each set goes back under the number it was read from, and a gem keeps the client number it
+  // was read with, else the one the file holds there, while that number still names its spell.
+  const auto places = spell_set_places(sets, read.file.text, file_name_of(path));
   TRY(block, lines_for(sets, *data, places));
   TRY(written,
       write_client_file(
-          path, rewrite_spell_set_section(read.file.text, block.lines, places.numbers), read));
+          path, rewrite_spell_set_section(read.file.text, block.lines, sets_replaced(places)),
+          read));
   return answer(SpellSetWriteResult{path, path_text(written.backup), sets.size(), block.unresolved,
                                     block.gems_chosen, std::move(block.chosen_gems),
                                     path_texts(written.set_aside)});

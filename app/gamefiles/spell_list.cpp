@@ -77,6 +77,13 @@ std::string several_spells(std::string_view client_name, std::span<const int64_t
       trim_unicode_whitespace(client_name), ids.size(), named);
 }
 
+// The spell a client number is read as: the one its name names, when it names only one. The reader
+// and the writer both go by it, so a number written for a spell reads back as that spell.
+std::optional<int64_t> read_as(std::span<const int64_t> named) {
+  if (named.size() != 1) return std::nullopt;
+  return named.front();
+}
+
 }  // namespace
 
 SpellNameIndex::SpellNameIndex(const GameSpellNames& names) {
@@ -96,12 +103,17 @@ std::span<const int64_t> SpellNameIndex::spells_named(std::string_view client_na
 
 ExportMap map_spells_to_game_ids(const SpellList& spells, const GameSpellNames& names) {
   const SpellNameIndex index(names);
-  ExportMap map;
+  ExportMap read_back;  // numbers the reader reads as the spell
+  ExportMap shared;     // numbers whose name names the spell among others: read as none
   // Client numbers ascending, so each spell's list of them is too.
   for (const auto& [number, name] : spells) {
-    for (int64_t id : index.spells_named(name)) map[id].push_back(number);
+    const auto ids = index.spells_named(name);
+    for (int64_t id : ids) (read_as(ids) ? read_back : shared)[id].push_back(number);
   }
-  return map;
+  // A spell is written with a number that reads back as it wherever it has one; a spell no number
+  // names alone keeps the shared ones, which the reader leaves empty and names.
+  for (auto& [id, numbers] : shared) read_back.try_emplace(id, std::move(numbers));
+  return read_back;
 }
 
 ImportMap::ImportMap(const SpellList& spells, const GameSpellNames& names)
@@ -112,7 +124,7 @@ Result<int64_t> ImportMap::find(int64_t client_number) const {
   auto spell = spells_.find(client_number);
   if (spell == spells_.end()) return fail(std::string(kNumberNotListed));
   const auto ids = index_.spells_named(spell->second);
-  if (ids.size() == 1) return ids.front();
+  if (const auto id = read_as(ids)) return *id;
   if (ids.size() > 1) return fail(several_spells(spell->second, ids, titles_));
   return fail(vaz::format(
       "the spell list calls it “{}”, and no spell of the game data has that name or page title",

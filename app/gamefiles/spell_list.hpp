@@ -46,7 +46,8 @@ struct GameSpellNames {
 // that a page title names keeps that spell, and spells whose names differ only where the name key
 // folds them ("Vaelen`s Ward", "Vaelen's Ward") stay apart when the client writes them apart. Both
 // directions of the mapping follow this one rule, so a number read as a spell is one that spell is
-// written with.
+// written with, and a number written for a spell reads back as it whenever the list has such a
+// number for it.
 class SpellNameIndex {
  public:
   explicit SpellNameIndex(const GameSpellNames& names);
@@ -58,9 +59,12 @@ class SpellNameIndex {
   std::array<ByName, 4> tiers_;  // title as written, title's key, own name as written, own's key
 };
 
-// Game-data spell id → the client numbers that name it, ascending; spells without one are absent.
-// A spell with several (two ranks the client lists under one name) is written with the one a
-// file already holds for it, else with the highest, and the write names that gem.
+// Game-data spell id → the client numbers it is written with, ascending; spells without one are
+// absent. Those are the numbers the reader reads back as the spell (their name names it alone);
+// only a spell that has none of them gets the numbers whose name names it among others, which the
+// reader leaves empty and names. A spell with several (two ranks the client lists under one name)
+// is written with the one its gem was read with or the file holds there, else with the highest,
+// and the write names that gem.
 using ExportMap = std::map<int64_t, std::vector<int64_t>>;
 ExportMap map_spells_to_game_ids(const SpellList& spells, const GameSpellNames& names);
 

@@ -164,9 +164,22 @@ std::optional<std::string> why_empty(const GemEntry& entry, const ImportMap& ids
   return found.error();
 }
 
+// The client number each of a set's 14 gems holds (none where it holds no spell number), up to the
+// last that holds one.
+std::vector<std::optional<int64_t>> gem_numbers(const SpellSetDraft& draft) {
+  std::vector<std::optional<int64_t>> numbers;
+  for (const auto& [gem, entry] : draft.gems) {
+    if (gem < 1 || gem > kSpellSetGems || !entry.number || *entry.number <= 0) continue;
+    numbers.resize(std::max<std::size_t>(numbers.size(), gem));
+    numbers[gem - 1] = entry.number;
+  }
+  return numbers;
+}
+
+// `file` names the file and the highest set read there; the set adds the numbers of its own gems.
 // Gems past the 14th count against `extra_budget`; the gems left empty go into `read`.
-SpellLoadout finish_set(const SpellSetDraft& draft, const ImportMap& ids, uint64_t& extra_budget,
-                        SpellSetRead& read) {
+SpellLoadout finish_set(const SpellSetDraft& draft, const ImportMap& ids,
+                        const SpellSetOrigin& file, uint64_t& extra_budget, SpellSetRead& read) {
   uint32_t highest = std::max(kSpellSetGems, draft.gems.empty() ? 0 : draft.gems.rbegin()->first);
   const uint64_t extra = highest - kSpellSetGems;
   if (extra > extra_budget) {
@@ -174,7 +187,7 @@ SpellLoadout finish_set(const SpellSetDraft& draft, const ImportMap& ids, uint64
   } else {
     extra_budget -= extra;
   }
-  SpellLoadout set{draft.name, {}};
+  SpellLoadout set{draft.name, {}, SpellSetOrigin{file.file, file.last_set, gem_numbers(draft)}};
   set.slots.resize(highest);
   // The set being finished comes next in `read.sets`.
   const uint64_t place = read.sets.size() + 1;
@@ -209,14 +222,45 @@ bool is_free(const SpellSetPlaces& places, uint32_t number) {
           std::ranges::all_of(held->second.left_out, &LeftOutLine::only_marks_the_set));
 }
 
+// The sets of the file that a list read from it held and holds no more: those the read took, up
+// to the highest it took, that the list does not fill now. Another file's sets are none of them.
+std::vector<uint32_t> sets_left_behind(std::span<const SpellLoadout> sets,
+                                       const SpellSetPlaces& places, std::string_view file_name) {
+  uint32_t last_read = 0;
+  for (const auto& set : sets) {
+    if (set.read_from && ascii_iequals(set.read_from->file, file_name)) {
+      last_read = std::max(last_read, set.read_from->last_set);
+    }
+  }
+  const std::set<uint32_t> filled(places.numbers.begin(), places.numbers.end());
+  std::vector<uint32_t> left;
+  for (const auto& [number, draft] : places.held) {
+    if (number > last_read) break;
+    if (is_read(draft) && !filled.contains(number)) left.push_back(number);
+  }
+  return left;
+}
+
 std::string numbers_text(std::span<const int64_t> numbers) {
   std::string text;
   for (int64_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
   return text;
 }
 
-// The number gem `k` of a set is written with: the one the file holds there when it names the
-// spell too, else the spell's only one, else the highest of them (and the gem is named).
+std::optional<int64_t> number_read(const SpellLoadout& set, uint32_t k) {
+  if (!set.read_from || k > set.read_from->gems.size()) return std::nullopt;
+  return set.read_from->gems[k - 1];
+}
+
+std::optional<int64_t> number_held(const SpellSetDraft* held, uint32_t k) {
+  if (!held) return std::nullopt;
+  const auto gem = held->gems.find(k);
+  return gem == held->gems.end() ? std::nullopt : gem->second.number;
+}
+
+// The number gem `k` of a set is written with, among those of its spell: the one the gem was read
+// with, wherever its set now stands, else the one the file holds at this gem; else the spell's
+// only one, else the highest of them (and the gem is named).
 int64_t gem_number(const SpellLoadout& set, uint32_t k, const ExportMap& numbers,
                    const SpellSetDraft* held, uint64_t place, SpellSetLines& out) {
   if (k > set.slots.size() || !set.slots[k - 1]) return -1;
@@ -226,12 +270,8 @@ int64_t gem_number(const SpellLoadout& set, uint32_t k, const ExportMap& numbers
     return -1;
   }
   const std::vector<int64_t>& candidates = hit->second;
-  if (held) {
-    if (auto gem = held->gems.find(k);
-        gem != held->gems.end() && gem->second.number &&
-        std::ranges::binary_search(candidates, *gem->second.number)) {
-      return *gem->second.number;
-    }
+  for (const auto number : {number_read(set, k), number_held(held, k)}) {
+    if (number && std::ranges::binary_search(candidates, *number)) return *number;
   }
   if (candidates.size() == 1) return candidates.front();
   ++out.gems_chosen;
@@ -262,8 +302,9 @@ SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets) {
   return places;
 }
 
-SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets, std::string_view file_text) {
-  SpellSetPlaces places{{}, read_spell_set_drafts(file_text)};
+SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets, std::string_view file_text,
+                                std::string_view file_name) {
+  SpellSetPlaces places{{}, {}, read_spell_set_drafts(file_text)};
   uint64_t next = 1;
   for (const auto& [number, draft] : places.held) {
     if (places.numbers.size() == sets.size()) break;
@@ -286,6 +327,7 @@ SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets, std::string_
       if (!taken.contains(n) && is_free(places, n)) places.numbers.push_back(n);
     }
   }
+  places.removed = sets_left_behind(sets, places, file_name);
   return places;
 }
 
@@ -320,16 +362,28 @@ SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMa
 }
 
 std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids) {
-  return read_spell_set_section(text, ids).sets;
+  return read_spell_set_section(text, ids, {}).sets;
 }
 
-SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids) {
+SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids,
+                                    std::string_view file_name) {
   SpellSetRead read;
+  const auto drafts = read_spell_set_drafts(text);
+  SpellSetOrigin file{std::string(file_name), 0, {}};
+  for (const auto& [number, draft] : drafts) {
+    if (is_read(draft)) file.last_set = number;
+  }
   uint64_t extra_budget = kExtraGemBudget;
-  for (const auto& [number, draft] : read_spell_set_drafts(text)) {
-    if (is_read(draft)) read.sets.push_back(finish_set(draft, ids, extra_budget, read));
+  for (const auto& [number, draft] : drafts) {
+    if (is_read(draft)) read.sets.push_back(finish_set(draft, ids, file, extra_budget, read));
   }
   return read;
+}
+
+std::vector<uint32_t> sets_replaced(const SpellSetPlaces& places) {
+  std::vector<uint32_t> numbers = places.numbers;
+  numbers.insert(numbers.end(), places.removed.begin(), places.removed.end());
+  return numbers;
 }
 
 std::string rewrite_spell_set_section(std::string_view text, std::span<const std::string> block,

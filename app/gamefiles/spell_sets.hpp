@@ -63,14 +63,18 @@ SpellSetDrafts read_spell_set_drafts(std::string_view text);
 // number of the i-th set the reader takes from the file, so a set read from it goes back under its
 // own number and a gap in the numbers stays; the sets past those take the numbers after the last
 // whose lines give nothing (none, or only inuse lines and lines without a value), so no line the
-// reader did not take is written over.
+// reader did not take is written over. The sets the list was read from in this file (by the file's
+// name, up to the highest set that read took) that it no longer fills are removed: a set deleted in
+// the planner leaves the game's file too, and no set stands there twice. Sets no read took stay.
 // Without a file: 1 to N.
 struct SpellSetPlaces {
   std::vector<uint32_t> numbers;  // per set of the list
+  std::vector<uint32_t> removed;  // the file's sets whose lines go without a set written there
   SpellSetDrafts held;            // what the file holds, by number
 };
 SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets);
-SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets, std::string_view file_text);
+SpellSetPlaces spell_set_places(std::span<const SpellLoadout> sets, std::string_view file_text,
+                                std::string_view file_name);
 
 // A gem the planner names: one a read left empty although the file gives something there, one a
 // write gave a number chosen among several, or a line of a set read that a write leaves out.
@@ -101,7 +105,7 @@ struct SpellSetLines {
 
 // Per set, under its number in `places`: "SpellLoadout{n}.inuse=1", the name line when the name is
 // not empty, then the 14 gem lines (the client number, or -1). A spell with several client numbers
-// keeps the one the file holds at that gem.
+// keeps the one its gem was read with, else the one the file holds at that gem.
 SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMap& numbers,
                               const SpellSetPlaces& places);
 
@@ -111,7 +115,8 @@ SpellSetLines spell_set_lines(std::span<const SpellLoadout> sets, const ExportMa
 std::vector<SpellLoadout> parse_spell_set_section(std::string_view text, const ImportMap& ids);
 
 struct SpellSetRead {
-  std::vector<SpellLoadout> sets;  // as parse_spell_set_section reads them
+  // As parse_spell_set_section reads them, each with where it was read from (`file_name`).
+  std::vector<SpellLoadout> sets;
   // Gems of those sets the file gives a spell or a text in that no spell was read from.
   uint64_t gems_left_empty = 0;
   // Lines of those sets a write of them leaves out (LeftOutLine).
@@ -120,7 +125,11 @@ struct SpellSetRead {
   // out as the reader finds them.
   std::vector<NamedGem> empty_gems;
 };
-SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids);
+SpellSetRead read_spell_set_section(std::string_view text, const ImportMap& ids,
+                                    std::string_view file_name);
+
+// The numbers of the sets whose lines a write replaces: those written and those removed.
+std::vector<uint32_t> sets_replaced(const SpellSetPlaces& places);
 
 // The file's text with every line of the sets numbered in `written`, in every [SpellLoadouts]
 // section, replaced by `block` (at the place of the first of them in the first section, else right

@@ -1,5 +1,6 @@
 #include "engine/model/build_input.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 
@@ -182,6 +183,41 @@ Result<std::vector<std::optional<int64_t>>> read_gems(const Json& v, const JsonP
   return read_list(v, place, read_gem);
 }
 
+constexpr std::array<std::string_view, 3> kOriginFields = {"file", "last_set", "gems"};
+
+Result<void> read_origin_field(SpellSetOrigin& origin, std::size_t field, const Json& v,
+                               const JsonPlace& place) {
+  if (field == 0) {
+    TRY(file, read_at(v, place, read_text));
+    origin.file = std::move(file);
+  } else if (field == 1) {
+    TRY(last_set, read_at(v, place, read_u32));
+    origin.last_set = last_set;
+  } else {
+    TRY(gems, read_gems(v, place));
+    origin.gems = std::move(gems);
+  }
+  return {};
+}
+
+Result<SpellSetOrigin> read_origin(const Json& value, const JsonPlace& place) {
+  if (!value.is_object()) return place.fail(invalid_type(value, "struct SpellSetOrigin").error());
+  SpellSetOrigin origin;
+  std::array<bool, kOriginFields.size()> seen{};
+  for (const auto& [key, member] : value.items()) {
+    const auto field = std::ranges::find(kOriginFields, key);
+    if (field == kOriginFields.end()) continue;
+    const auto index = static_cast<std::size_t>(field - kOriginFields.begin());
+    if (seen[index]) return place.fail(format("duplicate field `{}`", key));
+    seen[index] = true;
+    TRY_VOID(read_origin_field(origin, index, member, place.member(key)));
+  }
+  for (std::size_t i = 0; i < kOriginFields.size(); ++i) {
+    if (!seen[i]) return place.fail(format("missing field `{}`", kOriginFields[i]));
+  }
+  return origin;
+}
+
 }  // namespace
 
 Result<SpellLoadout> read_spell_loadout(const Json& value, const JsonPlace& place) {
@@ -196,7 +232,7 @@ Result<SpellLoadout> read_spell_loadout(const Json& value, const JsonPlace& plac
     return SpellLoadout{std::move(name), std::move(slots)};
   }
   if (!value.is_object()) return place.fail(invalid_type(value, "struct SpellLoadout").error());
-  bool has_name = false, has_slots = false;
+  bool has_name = false, has_slots = false, has_origin = false;
   for (const auto& [key, member] : value.items()) {
     if (key == "name") {
       if (has_name) return place.fail("duplicate field `name`");
@@ -208,6 +244,11 @@ Result<SpellLoadout> read_spell_loadout(const Json& value, const JsonPlace& plac
       has_slots = true;
       TRY(slots, read_gems(member, place.member(key)));
       set.slots = std::move(slots);
+    } else if (key == "read_from") {
+      if (has_origin) return place.fail("duplicate field `read_from`");
+      has_origin = true;
+      TRY(origin, read_nullable(member, place.member(key), read_origin));
+      set.read_from = std::move(origin);
     }
   }
   if (!has_name) return place.fail("missing field `name`");
@@ -223,6 +264,15 @@ void write_json(JsonWriter& w, const SpellLoadout& loadout) {
   w.begin_object();
   field(w, "name", loadout.name);
   field(w, "slots", loadout.slots);
+  // A set the planner made has no origin, and its JSON stays as it always was.
+  if (loadout.read_from) {
+    w.key("read_from");
+    w.begin_object();
+    field(w, "file", loadout.read_from->file);
+    field(w, "last_set", loadout.read_from->last_set);
+    field(w, "gems", loadout.read_from->gems);
+    w.end_object();
+  }
   w.end_object();
 }
 

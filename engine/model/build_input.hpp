@@ -13,10 +13,24 @@
 
 namespace vaz {
 
-// One spell set: its name and its gems in order, each a spell id or empty.
+// Where a set read from a character's settings file came from: the file's name, the highest set
+// number that read took from the file, and the client number each of its gems was read with (none
+// where the file gave no spell number), up to the last of the 14 that held one. A write gives a gem
+// that number back while it still names the gem's spell, and a write into that file removes the
+// sets read there that the list no longer fills.
+struct SpellSetOrigin {
+  std::string file;
+  uint32_t last_set = 0;
+  std::vector<std::optional<int64_t>> gems;
+  bool operator==(const SpellSetOrigin&) const = default;
+};
+
+// One spell set: its name and its gems in order, each a spell id or empty, and where it was read
+// from when it was (builds stored before sets knew it load without it).
 struct SpellLoadout {
   std::string name;
   std::vector<std::optional<int64_t>> slots;
+  std::optional<SpellSetOrigin> read_from = std::nullopt;
   bool operator==(const SpellLoadout&) const = default;
 };
 

@@ -88,9 +88,13 @@ TEST_F(ClientFileCommands, SpellSetsWrittenIntoTheGameAndReadBack) {
 
   const std::string nulls10 = "null,null,null,null,null,null,null,null,null,null";
   EXPECT_EQ(invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file))),
-            vaz::format(R"({{"loadouts":[{{"name":"Raid","slots":[5,null,null,6,{}]}},)"
-                        R"({{"name":"","slots":[null,null,null,null,{}]}}],"no_spell_list":null,)"
-                        R"("gems_left_empty":0,"lines_left_out":0,"empty_gems":[]}})",
+            vaz::format(R"({{"loadouts":[{{"name":"Raid","slots":[5,null,null,6,{}],)"
+                        R"("read_from":{{"file":"Bob_Qeynos_LO1.ini","last_set":2,)"
+                        R"("gems":[100,null,null,200]}}}},)"
+                        R"({{"name":"","slots":[null,null,null,null,{}],)"
+                        R"("read_from":{{"file":"Bob_Qeynos_LO1.ini","last_set":2,"gems":[]}}}}],)"
+                        R"("no_spell_list":null,"gems_left_empty":0,"lines_left_out":0,)"
+                        R"("empty_gems":[]}})",
                         nulls10, nulls10));
 }
 
@@ -107,7 +111,8 @@ TEST_F(ClientFileCommands, SpellSetsRoundTripThroughASpellsOwnName) {
   EXPECT_EQ(
       shown_reply(invoke("import_spellbook", vaz::format(R"({{"path":{}}})", quoted(file)))),
       vaz::format(
-          R"({{"loadouts":[{{"name":"Raid","slots":[5,7,null,{}]}}],"no_spell_list":null,)"
+          R"({{"loadouts":[{{"name":"Raid","slots":[5,7,null,{}],"read_from":{{"file":)"
+          R"("Bob_Qeynos_LO1.ini","last_set":1,"gems":[100,5002,9999]}}}}],"no_spell_list":null,)"
           R"("gems_left_empty":1,"lines_left_out":0,"empty_gems":[{{"set":1,"set_name":"Raid","gem":3,)"
           R"("client_number":9999,"why":"the spell list does not name that number","line":null}}]}})",
           nulls11));
@@ -146,7 +151,8 @@ TEST_F(ClientFileCommands, AByteOrderMarkBeforeTheFirstSectionIsNoPartOfIt) {
        R"("loadouts":[{"name":"Raid","slots":[5]}])", "A_B_LO1.ini",
        "\xEF\xBB\xBF[SpellLoadouts]\r\nSpellLoadout1.inuse=1\r\nSpellLoadout1.slot1=100\r\n"
        "[Keys]\r\nA=1\r\n",
-       vaz::format(R"({{"loadouts":[{{"name":"","slots":[5,{}]}}],"no_spell_list":null,)"
+       vaz::format(R"({{"loadouts":[{{"name":"","slots":[5,{}],"read_from":{{"file":)"
+                   R"("A_B_LO1.ini","last_set":1,"gems":[100]}}}}],"no_spell_list":null,)"
                    R"("gems_left_empty":0,"lines_left_out":0,"empty_gems":[]}})",
                    nulls13),
        written_sets},
@@ -552,8 +558,15 @@ TEST_F(ClientFileCommands, ImportWithoutASpellListSaysWhyTheGemsAreEmpty) {
     for (int i = 0; i < n; ++i) text += i ? ",null" : "null";
     return text;
   };
-  const std::string empty_sets =
-      vaz::format(R"([{{"name":"Raid","slots":[{0}]}},{{"name":"","slots":[{0}]}}])", nulls(14));
+  // The numbers read stay with the sets whether or not a spell list names them.
+  const auto sets = [](std::string_view raid, std::string_view second) {
+    return vaz::format(
+        R"([{{"name":"Raid","slots":[{}],"read_from":{{"file":"Bob_Qeynos_LO1.ini","last_set":2,)"
+        R"("gems":[100,200,null,100]}}}},{{"name":"","slots":[{}],"read_from":{{"file":)"
+        R"("Bob_Qeynos_LO1.ini","last_set":2,"gems":[200,100,200]}}}}])",
+        raid, second);
+  };
+  const std::string empty_sets = sets(nulls(14), nulls(14));
   // The six gems that name a client spell, each left empty for want of the list.
   std::string no_list_gems = R"("gems_left_empty":6,"lines_left_out":0,"empty_gems":[)";
   const std::pair<std::string_view, std::pair<int, int>> gems[] = {
@@ -599,10 +612,7 @@ TEST_F(ClientFileCommands, ImportWithoutASpellListSaysWhyTheGemsAreEmpty) {
        no_list_gems},
       {"a spell list",
        [&] { write_file(game_ / "spells_us.txt", "100^Courage\n200^Minor Healing\n"); },
-       vaz::format(
-           R"([{{"name":"Raid","slots":[5,6,null,5,{}]}},{{"name":"","slots":[6,5,6,{}]}}])",
-           nulls(10), nulls(11)),
-       "null"},
+       sets("5,6,null,5," + nulls(10), "6,5,6," + nulls(11)), "null"},
   };
   for (const auto& c : cases) {
     std::optional<ScopedEnv> no_game;

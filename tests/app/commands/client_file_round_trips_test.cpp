@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,7 +25,8 @@ using testing::ScopedEnv;
 using testing::write_file;
 
 // Spells whose names the client's list shares or folds together: two ranks of one name, two
-// names one name key makes one, and two spells of one name told apart by their page titles.
+// names one name key makes one (and a third the planner cannot tell), and two spells of one name
+// told apart by their page titles.
 constexpr std::string_view kWiki = R"sql(
 CREATE TABLE spell(id, name, page_title, duration_raw);
 INSERT INTO spell VALUES (5, 'Courage', NULL, NULL), (8, 'Ember Bolt', NULL, NULL),
@@ -34,8 +36,8 @@ INSERT INTO spell VALUES (5, 'Courage', NULL, NULL), (8, 'Ember Bolt', NULL, NUL
 )sql";
 
 constexpr std::string_view kSpellsUs =
-    "100^Courage\n5001^Ember Bolt\n6001^Ember Bolt\n4070^Vaelen`s Ward\n4071^Vaelen's Ward\n"
-    "1001^Searing Lance\n2001^Searing Lance\n";
+    "100^Courage\n5001^Ember Bolt\n6001^Ember Bolt\n110^Vaelen's Ward\n113^Vaelen`s Ward\n"
+    "114^vaelen's  ward\n1001^Searing Lance\n2001^Searing Lance\n";
 
 class ClientFileRoundTrips : public testing::ExportHome {
  protected:
@@ -152,26 +154,60 @@ std::string set_lines(int n, std::string_view name, std::string_view gems) {
   return text;
 }
 
+// The sets as the planner shows them: without where they were read from.
+Json names_and_gems(Json sets) {
+  for (auto& set : sets) set.erase("read_from");
+  return sets;
+}
+
+// Edits of the sets read, as the Spell Manager makes them.
+using Edit = std::function<void(Json&)>;
+Edit delete_set(std::size_t i) {
+  return [i](Json& sets) { sets.erase(sets.begin() + static_cast<std::ptrdiff_t>(i)); };
+}
+Edit duplicate_set(std::size_t i) {
+  return [i](Json& sets) {
+    Json copy = sets[i];
+    copy["name"] = copy["name"].get<std::string>() + " copy";
+    sets.insert(sets.begin() + static_cast<std::ptrdiff_t>(i) + 1, copy);
+  };
+}
+Edit pick(std::size_t set, std::size_t gem, int64_t spell) {
+  return [=](Json& sets) { sets[set]["slots"][gem] = spell; };
+}
+void first_two_swapped(Json& sets) {
+  std::swap(sets[0], sets[1]);
+}
+
 TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
   struct Case {
     std::string_view name;
     std::string file;
     // What the import names, one "set/gem: why" or "set “line”: why" each, in order.
-    std::vector<std::string> named;
+    std::vector<std::string> named = {};
     // Sets written instead of the ones read, and the game's sets the file then holds.
     std::optional<std::string> edited = std::nullopt;
     std::optional<std::string> sets_after = std::nullopt;
     // What an import then reads, when not the sets written: a number two spells share is named
     // again, and sets past those written stay.
     std::optional<std::string> read_back = std::nullopt;
+    // An edit of the sets read, written instead of them.
+    Edit edit = nullptr;
+    // Another character's file the sets are written into and read back from.
+    std::optional<std::string> other_file = std::nullopt;
   };
   const std::string header = "[Keys]\nA=1\n[SpellLoadouts]\n";
+  // Two ranks of one name in sets 1 and 2.
+  const std::string three_sets = header + set_lines(1, "Raid", "5001") +
+                                 set_lines(2, "Solo", "6001") + set_lines(3, "Third", "100");
+  const std::string alices = header + set_lines(1, "Alt", "6001") + set_lines(2, "Alt2", "5001") +
+                             set_lines(3, "Alt3", "6001") + set_lines(4, "Extra", "100");
   const std::string several_lances =
       "the spell list calls it “Searing Lance”, which names 2 spells of the game data (Searing "
       "Lance (Wizard), Searing Lance (Magician)), and the planner cannot tell which";
   const Case cases[] = {
       {"two ranks under one name", header + set_lines(1, "Fire", "5001 6001 6001 5001"), {}},
-      {"names the name key folds together", header + set_lines(1, "Wards", "4070 4071 _ 4070"), {}},
+      {"names the name key folds together", header + set_lines(1, "Wards", "113 110 _ 113"), {}},
       {"one name, two spells: named and left empty, never swapped",
        header + set_lines(1, "Wiz", "1001 100") + set_lines(2, "Mag", "2001"),
        {"1/1: " + several_lances, "2/1: " + several_lances},
@@ -192,22 +228,22 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
        {}},
       {"blanks and capitals in gem lines",
        header + "SpellLoadout1.inuse=1\nSpellLoadout1.slot1 = 5001\nSpellLoadout1.slot2= 6001\n"
-                "SpellLoadout1.Slot3=100\n spellloadout1.SLOT4 =4070 \nSpellLoadout1.slot5=abc\n",
+                "SpellLoadout1.Slot3=100\n spellloadout1.SLOT4 =113 \nSpellLoadout1.slot5=abc\n",
        {"1/5: the file gives “abc” there, which is no spell number"},
        std::nullopt,
-       "1 “”: 1=5001 2=6001 3=100 4=4070\n"},
+       "1 “”: 1=5001 2=6001 3=100 4=113\n"},
       {"gems the game has not and fields the planner does not read",
        header + set_lines(1, "Raid", "100 5001") +
            "SpellLoadout1.slot0=5001\nSpellLoadout1.slot15=6001\nSpellLoadout1.slot1500=100\n"
-           "SpellLoadout1.slotX=4070\nSpellLoadout1.Foo=bar\nSpellLoadout1.slot16=-1\n" +
-           set_lines(2, "Two", "4071"),
+           "SpellLoadout1.slotX=113\nSpellLoadout1.Foo=bar\nSpellLoadout1.slot16=-1\n" +
+           set_lines(2, "Two", "110"),
        {"1 “SpellLoadout1.slot0=5001”: the game has no gem 0",
         "1 “SpellLoadout1.slot15=6001”: only gems 1 to 14 are written back",
         "1 “SpellLoadout1.slot1500=100”: only gems 1 to 14 are written back",
-        "1 “SpellLoadout1.slotX=4070”: the field “slotX” is not one the planner reads",
+        "1 “SpellLoadout1.slotX=113”: the field “slotX” is not one the planner reads",
         "1 “SpellLoadout1.Foo=bar”: the field “Foo” is not one the planner reads"},
        std::nullopt,
-       "1 “Raid”: 1=100 2=5001\n2 “Two”: 1=4071\n"},
+       "1 “Raid”: 1=100 2=5001\n2 “Two”: 1=110\n"},
       {"lines a later one replaces, a set not in use, a line without a value",
        header + "SpellLoadout1.inuse=0\nSpellLoadout1.name=Old\nSpellLoadout1.slot1=100\n"
                 "SpellLoadout1.slot2=-1\nSpellLoadout1.slot1=5001\nSpellLoadout1.slot2=6001\n"
@@ -226,8 +262,46 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
            set_lines(1, "", "_ 5001") + set_lines(2, "Two", "6001"),
        {},
        R"([{"name":"New","slots":[4070]}])",
-       "1 “New”: 1=4070\n2 “Two”: 1=6001\n",
+       "1 “New”: 1=113\n2 “Two”: 1=6001\n",
        R"([{"name":"New","slots":[4070]},{"name":"Two","slots":[8]}])"},
+      // A gem keeps the number it was read with wherever its set goes, and a set deleted leaves
+      // the game's file.
+      {.name = "a set deleted",
+       .file = three_sets,
+       .sets_after = "1 “Solo”: 1=6001\n2 “Third”: 1=100\n",
+       .edit = delete_set(0)},
+      {.name = "the last set deleted",
+       .file = three_sets,
+       .sets_after = "1 “Raid”: 1=5001\n2 “Solo”: 1=6001\n",
+       .edit = delete_set(2)},
+      {.name = "a set duplicated",
+       .file = three_sets,
+       .sets_after =
+           "1 “Raid”: 1=5001\n2 “Raid copy”: 1=5001\n3 “Solo”: 1=6001\n4 “Third”: 1=100\n",
+       .edit = duplicate_set(0)},
+      {.name = "a new order",
+       .file = three_sets,
+       .sets_after = "1 “Solo”: 1=6001\n2 “Raid”: 1=5001\n3 “Third”: 1=100\n",
+       .edit = first_two_swapped},
+      {.name = "into another character's file",
+       .file = three_sets,
+       .sets_after = "1 “Raid”: 1=5001\n2 “Solo”: 1=6001\n3 “Third”: 1=100\n4 “Extra”: 1=100\n",
+       .read_back = R"([{"name":"Raid","slots":[8]},{"name":"Solo","slots":[8]},)"
+                    R"({"name":"Third","slots":[5]},{"name":"Extra","slots":[5]}])",
+       .other_file = alices},
+      {.name = "a set deleted, into another character's file: the sets no read took stay",
+       .file = three_sets,
+       .sets_after = "1 “Solo”: 1=6001\n2 “Third”: 1=100\n3 “Alt3”: 1=6001\n4 “Extra”: 1=100\n",
+       .read_back = R"([{"name":"Solo","slots":[8]},{"name":"Third","slots":[5]},)"
+                    R"({"name":"Alt3","slots":[8]},{"name":"Extra","slots":[5]}])",
+       .edit = delete_set(0),
+       .other_file = alices},
+      {.name = "a gem the import could not tell, picked by hand, gets a number read as that spell",
+       .file = header + set_lines(1, "Wards", "110 114"),
+       .named = {"1/2: the spell list calls it “vaelen's  ward”, which names 2 spells of the game "
+                 "data (Vaelen`s Ward, Vaelen's Ward), and the planner cannot tell which"},
+       .sets_after = "1 “Wards”: 1=110 2=113\n",
+       .edit = pick(0, 1, 4070)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,24 +320,28 @@ TEST_F(ClientFileRoundTrips, SetsReadAndWrittenBackKeepTheGamesSets) {
     }
     EXPECT_EQ(named, c.named);
 
-    const std::string written = c.edited.value_or(member_of(*imported, "loadouts").dump());
-    const auto wrote =
-        invoke("export_spellbook_to_game",
-               vaz::format(R"({{"path":{},"loadouts":{}}})", to_json(file.string()), written));
+    Json sets = member_of(*imported, "loadouts");
+    if (c.edit) c.edit(sets);
+    const std::string written = c.edited.value_or(sets.dump());
+    const std::string target = c.other_file ? "Alice_Qeynos_LO1.ini" : "Bob_Qeynos_LO1.ini";
+    if (c.other_file) write_file(game_ / target, *c.other_file);
+    const auto wrote = invoke(
+        "export_spellbook_to_game",
+        vaz::format(R"({{"path":{},"loadouts":{}}})", to_json((game_ / target).string()), written));
     ASSERT_TRUE(wrote) << wrote.error();
     EXPECT_EQ(member_of(*wrote, "gems_chosen"), 0) << *wrote;
-    EXPECT_EQ(game_sets(read_bytes(file)), c.sets_after.value_or(game_sets(c.file)));
+    EXPECT_EQ(game_sets(read_bytes(game_ / target)), c.sets_after.value_or(game_sets(c.file)));
     // Every line of the file a write of the sets as read drops, it writes back or the import
     // named.
-    if (!c.edited) {
+    if (!c.edited && !c.edit && !c.other_file) {
       EXPECT_EQ(dropped_unnamed(c.file, read_bytes(file), empty_gems), std::vector<std::string>{});
     }
     // Read back, the file gives the sets written.
-    const auto again = invoke("import_spellbook", path_arg("Bob_Qeynos_LO1.ini"));
+    const auto again = invoke("import_spellbook", path_arg(target));
     ASSERT_TRUE(again) << again.error();
-    auto want = *parse_json(c.read_back.value_or(written));
+    auto want = names_and_gems(*parse_json(c.read_back.value_or(written)));
     for (auto& set : want) set["slots"].get_ref<Json::array_t&>().resize(kSpellSetGems);
-    EXPECT_EQ(member_of(*again, "loadouts").dump(), want.dump());
+    EXPECT_EQ(names_and_gems(member_of(*again, "loadouts")).dump(), want.dump());
   }
 }
 

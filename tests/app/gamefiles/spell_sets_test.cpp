@@ -38,7 +38,8 @@ TEST(SpellList, Lines) {
 // A client name names the spells whose page title is that name as written, else those whose page
 // title has its name key, else the same by the spells' own names. Both directions follow that one
 // rule: a number reads as a spell only when it names that spell alone, and a spell is written with
-// the numbers that name it.
+// the numbers that read back as it; only a spell no number names alone is written with those that
+// name it among others.
 TEST(SpellList, BothWaysFollowOneRuleOfNames) {
   const FlatMap<int64_t, std::string> titles = {{1, "Courage"},
                                                 {2, "Minor Healing"},
@@ -99,14 +100,14 @@ TEST(SpellList, BothWaysFollowOneRuleOfNames) {
     EXPECT_EQ(got, r.read) << r.number;
   }
   EXPECT_EQ(map_spells_to_game_ids(client, names), (ExportMap{{1, {10, 12}},
-                                                              {2, {20, 21}},
+                                                              {2, {20}},
                                                               {3, {21}},
                                                               {8, {5001, 6001}},
                                                               {40, {1001, 2001}},
                                                               {41, {1001, 2001}},
                                                               {50, {300}},
-                                                              {70, {7070, 7072}},
-                                                              {71, {7071, 7072}}}));
+                                                              {70, {7070}},
+                                                              {71, {7071}}}));
   const SpellList none;
   EXPECT_EQ(ImportMap(none, names).find(10).error(), "no spell list was found");
 }
@@ -200,9 +201,16 @@ TEST(SpellSets, ReadingNamesTheGemsLeftEmpty) {
       "SpellLoadout2.inuse=1\n"  // neither gem nor name: not a set read
       "SpellLoadout3.name=Raid\nSpellLoadout3.slot1=100\nSpellLoadout3.slot2=9999\n"
       "SpellLoadout3.slot3=-1\nSpellLoadout3.slot4=0\nSpellLoadout3.slot0=9999\n"
-      "SpellLoadout7.slot14=300\nSpellLoadout7.slot2=x\n",
-      ids);
+      "SpellLoadout7.slot14=300\nSpellLoadout7.slot2=x\n"
+      "SpellLoadout9.inuse=1\n",
+      ids, "Bob_Qeynos_LO1.ini");
   ASSERT_EQ(read.sets.size(), 2u);
+  // Each set knows where it was read from: the file, the highest set read there, and the number
+  // each of its gems was read with, whatever the spell list makes of it.
+  EXPECT_EQ(read.sets[0].read_from, (SpellSetOrigin{"Bob_Qeynos_LO1.ini", 7, {100, 9999}}));
+  std::vector<std::optional<int64_t>> gems(kSpellSetGems);
+  gems[13] = 300;
+  EXPECT_EQ(read.sets[1].read_from, (SpellSetOrigin{"Bob_Qeynos_LO1.ini", 7, gems}));
   EXPECT_EQ(read.gems_left_empty, 3u);
   EXPECT_EQ(read.lines_left_out, 1u);
   // A set's gems left empty come first, then its lines a write leaves out.
@@ -225,7 +233,7 @@ TEST(SpellSets, ReadingNamesTheGemsLeftEmpty) {
       many += vaz::format("SpellLoadout{}.slot{}=9999\n", n, k);
     }
   }
-  const auto crowded = read_spell_set_section(many, ids);
+  const auto crowded = read_spell_set_section(many, ids, {});
   EXPECT_EQ(crowded.gems_left_empty, sets * kSpellSetGems);
   ASSERT_EQ(crowded.empty_gems.size(), kNamedGems);
   EXPECT_EQ(crowded.empty_gems.back().set, kNamedGems / kSpellSetGems + 1);
@@ -362,12 +370,16 @@ TEST(SpellSets, TheReaderTakesWhatTheWriterReplaces) {
 }
 
 // A write puts each set back under the number it was read from, so a gap in the numbers stays;
-// sets past those read follow the last.
+// sets past those read follow the last. Into the file the sets were read from, the sets read there
+// that the list no longer fills are removed; those of another file, or that no read took, stay.
 TEST(SpellSets, PlacesOfTheSetsWritten) {
   const struct {
     std::string_view name, text;
     std::size_t count;
     std::vector<uint32_t> numbers;
+    std::vector<uint32_t> removed = {};
+    // The file the sets were read from, up to which set; none for sets made in the planner.
+    std::optional<SpellSetOrigin> read_from = std::nullopt;
   } cases[] = {
       {"no file's sets", "", 3, {1, 2, 3}},
       {"a gap kept", "[SpellLoadouts]\nSpellLoadout1.slot1=1\nSpellLoadout5.slot1=1", 3, {1, 5, 6}},
@@ -384,12 +396,27 @@ TEST(SpellSets, PlacesOfTheSetsWritten) {
        "[SpellLoadouts]\nSpellLoadout2.slot1=1\nSpellLoadout4294967295.slot1=1",
        4,
        {2, 4294967295u, 1, 3}},
+      {"fewer sets than were read there",
+       "[SpellLoadouts]\nSpellLoadout1.slot1=1\nSpellLoadout2.name=Two\nSpellLoadout3.Foo=x\n"
+       "SpellLoadout4.slot1=1\nSpellLoadout6.slot1=1",
+       1,
+       {1},
+       {2, 4},
+       SpellSetOrigin{"bob_qeynos_lo1.INI", 4, {}}},
+      {"fewer sets than were read in another file",
+       "[SpellLoadouts]\nSpellLoadout1.slot1=1\nSpellLoadout2.slot1=1",
+       1,
+       {1},
+       {},
+       SpellSetOrigin{"Alice_Qeynos_LO1.ini", 2, {}}},
   };
-  const std::vector<SpellLoadout> sets(5);
   for (const auto& c : cases) {
-    const auto places = spell_set_places(std::span(sets).first(c.count), c.text);
+    const std::vector<SpellLoadout> sets(c.count, SpellLoadout{"", {}, c.read_from});
+    const auto places = spell_set_places(sets, c.text, "Bob_Qeynos_LO1.ini");
     EXPECT_EQ(places.numbers, c.numbers) << c.name;
+    EXPECT_EQ(places.removed, c.removed) << c.name;
   }
+  const std::vector<SpellLoadout> sets(5);
   EXPECT_EQ(spell_set_places(std::span(sets).first(2)).numbers, (std::vector<uint32_t>{1, 2}));
 }
 

@@ -172,6 +172,26 @@ TEST(SpellLoadout, ArrayFormAndErrors) {
             "invalid length 1, expected struct SpellLoadout with 2 elements");
   EXPECT_EQ(read_spell_loadout(*parse_json(R"({"name":"a","slots":[1.5]})")).error(),
             "`slots[0]`: invalid type: floating point `1.5`, expected i64");
+  // Where a set was read from is its own member: without it (a set made in the planner, a build
+  // stored before) the set reads and writes as it always did.
+  const std::string read_from =
+      R"({"name":"a","slots":[8],"read_from":{"file":"Bob_Qeynos_LO1.ini","last_set":3,"gems":[5001,null]}})";
+  const auto origin = read_spell_loadout(*parse_json(read_from));
+  ASSERT_TRUE(origin) << origin.error();
+  EXPECT_EQ(origin->read_from, (SpellSetOrigin{"Bob_Qeynos_LO1.ini", 3, {5001, std::nullopt}}));
+  EXPECT_EQ(to_json(*origin), read_from);
+  EXPECT_EQ(
+      to_json(*read_spell_loadout(*parse_json(R"({"name":"a","slots":[],"read_from":null})"))),
+      R"({"name":"a","slots":[]})");
+  EXPECT_EQ(read_spell_loadout(
+                *parse_json(R"({"name":"a","slots":[],"read_from":{"file":"x","gems":[]}})"))
+                .error(),
+            "`read_from`: missing field `last_set`");
+  EXPECT_EQ(read_spell_loadout(
+                *parse_json(
+                    R"({"name":"a","slots":[],"read_from":{"file":"x","last_set":-1,"gems":[]}})"))
+                .error(),
+            "`read_from.last_set`: invalid value: integer `-1`, expected u32");
   // Under a command argument the places begin with its key.
   EXPECT_EQ(read_spell_loadouts(*parse_json(R"([{"name":"a","slots":[]},{"name":2,"slots":[]}])"),
                                 JsonPlace("loadouts"))

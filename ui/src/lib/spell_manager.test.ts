@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest';
 import {
   best_focus,
   book_from_sets,
+  copy_of,
   focus_level_factor,
+  fourteen,
   focus_sources,
   group_castable,
   imported_sets_text,
@@ -33,6 +35,17 @@ describe('the book and the sets', () => {
     expect(one!.slots).toHaveLength(14);
     expect(one!.slots.slice(0, 3)).toEqual([2, 3, 120]);
     expect(sets_to_export({ name: '', loadouts: [], spellbook: {} })[0]!.slots).toEqual(Array(14).fill(null));
+  });
+
+  it('copies a set with the numbers its gems were read with, apart from the set copied', () => {
+    const read_from = { file: 'Bob_Qeynos_LO1.ini', last_set: 3, gems: [5001, null, 100] };
+    const raid = { name: 'Raid', slots: [8, null, 5], read_from };
+    const copy = copy_of(raid);
+    expect(copy).toEqual({ name: 'Raid copy', slots: fourteen([8, null, 5]), read_from });
+    copy.read_from!.gems[0] = 6001;
+    copy.slots[0] = 9;
+    expect(raid).toEqual({ name: 'Raid', slots: [8, null, 5], read_from: { ...read_from, gems: [5001, null, 100] } });
+    expect(copy_of({ name: '', slots: [] })).toEqual({ name: ' copy', slots: fourteen([]) });
   });
 
   it('scribes imported gems set by set, twice when two sets share a spell', () => {
@@ -119,6 +132,9 @@ describe('texts', () => {
     raid.slots[2] = 8;
     expect(left_out_lines([two, raid], answer).lines).toEqual(lines);
     expect(left_out_lines([two], answer)).toEqual({ count: 1, lines: lines.slice(0, 1) });
+    // While a set the import read is left, a write into its file removes the sets deleted since.
+    const read_from = { file: 'Bob_Qeynos_LO1.ini', last_set: 2, gems: [] };
+    expect(left_out_lines([{ ...two, read_from }], answer)).toEqual({ count: 2, lines });
     // The gems left empty are no lines left out, nor those lines gaps; lines past those named
     // are counted.
     expect(open_gaps([raid, two], [raid, two], answer).count).toBe(0);

@@ -85,6 +85,15 @@ export function sets_to_export(build: Pick<BuildInput, 'name' | 'loadouts' | 'sp
   return [{ name: build.name, slots: fourteen(scribed_in_order(build.spellbook).slice(0, MAX_GEMS)) }];
 }
 
+/** The copy Duplicate puts after a set: its gems, and the numbers they were read with, so each gem
+ * of the copy goes to the game as the same rank of its spell. The copy takes its own place in the
+ * list, and so in the game's file: the game gets one set more. */
+export function copy_of(set: SpellLoadout): SpellLoadout {
+  const copy: SpellLoadout = { name: `${set.name} copy`, slots: fourteen(set.slots) };
+  if (set.read_from) copy.read_from = { ...set.read_from, gems: [...set.read_from.gems] };
+  return copy;
+}
+
 /** Every non-null gem of the sets, set by set, on squares 0, 1, 2, … (at most the whole book). */
 export function book_from_sets(sets: readonly SpellLoadout[]): Record<string, number> {
   const book: Record<string, number> = {};
@@ -223,17 +232,20 @@ export function open_gaps(
 /** The lines of the file's sets an import read that a write of the sets drops, one line each (those
  * past the ones the back end names are only counted). A write puts the list's n-th set where the
  * n-th set read stood, so a line is dropped while the list holds at least as many sets as its
- * set's place, whatever those sets then hold. */
+ * set's place, whatever those sets then hold; and while the list holds a set that import read, a
+ * write into its file removes the sets read there that the list no longer fills, so every line
+ * goes. */
 export function left_out_lines(
   sets: readonly SpellLoadout[],
   imported: Pick<SpellSetImport, 'lines_left_out' | 'empty_gems'>,
 ): { count: number; lines: string[] } {
   const lines: string[] = [];
+  const all_go = sets.some((set) => set.read_from !== undefined);
   let named = 0;
   for (const g of imported.empty_gems) {
     if (g.line === null) continue;
     named++;
-    if (g.set > sets.length) continue;
+    if (!all_go && g.set > sets.length) continue;
     const set = g.set_name === '' ? `set ${g.set}` : `set ${g.set} “${g.set_name}”`;
     lines.push(`${set}: “${g.line}” — ${g.why}`);
   }

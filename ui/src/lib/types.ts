@@ -3,9 +3,20 @@
 
 export type Id = number;
 
+/** Where a set read from a character's settings file came from: the file's name, the highest set
+ * number that read took there, and the client number each gem was read with (null where the file
+ * gave none), up to the last that held one. */
+export interface SpellSetOrigin {
+  file: string;
+  last_set: number;
+  gems: (number | null)[];
+}
+
 export interface SpellLoadout {
   name: string;
   slots: (Id | null)[];
+  /** Absent for a set made in the planner (and in builds stored before sets kept it). */
+  read_from?: SpellSetOrigin;
 }
 
 /** The build as the page edits it; the back end reads exactly these 28 keys. */
