@@ -19,6 +19,7 @@ import { message_scenarios } from './message_scenarios.mjs';
 import { focus_scenarios } from './focus_scenarios.mjs';
 import { fields_scenarios } from './fields_scenarios.mjs';
 import { windowed_list_scenarios } from './windowed_list_scenarios.mjs';
+import { keys_scenarios } from './keys_scenarios.mjs';
 
 const scenarios = [
   ...shell_scenarios,
@@ -36,6 +37,7 @@ const scenarios = [
   ...focus_scenarios,
   ...fields_scenarios,
   ...windowed_list_scenarios,
+  ...keys_scenarios,
 ];
 
 const SCENARIO_TIMEOUT_MS = 60000;

@@ -3,13 +3,14 @@
 // only shows this state and forwards clicks.
 
 import { PET_PREFIX } from './domain';
+import { SecondPress } from './second_press.svelte';
 import type { BuildInput } from './types';
 
 export type GearProfile = 'OPTIMAL' | 'MINMAX';
 export type GearSide = 'equipment' | 'pet';
 
 export const GEAR_PROFILES: readonly GearProfile[] = ['OPTIMAL', 'MINMAX'];
-/** A click that would replace gear waits this long for its confirming click. */
+/** A press that would replace gear waits this long for its second press. */
 export const ARM_MS = 3500;
 
 const PROFILE_NAMES: Record<GearProfile, string> = { OPTIMAL: 'Optimal', MINMAX: 'Min-Max' };
@@ -57,14 +58,18 @@ export interface AutoGearDeps {
 
 export class AutoGear {
   busy = $state<GearProfile | null>(null);
-  armed = $state<GearProfile | null>(null);
   summary = $state<string | null>(null);
-  #timer: ReturnType<typeof setTimeout> | null = null;
+  /** The profile whose run waits for its second press; its buttons take `confirm.control`. */
+  readonly confirm = new SecondPress<GearProfile>({ ms: ARM_MS });
 
   constructor(
     readonly side: GearSide,
     private readonly deps: AutoGearDeps,
   ) {}
+
+  get armed(): GearProfile | null {
+    return this.confirm.armed;
+  }
 
   caption(profile: GearProfile): string {
     if (this.busy === profile) return 'optimizing…';
@@ -79,36 +84,14 @@ export class AutoGear {
 
   click(profile: GearProfile): void {
     const build = this.deps.build();
-    if (has_gear(this.side, build) && this.armed !== profile) {
-      this.#arm(profile);
-      return;
-    }
-    this.#disarm();
+    if (has_gear(this.side, build) && !this.confirm.press(profile)) return;
+    this.confirm.disarm();
     void this.#run(profile, build);
   }
 
   /** When the bar goes away its timer must not fire into it. */
   dispose(): void {
-    this.#disarm();
-  }
-
-  #arm(profile: GearProfile): void {
-    this.#clear_timer();
-    this.armed = profile;
-    this.#timer = setTimeout(() => {
-      this.#timer = null;
-      this.armed = null;
-    }, ARM_MS);
-  }
-
-  #disarm(): void {
-    this.#clear_timer();
-    this.armed = null;
-  }
-
-  #clear_timer(): void {
-    if (this.#timer !== null) clearTimeout(this.#timer);
-    this.#timer = null;
+    this.confirm.disarm();
   }
 
   async #run(profile: GearProfile, build: BuildInput): Promise<void> {

@@ -1,8 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { build_label, ConfirmArm, delete_selected, type DeleteDeps } from './saved_builds';
-
-beforeEach(() => vi.useFakeTimers());
-afterEach(() => vi.useRealTimers());
+import { describe, expect, it } from 'vitest';
+import { build_label, delete_selected, type DeleteDeps } from './saved_builds';
 
 it('labels a saved build with its level and classes', () => {
   const cases = [
@@ -10,27 +7,6 @@ it('labels a saved build with its level and classes', () => {
     [{ id: 2, name: 'Odd', level: null, classes: [], updated_at: '' }, 'Odd — L? '],
   ] as const;
   for (const [summary, want] of cases) expect(build_label({ ...summary, classes: [...summary.classes] })).toBe(want);
-});
-
-describe('ConfirmArm', () => {
-  it('acts only on a second press within 3 s', () => {
-    const armed: boolean[] = [];
-    const arm = new ConfirmArm((on) => armed.push(on));
-    expect(arm.press()).toBe(false);
-    vi.advanceTimersByTime(2999);
-    expect(arm.press()).toBe(true);
-    expect(armed).toEqual([true, false]);
-  });
-
-  it('disarms when the time runs out, so a late press only arms again', () => {
-    const armed: boolean[] = [];
-    const arm = new ConfirmArm((on) => armed.push(on));
-    arm.press();
-    vi.advanceTimersByTime(3000);
-    expect(armed).toEqual([true, false]);
-    expect(arm.press()).toBe(false);
-    expect(arm.press()).toBe(true);
-  });
 });
 
 describe('delete_selected', () => {

@@ -6,10 +6,18 @@
 
 import type { Attachment } from 'svelte/attachments';
 
-// The keys that use a control: those typed without Ctrl, Alt or Meta, but for Tab and Shift+Tab
-// (which leave it), Escape (which closes what holds it) and the function keys (the menu's F10).
-const uses_control = (e: KeyboardEvent): boolean =>
-  !e.ctrlKey && !e.altKey && !e.metaKey && e.key !== 'Tab' && e.key !== 'Escape' && !/^F\d+$/.test(e.key);
+// Tab and Shift+Tab leave a control, Escape closes what holds it.
+const leaves = (e: KeyboardEvent): boolean => e.key === 'Tab' || e.key === 'Escape';
+
+// The keys that use a button: those typed without Ctrl, Alt or Meta, but for those that leave it
+// and the function keys (the menu's F10). A list takes more, and which ones differs by browser
+// (Alt+ArrowDown and F4 open it, and in the open list Enter changes it), so every key but those
+// that leave it uses a list. A refused key is kept from the control only: the page's shortcuts
+// and the menu still see it.
+const uses_control = (el: HTMLElement, e: KeyboardEvent): boolean =>
+  el.tagName === 'SELECT'
+    ? !leaves(e)
+    : !e.ctrlKey && !e.altKey && !e.metaKey && !leaves(e) && !/^F\d+$/.test(e.key);
 
 function refuse(e: Event): void {
   e.preventDefault();
@@ -17,8 +25,7 @@ function refuse(e: Event): void {
 }
 
 function refuse_key(e: KeyboardEvent): void {
-  // Only the control's own use is refused: a shortcut of the page still reaches the page.
-  if (uses_control(e)) e.preventDefault();
+  if (uses_control(e.currentTarget as HTMLElement, e)) e.preventDefault();
 }
 
 // A press by the pointer would open a list or move the focus away from where the keyboard left it.
