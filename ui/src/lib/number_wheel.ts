@@ -36,8 +36,8 @@ function on_wheel(e: WheelEvent): void {
   // Ctrl with the wheel would zoom elsewhere, not scroll; over the field it steps the number too.
   if (e.ctrlKey) return;
   const { x, y } = pixels(e, field.ownerDocument.documentElement.clientHeight);
-  if (y) scroller_for(field, 'y', y)?.scrollBy({ top: y, behavior: 'instant' });
-  if (x) scroller_for(field, 'x', x)?.scrollBy({ left: x, behavior: 'instant' });
+  if (y) scroller_for(field, 'y', y)?.scrollBy({ top: y });
+  if (x) scroller_for(field, 'x', x)?.scrollBy({ left: x });
 }
 
 const is_number_field = (t: EventTarget | null): t is HTMLInputElement => t instanceof HTMLInputElement && t.type === 'number';
