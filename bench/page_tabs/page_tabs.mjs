@@ -7,8 +7,13 @@
 //   filter      one key typed into the tab's search or filter field, where it has one
 //   scroll      a jump to the end of the tab's longest scrolling box
 // and prints the medians of the rounds, the large world's over the sample world's, judged against
-// 3 times the sample's or 150 ms, whichever is more. Then the page process's memory in each world:
-// the renderer's resident size, the script heap and the count of elements in the page.
+// 3 times the sample's or 150 ms, whichever is more. Then the Buffs tab's class-buff panel, on a
+// build of the classes with the most buffs (CLR/SHM/ENC):
+//   open        a click on "Add Class Buff", to the second frame painted after it
+//   step        the longest the page went without painting a frame while the level moved by one
+//               with the panel open, from the change to the new result shown
+// judged the same way. Then the page process's memory in each world: the renderer's resident
+// size, the script heap and the count of elements in the page.
 //   node bench/page_tabs/page_tabs.mjs [large wiki.db] [rounds]
 // The program is build/vaz-planner (VAZ_PLANNER overrides); the sample world is the shipped one.
 
@@ -79,14 +84,15 @@ async function quiet(page) {
   await wait_for(async () => !(await page.locator('.calculating').count()), { timeout: 60000, what: 'the page to settle' });
 }
 
-// Moves the build's level by one, so every tab that shows the build has something new to show.
-async function change_build(page, round) {
-  await page.evaluate((level) => {
+// Moves the build's level by one (between 59 and 60), so every tab that shows the build has
+// something new to show.
+async function change_build(page) {
+  await page.evaluate(() => {
     const range = document.querySelector('.header input[type="range"]');
-    range.value = String(level);
+    range.value = range.value === '60' ? '59' : '60';
     range.dispatchEvent(new Event('input', { bubbles: true }));
     range.dispatchEvent(new Event('change', { bubbles: true }));
-  }, round % 2 ? 59 : 60);
+  });
   await quiet(page);
 }
 
@@ -137,11 +143,11 @@ async function open_world(wiki) {
   return { program, context, page, profile };
 }
 
-async function measure_tab(world, tab, round) {
+async function measure_tab(world, tab) {
   const { page } = world;
   const t = {};
   await timed(page, CLICK_TAB, 'Overview');
-  await change_build(page, round);
+  await change_build(page);
   t.first = await timed(page, CLICK_TAB, tab);
   await quiet(page);
   await timed(page, CLICK_TAB, 'Overview');
@@ -155,6 +161,52 @@ async function measure_tab(world, tab, round) {
   t.scroll = await timed(page, SCROLL_END);
   await sleep(50);
   await clear_filter_and_scroll(page);
+  await quiet(page);
+  return t;
+}
+
+const BUFF_CLASSES = ['CLR', 'SHM', 'ENC'];
+const CLICK_CLASS_BUFFS = `
+  [...document.querySelectorAll('.pane[data-tab="Buffs"] .toolbar button')].find((b) => b.textContent.includes('Add Class Buff')).click();`;
+
+async function pick_classes(page, codes) {
+  const buttons = page.locator('.header .class-btn');
+  for (const on of [false, true]) {
+    for (const b of await buttons.all()) {
+      const code = (await b.textContent()).trim();
+      if (codes.includes(code) === on && (await b.getAttribute('aria-pressed')) === String(!on)) await b.click();
+    }
+  }
+  await quiet(page);
+}
+
+// The longest gap between two painted frames while `during` runs.
+async function longest_frame_gap(page, during) {
+  await page.evaluate(() => {
+    const gaps = (window.__frame_gaps = { longest: 0, last: performance.now(), on: true });
+    const tick = (t) => {
+      if (!gaps.on) return;
+      gaps.longest = Math.max(gaps.longest, t - gaps.last);
+      gaps.last = t;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  await during();
+  return page.evaluate(async () => {
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+    window.__frame_gaps.on = false;
+    return window.__frame_gaps.longest;
+  });
+}
+
+async function measure_class_panel(world) {
+  const { page } = world;
+  const t = {};
+  t.open = await timed(page, CLICK_CLASS_BUFFS);
+  await quiet(page);
+  t.step = await longest_frame_gap(page, () => change_build(page));
+  await timed(page, CLICK_CLASS_BUFFS);
   await quiet(page);
   return t;
 }
@@ -187,25 +239,36 @@ async function main() {
     console.log(`  ${'tab'.padEnd(15)}${'what'.padEnd(8)}${'sample'.padStart(9)}${'large'.padStart(9)}${'ratio'.padStart(8)}`);
     let over = 0;
     let crashed = null;
-    for (const tab of TABS) {
+    // Prints the medians of `whats` over the rounds of `measure` on each world, side by side.
+    const rounds_of = async (label, whats, measure) => {
       const figures = { sample: [], large: [] };
       try {
         for (let round = 0; round < rounds; ++round) {
-          for (const name of ['sample', 'large']) figures[name].push(await measure_tab(worlds[name], tab, round));
+          for (const name of ['sample', 'large']) figures[name].push(await measure(worlds[name]));
         }
       } catch (e) {
         // A page that runs out of memory is a figure too: the rest of the run would measure nothing.
-        crashed = `${tab}: ${e.message.split('\n')[0]}`;
-        break;
+        crashed = `${label}: ${e.message.split('\n')[0]}`;
+        return;
       }
-      for (const what of ['switch', 'first', 'filter', 'scroll']) {
+      for (const what of whats) {
         const s = median(figures.sample.map((t) => t[what]).filter((v) => v !== undefined));
         const l = median(figures.large.map((t) => t[what]).filter((v) => v !== undefined));
         if (Number.isNaN(s) || Number.isNaN(l)) continue;
         const ok = l <= Math.max(RATIO * s, FLOOR_MS);
         if (!ok) ++over;
-        console.log(`  ${tab.padEnd(15)}${what.padEnd(8)}${ms(s)} ${ms(l)} ${(l / s).toFixed(1).padStart(7)}  ${ok ? 'ok' : 'OVER'}`);
+        console.log(`  ${label.padEnd(15)}${what.padEnd(8)}${ms(s)} ${ms(l)} ${(l / s).toFixed(1).padStart(7)}  ${ok ? 'ok' : 'OVER'}`);
       }
+    };
+    for (const tab of TABS) {
+      if (!crashed) await rounds_of(tab, ['switch', 'first', 'filter', 'scroll'], (world) => measure_tab(world, tab));
+    }
+    if (!crashed) {
+      for (const world of Object.values(worlds)) {
+        await pick_classes(world.page, BUFF_CLASSES);
+        await timed(world.page, CLICK_TAB, 'Buffs');
+      }
+      await rounds_of('class buffs', ['open', 'step'], measure_class_panel);
     }
     if (crashed) console.log(`  the page crashed during ${crashed}`);
     console.log(`  ${over || crashed ? `${over} figure(s) over${crashed ? ', and the run stopped' : ''}` : 'every figure within'}`);

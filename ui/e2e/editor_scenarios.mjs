@@ -228,6 +228,52 @@ export const editor_scenarios = [
     },
   },
   {
+    name: 'buffs: the class-buff panel puts only the members in view in the page, and its scroll bar reaches each once, in line order',
+    async run({ context, program }) {
+      const { page, commands, problems } = await start(context, program, ['CLR', 'SHM', 'ENC']);
+      // A narrow window: one member to a row, and more rows than the panel's box shows.
+      await page.setViewportSize({ width: 480, height: 820 });
+      const level = page.locator('.header .field.level input[type="range"]');
+      await level.focus();
+      await page.keyboard.press('End');
+      await resolved_with(page, commands, (b) => b.level === 60, 'level 60');
+      await show_tab(page, 'Buffs');
+      const tab = pane(page, 'Buffs');
+      await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
+      const box = tab.locator('.member-grid');
+      const in_page = () =>
+        box.locator('.member').evaluateAll((buttons) =>
+          buttons.map((b) => `${b.querySelector('.member-line').textContent} · ${b.querySelector('.member-name').textContent}`),
+        );
+      const seen = [];
+      let most = 0;
+      for (let step = 0; step < 100; ++step) {
+        await sleep(40);
+        const shown = await in_page();
+        most = Math.max(most, shown.length);
+        assert.equal(new Set(shown).size, shown.length, `each member shown once: ${shown}`);
+        for (const m of shown) if (!seen.includes(m)) seen.push(m);
+        const end = await box.evaluate((b) => {
+          const end = b.scrollTop + b.clientHeight >= b.scrollHeight - 1;
+          b.scrollTop += b.clientHeight * 0.8;
+          return end;
+        });
+        if (end) break;
+      }
+      assert.ok(most < seen.length, `at most ${most} of the ${seen.length} members in the page at once`);
+      assert.equal(String(seen.length), await box.locator('[data-rows]').getAttribute('data-rows'), 'every member, one to a row');
+      const lines = seen.map((m) => m.split(' · ')[0]);
+      assert.deepEqual(lines, [...lines].sort((a, b) => a.localeCompare(b)), 'the members go by line');
+      // The last member pins by its click.
+      assert.equal((await in_page()).at(-1), seen.at(-1));
+      await box.locator('.member').last().click();
+      await resolved_with(page, commands, (b) => b.manual_buffs.length === 1, 'the far member pinned');
+      await wait_for(async () => (await box.locator('.member.pinned').count()) === 1, { what: 'the far member marked pinned' });
+      assert.deepEqual(problems, []);
+      await page.close();
+    },
+  },
+  {
     name: 'buffs: a failing other-buff list is shown and reopening asks again',
     async run({ context, program }) {
       let fail = true;

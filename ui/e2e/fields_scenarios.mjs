@@ -98,6 +98,61 @@ export const fields_scenarios = [
     },
   },
   {
+    name: 'number fields: the wheel over a focused field scrolls the pane and leaves the number, which the keys still step',
+    async run({ context }) {
+      const file = '[Socials]\r\nPage1Button1Name=Sit\r\nPage1Button1Line1=/sit\r\n';
+      await on_game_host(
+        context,
+        (game) => writeFileSync(join(game, 'Bob_Qeynos_LO1.ini'), file),
+        async ({ page }) => {
+          // A short window: every pane has more than it shows.
+          await page.setViewportSize({ width: 1280, height: 480 });
+          await show_tab(page, 'Macros');
+          const select = pane(page, 'Macros').locator('select.open-character');
+          await wait_for(async () => (await select.locator('option').count()) === 2, { what: 'the listed character file' });
+          await select.selectOption({ label: 'Bob · Qeynos' });
+          await pane(page, 'Macros').locator('.macro-summary', { hasText: 'Sit' }).click();
+          await page.locator('.header').getByRole('spinbutton', { name: 'seed', exact: true }).fill('500');
+          // [tab, field]; no tab: the header's, over which no pane scrolls.
+          const fields = [
+            ['AA', 'AA points available'],
+            ['Macros', 'Page'],
+            ['Macros', 'Button'],
+            ['Buffs', 'cap'],
+            [null, 'seed'],
+          ];
+          for (const [tab, name] of fields) {
+            await show_tab(page, tab ?? 'Overview');
+            const box = tab ? pane(page, tab) : null;
+            const field = (box ?? page.locator('.header')).getByRole('spinbutton', { name, exact: true });
+            const scrolled = () => box?.evaluate((p) => p.scrollTop) ?? 0;
+            await box?.evaluate((p) => (p.scrollTop = 0));
+            await field.focus();
+            const value = await field.inputValue();
+            const top = await scrolled();
+            const at = await field.boundingBox();
+            await page.mouse.move(at.x + at.width / 2, at.y + at.height / 2);
+            // Up, which would step the number up from its least, alone and with a key held; then
+            // down, which scrolls the pane.
+            const turns = [[-100, null], [-100, 'Shift'], [-100, 'Control'], [100, null]];
+            for (const [dy, key] of turns) {
+              if (key) await page.keyboard.down(key);
+              for (let notch = 0; notch < 5; ++notch) await page.mouse.wheel(0, dy);
+              if (key) await page.keyboard.up(key);
+              await sleep(100);
+              assert.equal(await field.inputValue(), value, `${name}: the wheel ${dy < 0 ? 'up' : 'down'} with ${key} leaves the number`);
+            }
+            if (box) assert.ok((await scrolled()) > top, `${name}: the wheel scrolled the ${tab} pane`);
+            await field.press('ArrowUp');
+            assert.equal(Number(await field.inputValue()), Number(value) + 1, `${name}: the key steps it`);
+            await field.press('ArrowDown');
+            assert.equal(await field.inputValue(), value);
+          }
+        },
+      );
+    },
+  },
+  {
     name: 'game folder: a folder typed in another spelling is taken without a refusal',
     async run({ context }) {
       const root = temp_dir('vaz-games-');
