@@ -226,16 +226,18 @@ bool is_free(const SpellSetPlaces& places, uint32_t number) {
 // to the highest it took, that the list does not fill now. Another file's sets are none of them.
 std::vector<uint32_t> sets_left_behind(std::span<const SpellLoadout> sets,
                                        const SpellSetPlaces& places, std::string_view file_name) {
-  uint32_t last_read = 0;
+  // None while no set of the list was read from this file: a file may number a set 0.
+  std::optional<uint32_t> last_read;
   for (const auto& set : sets) {
     if (set.read_from && ascii_iequals(set.read_from->file, file_name)) {
-      last_read = std::max(last_read, set.read_from->last_set);
+      last_read = std::max(last_read.value_or(0), set.read_from->last_set);
     }
   }
-  const std::set<uint32_t> filled(places.numbers.begin(), places.numbers.end());
   std::vector<uint32_t> left;
+  if (!last_read) return left;
+  const std::set<uint32_t> filled(places.numbers.begin(), places.numbers.end());
   for (const auto& [number, draft] : places.held) {
-    if (number > last_read) break;
+    if (number > *last_read) break;
     if (is_read(draft) && !filled.contains(number)) left.push_back(number);
   }
   return left;

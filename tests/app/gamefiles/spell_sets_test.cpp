@@ -409,6 +409,11 @@ TEST(SpellSets, PlacesOfTheSetsWritten) {
        {1},
        {},
        SpellSetOrigin{"Alice_Qeynos_LO1.ini", 2, {}}},
+      {"no set read there, the file's set 0 kept",
+       "[SpellLoadouts]\nSpellLoadout0.name=Zero\nSpellLoadout1.slot1=1",
+       0,
+       {},
+       {}},
   };
   for (const auto& c : cases) {
     const std::vector<SpellLoadout> sets(c.count, SpellLoadout{"", {}, c.read_from});
