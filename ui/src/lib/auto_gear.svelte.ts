@@ -46,6 +46,10 @@ export function summary_text(side: GearSide, profile: GearProfile, answer: Build
   return `${name}: ${player_slots(answer).length} slots geared${exaltations}`;
 }
 
+// What a run puts in place on its side, as one text.
+const gear_of = (side: GearSide, build: BuildInput): string =>
+  JSON.stringify(side === 'pet' ? build.pet_equipment : [build.equipment, build.augments]);
+
 export interface AutoGearDeps {
   /** A plain copy of the store's build. */
   build: () => BuildInput;
@@ -59,6 +63,8 @@ export class AutoGear {
   busy = $state<GearProfile | null>(null);
   armed = $state<GearProfile | null>(null);
   summary = $state<string | null>(null);
+  /** The gear the summed-up run put in place. */
+  #geared: string | null = null;
   #timer: ReturnType<typeof setTimeout> | null = null;
 
   constructor(
@@ -85,6 +91,14 @@ export class AutoGear {
     }
     this.#disarm();
     void this.#run(profile, build);
+  }
+
+  /**
+   * The summary while `build` still wears the gear of its run: other gear (rolled, loaded, a new
+   * build, an edit) is not what it sums up.
+   */
+  summary_of(build: BuildInput): string | null {
+    return this.summary !== null && gear_of(this.side, build) === this.#geared ? this.summary : null;
   }
 
   /** When the bar goes away its timer must not fire into it. */
@@ -117,6 +131,7 @@ export class AutoGear {
     try {
       const answer = await this.deps.run(build, profile);
       this.deps.done(answer);
+      this.#geared = gear_of(this.side, answer);
       this.summary = summary_text(this.side, profile, answer);
     } catch (e) {
       this.deps.fail(e);
