@@ -690,7 +690,8 @@ TEST_F(WindowSmoke, APageWhoseProcessEndedIsLoadedAgain) {
 // A click on the text of a button leaves the web view's next Tab or Shift+Tab to start from that
 // text, before which the button itself comes: Shift+Tab came back to the button clicked. From a
 // clicked Save, two presses of Shift+Tab reach the build's name before it (past New), where the
-// keyboard renames the build, which Ctrl+S then saves as a second build.
+// keyboard renames the build; two presses of Tab reach Save again, and Space saves the renamed
+// build as a second one. (Only keys the page takes, so each acts after the one before.)
 TEST_F(WindowSmoke, ShiftTabGoesOnFromAClickedButton) {
   if (!page_is_built()) GTEST_SKIP() << "the placeholder page has no Save";
   const auto save = middle_of(first, kSaveColour, 30, 80);
@@ -700,7 +701,9 @@ TEST_F(WindowSmoke, ShiftTabGoesOnFromAClickedButton) {
   press(display.get(), *window, XK_Shift_L, XK_Tab);
   press(display.get(), *window, XK_Shift_L, XK_Tab);
   type_text(display.get(), *window, "Z");
-  press_ctrl(display.get(), *window, XK_s);
+  press(display.get(), *window, 0, XK_Tab);
+  press(display.get(), *window, 0, XK_Tab);
+  press(display.get(), *window, 0, XK_space);
   const std::string builds = saved_builds(2, 30s);
   EXPECT_NE(builds.find("Z\""), std::string::npos)
       << "Shift+Tab did not go on from the clicked Save to the build's name: " << builds;

@@ -5,8 +5,9 @@
 // starts them from the control. So one listener for the whole page gives the focus afresh to a
 // clicked control (as well as to one that an engine left without it), once the press has been
 // handled and before the click is, so a click that moves the focus on (a dialog opened, a row
-// removed) still does. A press the page refused (a control out of use keeps the focus where the
-// keyboard left it) moves nothing.
+// removed) still does. A select keeps the focus the engine gave it, since its list opened on the
+// press, and a press the page refused (a control out of use keeps the focus where the keyboard
+// left it) moves nothing.
 
 import { can_take_focus } from './layers';
 
@@ -32,7 +33,8 @@ export function focus_clicked_controls(doc: Document): () => void {
     press = null;
     if (!down || down.defaultPrevented || down.button !== 0) return;
     const control = control_at(down.target);
-    if (!control || !(e.target instanceof Node) || !control.contains(e.target)) return;
+    if (!control || control instanceof HTMLSelectElement) return;
+    if (!(e.target instanceof Node) || !control.contains(e.target)) return;
     if (doc.activeElement === control) control.blur();
     control.focus({ preventScroll: true });
   };
