@@ -253,9 +253,13 @@ void on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason rea
   host.keeper->process_ended(reason);
 }
 
-// View, Reload is the page's own, except while the page is given up: then it tries again.
+// View, Reload is the page's own, but for a page given up or one that does not answer
+// (gtk_page_keeper.hpp).
 void on_program_item(DesktopHost& host, std::string_view id) {
-  if (id == kReloadItem && host.keeper->try_again()) return;
+  if (id == kReloadItem) {
+    host.keeper->reload(event_script(kMenuEvent, menu_payload(id)));
+    return;
+  }
   forward_menu_event(id);
 }
 
@@ -264,6 +268,7 @@ void on_program_item(DesktopHost& host, std::string_view id) {
 int run_desktop_window() {
   // Set only when the program started itself again after losing a page process at its start.
   const auto carried_ends = take_environment(kCarriedPageEnds);
+  if (carried_ends) reap_children_of_previous_start();
   auto key = new_launch_key();
   if (!key) {
     std::fprintf(stderr, "%s\n", key.error().c_str());

@@ -1,6 +1,7 @@
 #include "app/host/gtk_page_keeper.hpp"
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "engine/support/format.hpp"
@@ -28,6 +29,17 @@ std::string given_up_text() {
       kPageEndsBeforeGivingUp, kPageEndsSpan.count());
 }
 
+// How long the page may take to run the reload it was handed before the window takes it for a
+// page that no longer answers; the web view takes a process for unresponsive after as long.
+constexpr guint kReloadAnswerSeconds = 3;
+
+// One reload handed to the page, for its answer to find the keeper and to know whether it is the
+// latest.
+struct ReloadAsked {
+  PageKeeper* keeper;
+  unsigned long number;
+};
+
 void on_response(GtkInfoBar*, gint response, gpointer keeper) {
   if (response == GTK_RESPONSE_ACCEPT) static_cast<PageKeeper*>(keeper)->try_again();
 }
@@ -38,7 +50,8 @@ PageKeeper::PageKeeper(WebKitWebView* view, std::string again_uri, PageRestarts 
     : view_(view),
       again_uri_(std::move(again_uri)),
       bar_(gtk_info_bar_new()),
-      restarts_(std::move(restarts)) {
+      restarts_(std::move(restarts)),
+      going_(g_cancellable_new()) {
   // Held until the keeper goes, whether or not the window ever took the bar.
   g_object_ref_sink(bar_);
   GtkInfoBar* bar = GTK_INFO_BAR(bar_);
@@ -56,6 +69,9 @@ PageKeeper::PageKeeper(WebKitWebView* view, std::string again_uri, PageRestarts 
 
 PageKeeper::~PageKeeper() {
   if (pending_load_) g_source_remove(pending_load_);
+  if (answer_wait_) g_source_remove(answer_wait_);
+  g_cancellable_cancel(going_);
+  g_object_unref(going_);
   g_object_unref(bar_);
 }
 
@@ -84,7 +100,12 @@ std::string PageKeeper::ends_after_lost_start() {
 // started from the main loop once that is done, never from inside the signal.
 void PageKeeper::process_ended(WebKitWebProcessTerminationReason reason) {
   if (given_up_) return;
-  const bool again = restarts_.load_again_after_end(PageRestarts::Clock::now());
+  if (answer_wait_) g_source_remove(std::exchange(answer_wait_, 0));
+  // An end the user asked for by a reload is no sign of a page that cannot run, and each one is
+  // a press of the user's, never a round the window goes by itself: it does not count toward
+  // giving the page up.
+  const bool asked = std::exchange(ending_unanswering_, false);
+  const bool again = asked || restarts_.load_again_after_end(PageRestarts::Clock::now());
   std::fprintf(stderr, "the page's process %s; %s\n", ending(reason),
                again ? "loading the page again" : "the page is not loaded again until asked");
   if (!again) {
@@ -110,6 +131,51 @@ void PageKeeper::give_up() {
   gtk_widget_hide(GTK_WIDGET(view_));
   gtk_widget_show(bar_);
   take_focus();
+}
+
+void PageKeeper::reload(const std::string& reload_script) {
+  if (try_again()) return;
+  if (!webkit_web_view_get_is_web_process_responsive(view_)) {
+    end_unanswering_page();
+    return;
+  }
+  // A reload still waiting for its answer decides for this one too.
+  if (answer_wait_) return;
+  answer_wait_ = g_timeout_add_seconds(kReloadAnswerSeconds, reload_unanswered, this);
+  webkit_web_view_evaluate_javascript(view_, reload_script.c_str(), gssize(reload_script.size()),
+                                      nullptr, nullptr, going_, reload_answered,
+                                      new ReloadAsked{this, ++reloads_});
+}
+
+// Whatever the answer (the script's value, or an error because the page went meanwhile), the page
+// is no longer waited for.
+void PageKeeper::reload_answered(GObject* view, GAsyncResult* result, gpointer data) {
+  const std::unique_ptr<ReloadAsked> asked(static_cast<ReloadAsked*>(data));
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  const bool keeper_gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  if (value) g_object_unref(value);
+  g_clear_error(&error);
+  if (keeper_gone) return;
+  PageKeeper& self = *asked->keeper;
+  if (asked->number == self.reloads_ && self.answer_wait_) {
+    g_source_remove(std::exchange(self.answer_wait_, 0));
+  }
+}
+
+gboolean PageKeeper::reload_unanswered(gpointer keeper) {
+  auto& self = *static_cast<PageKeeper*>(keeper);
+  self.answer_wait_ = 0;
+  self.end_unanswering_page();
+  return G_SOURCE_REMOVE;
+}
+
+// The view reports the end ("web-process-terminated"), and the page is loaded again from there.
+void PageKeeper::end_unanswering_page() {
+  std::fputs("the page does not answer; ending its process\n", stderr);
+  ending_unanswering_ = true;
+  webkit_web_view_terminate_web_process(view_);
 }
 
 bool PageKeeper::try_again() {

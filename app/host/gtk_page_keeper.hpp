@@ -3,7 +3,9 @@
 // unless the process has ended too often in a short time (page_restarts.hpp). Then the view is
 // hidden and a bar above it says so, with a button that tries again, as View, Reload does. The
 // count goes on across a new start of the program after a page process lost at its start
-// (gtk_lost_page_start.hpp).
+// (gtk_lost_page_start.hpp). A page that no longer answers (its process stopped, its script
+// caught in a loop) cannot reload itself: View, Reload then ends its process, and the page is
+// loaded again as after any end.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -40,13 +42,20 @@ class PageKeeper {
   // Loads a page that was given up again and answers true; answers false while the page is kept.
   bool try_again();
 
+  // View, Reload: tries a page that was given up again; else hands the page `reload_script`,
+  // which reloads it, and ends the page's process when the page does not run it.
+  void reload(const std::string& reload_script);
+
   // The view's launcher lost a page process at its start and the program cannot go on: notes
   // the end and answers the ends for the next start (PageRestarts::carried).
   std::string ends_after_lost_start();
 
  private:
   static gboolean load_again(gpointer keeper);
+  static void reload_answered(GObject* view, GAsyncResult* result, gpointer asked);
+  static gboolean reload_unanswered(gpointer keeper);
   void give_up();
+  void end_unanswering_page();
 
   WebKitWebView* view_;
   std::string again_uri_;
@@ -55,6 +64,13 @@ class PageKeeper {
   PageRestarts restarts_;
   guint pending_load_ = 0;
   bool given_up_ = false;
+  // Cancelled with the keeper, so no answer of the page comes to a keeper that has gone.
+  GCancellable* going_;
+  // Counts the reloads handed to the page; the wait of the latest, while it has no answer.
+  unsigned long reloads_ = 0;
+  guint answer_wait_ = 0;
+  // The end of the page's process was the window's own, asked for by the user.
+  bool ending_unanswering_ = false;
 };
 
 }  // namespace vaz

@@ -2,12 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <linux/close_range.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -20,6 +23,21 @@ namespace vaz {
 namespace {
 
 constexpr const char* kThisProgram = "/proc/self/exe";
+
+// The program's file by its own path, since the kernel names the new start after the file it is
+// given: by the link to the running file, every new start would be named "exe". A file replaced
+// since the program started (an update) is not the one running: the link starts that one still.
+std::string program_file() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink(kThisProgram, error);
+  struct stat running = {};
+  struct stat named = {};
+  if (error || ::stat(kThisProgram, &running) != 0 || ::stat(path.c_str(), &named) != 0 ||
+      running.st_dev != named.st_dev || running.st_ino != named.st_ino) {
+    return kThisProgram;
+  }
+  return path.string();
+}
 
 // The arguments the program was started with, each ended by a NUL in the kernel's copy.
 std::vector<std::string> own_arguments() {
@@ -67,9 +85,18 @@ std::string start_program_again(std::string_view name, std::string_view value) {
   std::vector<std::string> env = environment_with(name, value);
   auto arg_list = pointers(args);
   auto env_list = pointers(env);
+  const std::string file = program_file();
   close_on_start_beyond_standard();
-  ::execve(kThisProgram, arg_list.data(), env_list.data());
+  ::execve(file.c_str(), arg_list.data(), env_list.data());
   return format("the program cannot be started again: {}", std::strerror(errno));
+}
+
+void reap_children_of_previous_start() {
+  std::ifstream in(format("/proc/self/task/{}/children", ::getpid()));
+  for (GPid child = 0; in >> child;) {
+    g_child_watch_add(
+        child, [](GPid ended, gint, gpointer) { g_spawn_close_pid(ended); }, nullptr);
+  }
 }
 
 std::optional<std::string> take_environment(const char* name) {

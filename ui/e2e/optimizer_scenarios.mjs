@@ -69,4 +69,19 @@ export const optimizer_scenarios = [
       assert.deepEqual(problems, []);
     },
   },
+  {
+    name: 'auto-gear: its summary goes once another build with other gear takes the paperdoll',
+    async run({ context, program }) {
+      const { page, problems } = await start(context, program, ['WAR']);
+      await page.getByRole('tab', { name: 'Equipment', exact: true }).click();
+      const bar = pane(page, 'Equipment').locator('.auto-gear-bar');
+      await bar.locator('button[data-profile="OPTIMAL"]').click();
+      const summary = bar.locator('.auto-gear-summary');
+      await wait_for(async () => /^Optimal: \d+ slots geared/.test((await summary.textContent()) ?? ''), { what: 'the summary' });
+      const rolled = await answer_of(page, 'choose_for_me', () => page.getByRole('button', { name: 'Choose for me' }).click());
+      assert.ok(Object.keys(rolled.equipment).length > 0, 'the roll gears slots');
+      await summary.waitFor({ state: 'detached' });
+      assert.deepEqual(problems, []);
+    },
+  },
 ];

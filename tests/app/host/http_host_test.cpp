@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -410,6 +411,49 @@ TEST(HttpHostOpener, SaysWhatToInstallWhenTheOpenerIsMissing) {
     EXPECT_EQ(reply.body, missing) << command;
   }
   std::filesystem::remove_all(empty);
+}
+
+// An opener that starts and then fails (no program set up to open folders, say) fails after its
+// command was answered: the page hears why as the event "opener_failed". One that opens is quiet.
+TEST(HttpHostOpener, SaysWhyAStartedOpenerFailed) {
+  const std::filesystem::path bin =
+      std::filesystem::temp_directory_path() / ("vaz_failing_opener_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin / "xdg-open")
+      << "#!/bin/sh\ncase \"$1\" in *opens) exit 0 ;; *fails) exit 4 ;; *) exit 3 ;; esac\n";
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  test::BrowserHost host(VAZ_BINARY_DIR "/vaz-planner", "http_failing_opener", {},
+                         {"PATH=" + bin.string()});
+  ASSERT_TRUE(host.started());
+  Connection events(host.port());
+  events.send("GET /events?key=" + host.key() + " HTTP/1.1\r\nHost: " + host.authority() +
+              "\r\n\r\n");
+  ASSERT_NE(events.receive(": events", 10s).find("200 OK"), std::string::npos);
+
+  const struct {
+    const char* command;
+    const char* args;
+    std::string failure;  // none: the opener opened
+  } cases[] = {
+      {"open_url", R"({"url":"https://a.example/opens"})", ""},
+      {"open_data_folder", "{}",
+       host.data_dir().string() +
+           " could not be opened: no program is set up to open it (xdg-open exited with status 3)"},
+      {"open_url", R"({"url":"https://a.example/fails"})",
+       "https://a.example/fails could not be opened: the program that opens it failed (xdg-open "
+       "exited with status 4)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    test::Connection call(host.port());
+    const HttpReply reply = test::keyed_call(call, host.authority(), host.key(), c.command, c.args);
+    EXPECT_EQ(reply.status, 200);
+    if (c.failure.empty()) continue;
+    const std::string event = "event: opener_failed\ndata: \"" + c.failure + "\"\n\n";
+    EXPECT_NE(events.receive(event, 20s).find(event), std::string::npos) << events.receive({}, 0ms);
+  }
+  EXPECT_EQ(events.receive({}, 0ms).find("a.example/opens"), std::string::npos);
+  std::filesystem::remove_all(bin);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The desktop program under a virtual X server: its window appears with the right title and size,
 // the page paints into it (without OpenGL), a screenshot is kept for people to look at, the menus
-// open from the keyboard, and Ctrl+Q (File, Exit) ends the program cleanly. The program also
-// outlives a file chooser answered long after it opened, and a page whose process was killed,
-// once or at every start.
+// open from the keyboard, Shift+Tab goes on from a clicked button, and Ctrl+Q (File, Exit) ends
+// the program cleanly. The program also outlives a file chooser answered long after it opened,
+// a page that no longer answers, and a page whose process was killed, once or at every start.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -186,6 +187,17 @@ void press_ctrl(Display* display, Window window, KeySym key) {
   press(display, window, XK_Control_L, key);
 }
 
+// Clicks the first mouse button at (x, y) in the window.
+void click(Display* display, Window window, int x, int y) {
+  Window child;
+  int left = 0, top = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+  XTestFakeMotionEvent(display, -1, left + x, top + y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
 // Where the open menu shows: the left edge of the pop-up window GTK maps for it, which lies below
 // its title in the bar; nothing while no menu is open.
 std::optional<int> open_menu_left(Display* display) {
@@ -233,6 +245,23 @@ size_t top_pixels(const Screenshot& shot, uint32_t colour) {
 constexpr uint32_t kErrorColour = 0xff8888;
 constexpr uint32_t kFlashColour = 0x66cc99;
 constexpr uint32_t kGivenUpColour = 0xf1e6d9;  // the theme's error bar
+constexpr uint32_t kSaveColour = 0x22aa66;     // the fill of the header's Save
+
+// The middle of the pixels of one colour in the band from row `top` to row `bottom`.
+std::optional<std::pair<int, int>> middle_of(const Screenshot& shot, uint32_t colour, int top,
+                                             int bottom) {
+  long sum_x = 0, sum_y = 0, count = 0;
+  for (int y = top; y < std::min(bottom, shot.height); ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      if (shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] != colour) continue;
+      sum_x += x;
+      sum_y += y;
+      ++count;
+    }
+  }
+  if (count == 0) return {};
+  return std::pair{int(sum_x / count), int(sum_y / count)};
+}
 
 // Types plain text (letters, digits and the marks of a path) into the window.
 void type_text(Display* display, Window window, std::string_view text) {
@@ -250,25 +279,63 @@ void type_text(Display* display, Window window, std::string_view text) {
   }
 }
 
-// The page's own process among the program's children, not one that has ended and waits to be
-// reaped, nor one of `passed`.
-std::optional<pid_t> page_process(pid_t program, const std::set<pid_t>& passed = {}) {
+// One child of a process, as the kernel lists it.
+struct Child {
+  pid_t pid = 0;
+  std::string name;   // its first 15 characters
+  std::string state;  // "Z": it has ended and waits to be reaped
+};
+
+std::vector<Child> children_of(pid_t program) {
+  std::vector<Child> children;
   for (const auto& entry : fs::directory_iterator("/proc")) {
     std::ifstream stat(entry.path() / "stat");
     std::string line;
     if (!std::getline(stat, line)) continue;
     const auto open = line.find('('), close = line.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
-    const std::string name = line.substr(open + 1, close - open - 1);
+    Child child;
+    child.name = line.substr(open + 1, close - open - 1);
     std::istringstream rest(line.substr(close + 1));
-    std::string state;
     pid_t parent = 0;
-    rest >> state >> parent;
-    if (parent != program || state == "Z" || !name.starts_with("WebKitWebProces")) continue;
-    const auto pid = pid_t(std::stol(entry.path().filename().string()));
-    if (!passed.contains(pid)) return pid;
+    rest >> child.state >> parent;
+    if (parent != program) continue;
+    child.pid = pid_t(std::stol(entry.path().filename().string()));
+    children.push_back(std::move(child));
+  }
+  return children;
+}
+
+// The page's own process among the program's children, not one that has ended and waits to be
+// reaped, nor one of `passed`.
+std::optional<pid_t> page_process(pid_t program, const std::set<pid_t>& passed = {}) {
+  for (const Child& child : children_of(program)) {
+    if (child.state != "Z" && child.name.starts_with("WebKitWebProces") &&
+        !passed.contains(child.pid)) {
+      return child.pid;
+    }
   }
   return {};
+}
+
+// The program's children that have ended and that nobody reaped, once there are none left or
+// the time is up.
+size_t unreaped_children(pid_t program, std::chrono::seconds within) {
+  size_t unreaped = 0;
+  for (auto deadline = std::chrono::steady_clock::now() + within;;
+       std::this_thread::sleep_for(100ms)) {
+    const auto children = children_of(program);
+    unreaped = size_t(std::ranges::count(children, "Z", &Child::state));
+    if (unreaped == 0 || std::chrono::steady_clock::now() >= deadline) return unreaped;
+  }
+}
+
+// The name the kernel gives the process, as ps, top and pgrep show it.
+std::string process_name(pid_t process) {
+  std::ifstream comm(fs::path("/proc") / std::to_string(process) / "comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
 }
 
 // The threads of `process` whose names contain one of `parts`. The kernel keeps 15 characters of
@@ -423,6 +490,38 @@ class WindowSmoke : public ::testing::Test {
     return count;
   }
 
+  // A page process that is none of `passed`, once one has started, or nothing when the time is up.
+  std::optional<pid_t> await_page_process(const std::set<pid_t>& passed,
+                                          std::chrono::seconds within) {
+    std::optional<pid_t> page;
+    for (auto deadline = std::chrono::steady_clock::now() + within;
+         !page && std::chrono::steady_clock::now() < deadline && running();
+         std::this_thread::sleep_for(100ms)) {
+      page = page_process(planner->pid(), passed);
+    }
+    return page;
+  }
+
+  // The builds saved in builds.db, as the command line lists them, once there are `count` (or
+  // what it listed last when the time is up).
+  std::string saved_builds(size_t count, std::chrono::seconds within) {
+    std::string listed;
+    for (auto deadline = std::chrono::steady_clock::now() + within;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(200ms)) {
+      test::ChildProcess list({VAZ_BINARY_DIR "/vaz-planner", "invoke", "list_builds"},
+                              {"VAZ_BUILDS_DB=" + (scratch / "builds.db").string(),
+                               "LOCALAPPDATA=" + (scratch / "local").string()});
+      listed = list.read_line(10s).value_or("");
+      size_t builds = 0;
+      for (auto at = listed.find("\"id\":"); at != std::string::npos;
+           at = listed.find("\"id\":", at + 1)) {
+        ++builds;
+      }
+      if (builds == count) break;
+    }
+    return listed;
+  }
+
   // Once the page was given up, the window says so where the page was.
   Screenshot expect_page_given_up(const char* picture) {
     const Screenshot shot = settled(30s, [](auto& s) { return top_pixels(s, kGivenUpColour) > 0; });
@@ -546,20 +645,103 @@ TEST_F(WindowSmoke, ChoosersAnsweredLongAfterTheyOpenedReachThePage) {
   quit();
 }
 
-// The page's process killed: the window loads the page again, which says that it stopped and
-// that the build being edited is gone, and the menu reaches the new page.
+// The page's process killed: the window loads the page again, which says that it stopped, and
+// the menu reaches the new page. Killed again once a build is being edited (Edit, Choose For Me
+// rolls one), the page says more: that this build is gone.
 TEST_F(WindowSmoke, APageWhoseProcessEndedIsLoadedAgain) {
   if (!page_is_built()) GTEST_SKIP() << "the placeholder page says nothing";
   ASSERT_EQ(foot_pixels(first, kFlashColour), 0u) << "the page showed a message at start";
-  const auto page = page_process(planner->pid());
-  ASSERT_TRUE(page) << "the program has no page process";
-  ASSERT_EQ(::kill(*page, SIGKILL), 0);
+  std::set<pid_t> killed;
+  // Ends the page's process; answers the page loaded again, once it shows a message.
+  const auto kill_page = [&](const Screenshot& before) {
+    const auto page = page_process(planner->pid());
+    EXPECT_TRUE(page) << "the program has no page process";
+    if (!page) return Screenshot{};
+    EXPECT_EQ(::kill(*page, SIGKILL), 0);
+    killed.insert(*page);
+    EXPECT_TRUE(await_page_process(killed, 60s)) << "no new page process";
+    return settled(60s, [&](auto& s) {
+      return s.pixels != before.pixels && foot_pixels(s, kFlashColour) > 0;
+    });
+  };
 
+  const Screenshot again = kill_page(first);
+  ASSERT_TRUE(running()) << "the program ended with its page";
+  const size_t nothing_lost = foot_pixels(again, kFlashColour);
+  EXPECT_GT(nothing_lost, 0u) << "the page did not say it was loaded again";
+  EXPECT_TRUE(write_png(again, fs::path(VAZ_BINARY_DIR) / "window_smoke_page_stopped.png"));
+  expect_menu_reaches_page(again, "window_smoke_page_stopped_stats.png");
+
+  press(display.get(), *window, XK_Alt_L, XK_e);
+  ASSERT_TRUE(wait_for_menu(display.get(), true)) << "Alt+E opened no menu";
+  press(display.get(), *window, 0, XK_f);
+  // The roll says so in place of the first message.
+  const Screenshot rolled =
+      settled(30s, [&](auto& s) { return foot_pixels(s, kFlashColour) != nothing_lost; });
+  ASSERT_NE(foot_pixels(rolled, kFlashColour), nothing_lost) << "Choose For Me rolled no build";
+  const Screenshot edited_lost = kill_page(rolled);
+  ASSERT_TRUE(running()) << "the program ended with its page";
+  EXPECT_GT(foot_pixels(edited_lost, kFlashColour), nothing_lost)
+      << "the page did not say that the build being edited is gone";
+  EXPECT_TRUE(write_png(edited_lost, fs::path(VAZ_BINARY_DIR) / "window_smoke_build_lost.png"));
+  quit();
+}
+
+// A click on the text of a button leaves the web view's next Tab or Shift+Tab to start from that
+// text, before which the button itself comes: Shift+Tab came back to the button clicked. From a
+// clicked Save, two presses of Shift+Tab reach the build's name before it (past New), where the
+// keyboard renames the build; two presses of Tab reach Save again, and Space saves the renamed
+// build as a second one. (Only keys the page takes, so each acts after the one before.)
+TEST_F(WindowSmoke, ShiftTabGoesOnFromAClickedButton) {
+  if (!page_is_built()) GTEST_SKIP() << "the placeholder page has no Save";
+  const auto save = middle_of(first, kSaveColour, 30, 80);
+  ASSERT_TRUE(save) << "no Save in the header";
+  click(display.get(), *window, save->first, save->second);
+  ASSERT_NE(saved_builds(1, 30s).find("\"id\":"), std::string::npos) << "the click saved nothing";
+  press(display.get(), *window, XK_Shift_L, XK_Tab);
+  press(display.get(), *window, XK_Shift_L, XK_Tab);
+  type_text(display.get(), *window, "Z");
+  press(display.get(), *window, 0, XK_Tab);
+  press(display.get(), *window, 0, XK_Tab);
+  press(display.get(), *window, 0, XK_space);
+  const std::string builds = saved_builds(2, 30s);
+  EXPECT_NE(builds.find("Z\""), std::string::npos)
+      << "Shift+Tab did not go on from the clicked Save to the build's name: " << builds;
+  quit();
+}
+
+// A page that no longer answers, its process alive (stopped here; a script caught in a loop does
+// the same), cannot reload itself: F5 ends its process and the page is loaded again, says that it
+// stopped, and takes the menu's events. Each of those ends was asked for, so however many there
+// are, the window never gives the page up for them.
+TEST_F(WindowSmoke, AReloadEndsAPageThatDoesNotAnswer) {
+  if (!page_is_built()) GTEST_SKIP() << "the placeholder page does not reload";
+  // A stopped process the window did not end would outlive the test.
+  struct Stopped {
+    std::set<pid_t> pages;
+    ~Stopped() {
+      for (const pid_t page : pages) {
+        if (process_name(page).starts_with("WebKitWebProces")) ::kill(page, SIGKILL);
+      }
+    }
+  } stopped;
+  for (int round = 1; round <= kPageEndsBeforeGivingUp; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto page = await_page_process(stopped.pages, 60s);
+    ASSERT_TRUE(page) << "no page process answers";
+    ASSERT_EQ(::kill(*page, SIGSTOP), 0);
+    stopped.pages.insert(*page);
+    press(display.get(), *window, 0, XK_F5);
+    ASSERT_TRUE(await_page_process(stopped.pages, 60s))
+        << "F5 did not end a page that does not answer";
+  }
   const Screenshot again = settled(60s, [](auto& s) { return foot_pixels(s, kFlashColour) > 0; });
   ASSERT_TRUE(running()) << "the program ended with its page";
   EXPECT_GT(foot_pixels(again, kFlashColour), 0u) << "the page did not say it was loaded again";
-  EXPECT_TRUE(write_png(again, fs::path(VAZ_BINARY_DIR) / "window_smoke_page_stopped.png"));
-  expect_menu_reaches_page(again, "window_smoke_page_stopped_stats.png");
+  EXPECT_EQ(top_pixels(again, kGivenUpColour), 0u)
+      << "the window gave up a page it was asked to reload";
+  EXPECT_TRUE(write_png(again, fs::path(VAZ_BINARY_DIR) / "window_smoke_unanswering.png"));
+  expect_menu_reaches_page(again, "window_smoke_unanswering_stats.png");
   quit();
 }
 
@@ -584,6 +766,10 @@ TEST_F(WindowSmoke, APageWhoseProcessEndsAtEveryStartIsGivenUpUntilAskedAgain) {
         << "no page process ended before its handshake";
     await_shown_window();
     if (HasFatalFailure()) return;
+    // The new start keeps the program's name, and reaps the processes the old one had started.
+    EXPECT_EQ(process_name(planner->pid()), "vaz-planner");
+    EXPECT_EQ(unreaped_children(planner->pid(), 30s), 0u)
+        << "the processes of the program's earlier start were never reaped";
     const Screenshot given_up = expect_page_given_up(
         again == XK_F5 ? "window_smoke_given_up.png" : "window_smoke_given_up_again.png");
     press(display.get(), *window, 0, again);

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import * as api from './api';
-import { set_bridge, type DialogOptions } from './bridge';
+import { set_bridge, type DialogOptions, type EventHandler } from './bridge';
 import { default_build } from './domain';
 
 const sent: { command: string; args: object }[] = [];
@@ -31,8 +31,8 @@ const entry = { item_id: 1, filter_id: 2, icon_id: 0, name: 'n', base_name: 'n',
 // Every command the page calls, with the object it must send.
 const CASES: [string, () => Promise<unknown>, object][] = [
   ['app_info', () => api.app_info(), {}],
-  ['open_url', () => api.open_url('https://x'), { url: 'https://x' }],
-  ['open_data_folder', () => api.open_data_folder(), {}],
+  ['open_url', () => api.open_url('https://x', () => {}), { url: 'https://x' }],
+  ['open_data_folder', () => api.open_data_folder(() => {}), {}],
   ['get_static', () => api.get_static(), {}],
   ['query_items', () => api.query_items(['WAR']), { classes: ['WAR'] }],
   ['list_modes', () => api.list_modes(), {}],
@@ -93,7 +93,7 @@ const PICKS: [string, () => Promise<string | null>, DialogOptions][] = [
   ['pick_inventory_dump', () => api.pick_inventory_dump(null), { filters: dump, multiple: false }],
   ['pick_game_folder', () => api.pick_game_folder('/g'), { directory: true, defaultPath: '/g', multiple: false }],
 ];
-const HOST_SERVICES = ['listen_menu', 'page_menu_model'];
+const HOST_SERVICES = ['listen_menu', 'listen_opener_failures', 'page_menu_model'];
 
 describe('file pickers', () => {
   it.each(PICKS)('%s opens its dialog with its filters and folder', async (_name, run, options) => {
@@ -124,6 +124,28 @@ describe('command client', () => {
     const names = CASES.map((c) => c[0]);
     expect(new Set(names).size).toBe(names.length);
     expect([...names, ...PICKS.map((p) => p[0]), ...HOST_SERVICES].sort()).toEqual(Object.keys(api).sort());
+  });
+
+  it('gives a failure the opener reports later to the caller of the latest open', async () => {
+    const reports: EventHandler[] = [];
+    set_bridge({
+      invoke: async () => null,
+      listen: async (event, handler) => {
+        if (event === 'opener_failed') reports.push(handler);
+        return () => {};
+      },
+      openDialog: async () => null,
+    });
+    const heard: string[] = [];
+    const hear = (who: string) => (e: unknown) => heard.push(`${who}: ${String(e)}`);
+    await api.listen_opener_failures(hear('page'));
+    const report = (text: string) => reports.forEach((r) => r({ payload: text }));
+    report('early');
+    await api.open_url('https://x', hear('link'));
+    report('no browser');
+    await api.open_data_folder(hear('folder'));
+    report('no file manager');
+    expect(heard).toEqual(['page: early', 'link: no browser', 'folder: no file manager']);
   });
 
   it('passes the error text through unchanged', async () => {

@@ -11,8 +11,24 @@ function call<R>(command: string, args: object = {}, receipt?: Receipt): Promise
 
 // application
 export const app_info = () => call<T.AppInfo>('app_info');
-export const open_url = (url: string) => call<null>('open_url', { url });
-export const open_data_folder = () => call<null>('open_data_folder');
+
+/** Hears why a folder or link could not be opened. */
+export type OpenerFailure = (e: unknown) => void;
+// The opener can also fail after its command was answered (it found no program to open the
+// target with): the host then sends OPENER_FAILED_EVENT, and the latest open's caller hears it.
+const OPENER_FAILED_EVENT = 'opener_failed';
+let opener_failure: OpenerFailure = () => {};
+function open_with_opener(command: string, args: object, fail: OpenerFailure): Promise<void> {
+  opener_failure = fail;
+  return call<null>(command, args).then(() => {}, fail);
+}
+export const open_url = (url: string, fail: OpenerFailure) => open_with_opener('open_url', { url }, fail);
+export const open_data_folder = (fail: OpenerFailure) => open_with_opener('open_data_folder', {}, fail);
+/** Hears the opener's later failures; `fail` hears those that come before the page opened anything. */
+export function listen_opener_failures(fail: OpenerFailure): Promise<() => void> {
+  opener_failure = fail;
+  return bridge().listen(OPENER_FAILED_EVENT, (event) => opener_failure(event.payload));
+}
 
 // game data
 export const get_static = () => call<T.StaticData>('get_static');

@@ -47,6 +47,10 @@ export function summary_text(side: GearSide, profile: GearProfile, answer: Build
   return `${name}: ${player_slots(answer).length} slots geared${exaltations}`;
 }
 
+// What a run puts in place on its side, as one text.
+const gear_of = (side: GearSide, build: BuildInput): string =>
+  JSON.stringify(side === 'pet' ? build.pet_equipment : [build.equipment, build.augments]);
+
 export interface AutoGearDeps {
   /** A plain copy of the store's build. */
   build: () => BuildInput;
@@ -61,6 +65,8 @@ export class AutoGear {
   summary = $state<string | null>(null);
   /** The profile whose run waits for its second press; its buttons take `confirm.control`. */
   readonly confirm = new SecondPress<GearProfile>({ ms: ARM_MS });
+  /** The gear the summed-up run put in place. */
+  #geared: string | null = null;
 
   constructor(
     readonly side: GearSide,
@@ -89,6 +95,14 @@ export class AutoGear {
     void this.#run(profile, build);
   }
 
+  /**
+   * The summary while `build` still wears the gear of its run: other gear (rolled, loaded, a new
+   * build, an edit) is not what it sums up.
+   */
+  summary_of(build: BuildInput): string | null {
+    return this.summary !== null && gear_of(this.side, build) === this.#geared ? this.summary : null;
+  }
+
   /** When the bar goes away its timer must not fire into it. */
   dispose(): void {
     this.confirm.disarm();
@@ -100,6 +114,7 @@ export class AutoGear {
     try {
       const answer = await this.deps.run(build, profile);
       this.deps.done(answer);
+      this.#geared = gear_of(this.side, answer);
       this.summary = summary_text(this.side, profile, answer);
     } catch (e) {
       this.deps.fail(e);

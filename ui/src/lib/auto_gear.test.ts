@@ -90,6 +90,22 @@ describe('AutoGear', () => {
     cleanup();
   });
 
+  it('sums up its run only while the build wears the gear the run put in place', async () => {
+    const { gear, cleanup } = bar('equipment', build_with({}));
+    gear.click('OPTIMAL');
+    await vi.runAllTimersAsync();
+    const worn = build_with({ equipment: { HEAD: 9 } });
+    const cases: [string, BuildInput, string | null][] = [
+      ['the run\'s build', worn, 'Optimal: 1 slots geared'],
+      ['renamed, another level', { ...worn, name: 'Tank', level: 40 }, 'Optimal: 1 slots geared'],
+      ['rolled or loaded with other gear', build_with({ equipment: { HEAD: 3, CHEST: 4 } }), null],
+      ['a new build', default_build(), null],
+      ['an Exaltation socketed since', { ...worn, augments: { HEAD: { FOCUS: 5 } } }, null],
+    ];
+    for (const [name, build, summary] of cases) expect(gear.summary_of(build), name).toBe(summary);
+    cleanup();
+  });
+
   it('keeps the Equipment buttons off without classes, the Pet buttons only while busy', () => {
     const classless = build_with({ classes: [] });
     const eq = bar('equipment', classless);

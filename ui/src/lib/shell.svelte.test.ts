@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { set_bridge, type EventHandler } from './bridge';
 import { FLASH_MS } from './flash';
 import { PAGE_STOPPED_MESSAGE } from './page_stopped';
-import { empty_wiki_message, Shell } from './shell.svelte';
+import { empty_wiki_message, Shell, type ShellEnv } from './shell.svelte';
 import type { Aa, StaticData } from './types';
 
 type Answer = (args: Record<string, unknown>) => Promise<unknown>;
@@ -24,6 +24,7 @@ const DEFAULT_ANSWERS: Record<string, unknown> = { get_static: STATIC, list_buil
 function host(answers: Record<string, Answer> = {}) {
   const calls: { command: string; args: Record<string, unknown> }[] = [];
   const menu: EventHandler[] = [];
+  const opener: EventHandler[] = [];
   set_bridge({
     invoke: (command, args) => {
       calls.push({ command, args: args as Record<string, unknown> });
@@ -33,6 +34,7 @@ function host(answers: Record<string, Answer> = {}) {
     },
     listen: async (event, handler) => {
       if (event === 'menu') menu.push(handler);
+      if (event === 'opener_failed') opener.push(handler);
       return () => {};
     },
     openDialog: async () => {
@@ -41,12 +43,12 @@ function host(answers: Record<string, Answer> = {}) {
     },
   });
   const count = (command: string) => calls.filter((c) => c.command === command).length;
-  return { calls, menu, count };
+  return { calls, menu, opener, count };
 }
 
 let cleanup: (() => void) | null = null;
-function started(dialog_open = () => false, page_stopped = false): Shell {
-  const shell = new Shell({ reload: vi.fn(), dialog_open, page_stopped });
+function started(dialog_open = () => false, env: Partial<ShellEnv> = {}): Shell {
+  const shell = new Shell({ reload: vi.fn(), dialog_open, ...env });
   cleanup = $effect.root(() => shell.watch());
   shell.start();
   flushSync();
@@ -68,11 +70,23 @@ afterEach(() => {
 describe('start-up', () => {
   it('says so when the page was loaded again after its process ended, until a newer flash', async () => {
     host();
-    const shell = started(() => false, true);
+    const shell = started(() => false, { page_stopped: PAGE_STOPPED_MESSAGE });
     await settle(FLASH_MS * 4);
     expect(shell.flashText).toBe(PAGE_STOPPED_MESSAGE);
     shell.open_build();
     expect(shell.flashText).toBe('pick a saved build in the header dropdown, then File > Open');
+  });
+
+  it('notes whether a build is being edited, for a page loaded again after its process ended', async () => {
+    host();
+    const notes: boolean[] = [];
+    const shell = started(() => false, { note_editing: (editing) => notes.push(editing) });
+    await settle();
+    shell.pick_class('WAR');
+    flushSync();
+    shell.new_build();
+    flushSync();
+    expect(notes).toEqual([false, true, false]);
   });
 
   it('asks each start-up question once and resolves 150 ms later', async () => {
@@ -350,6 +364,17 @@ describe('menu', () => {
     await settle();
     shell.s.error = 'wiki database is missing or empty';
     expect(shell.s.errorFromOpener).toBe(false);
+  });
+
+  it('says so when the opener started but could not open the data folder', async () => {
+    const h = host();
+    const shell = started();
+    h.menu[0]!({ payload: 'open_data_folder' });
+    await settle();
+    expect(shell.s.error).toBe(null);
+    const failure = '/data could not be opened: no program is set up to open it (xdg-open exited with status 3)';
+    h.opener[0]!({ payload: failure });
+    expect([shell.s.error, shell.s.errorFromOpener]).toEqual([failure, true]);
   });
 
   it('Choose for me sends the seed and the build\'s level, classes and eras', async () => {

@@ -13,7 +13,6 @@ import { fit_imported_build, imported_flash } from './imported_build';
 import { handle_menu, type MenuActions, type TabLabel } from './menu';
 import { page_menu, type PageSubmenu } from './menu_bar';
 import { migrate_mnemonic } from './mnemonic';
-import { PAGE_STOPPED_MESSAGE } from './page_stopped';
 import { AppStore } from './store.svelte';
 import type { BuildInput, BuildSummary, StaticData } from './types';
 
@@ -30,8 +29,10 @@ export interface ShellEnv {
   reload: () => void;
   /** Whether a dialog covers the page; while one does, menu ids do nothing. */
   dialog_open?: () => boolean;
-  /** The window loaded this page again because the page's process ended. */
-  page_stopped?: boolean;
+  /** What the page says because the window loaded it again after the page's process ended. */
+  page_stopped?: string | null;
+  /** Keeps whether a build is being edited, for the page loaded again after its process ended. */
+  note_editing?: (editing: boolean) => void;
 }
 
 export class Shell implements MenuActions {
@@ -94,7 +95,7 @@ export class Shell implements MenuActions {
 
   /** Start-up calls, sent together; answers apply in whatever order they come. */
   start(): void {
-    if (this.env.page_stopped) this.#flash.keep(PAGE_STOPPED_MESSAGE);
+    if (this.env.page_stopped) this.#flash.keep(this.env.page_stopped);
     this.#ask_static();
     void this.refresh_build_list();
     api.list_aas().then(
@@ -102,6 +103,7 @@ export class Shell implements MenuActions {
       this.#fail,
     );
     api.listen_menu((event) => this.menu(event.payload)).catch(this.#fail);
+    api.listen_opener_failures(this.s.fail_opener).catch(this.#fail);
     api.page_menu_model().then((model) => (this.pageMenu = model ? page_menu(model) : null), this.#fail);
   }
 
@@ -122,6 +124,10 @@ export class Shell implements MenuActions {
       if (!patch) return;
       if (patch.aa_ranks !== b.aa_ranks) b.aa_ranks = patch.aa_ranks;
       b.aa_mnemonic_retention = 0;
+    });
+    $effect(() => {
+      const editing = !this.fresh;
+      untrack(() => this.env.note_editing?.(editing));
     });
     $effect(() => () => this.#resolver.dispose());
   }
@@ -281,7 +287,7 @@ export class Shell implements MenuActions {
   }
 
   open_data_folder(): void {
-    api.open_data_folder().catch(this.s.fail_opener);
+    void api.open_data_folder(this.s.fail_opener);
   }
 
   choose_for_me(): void {
