@@ -245,6 +245,18 @@ export const editor_scenarios = [
         box.locator('.member').evaluateAll((buttons) =>
           buttons.map((b) => `${b.querySelector('.member-line').textContent} · ${b.querySelector('.member-name').textContent}`),
         );
+      // The list keeps its first and last rows in the page (for Tab and Shift+Tab): the order is
+      // the one in which members come into the box's view.
+      const in_view = () =>
+        box.evaluate((b) => {
+          const view = b.getBoundingClientRect();
+          return [...b.querySelectorAll('.member')]
+            .filter((m) => {
+              const r = m.getBoundingClientRect();
+              return r.bottom > view.top && r.top < view.bottom;
+            })
+            .map((m) => `${m.querySelector('.member-line').textContent} · ${m.querySelector('.member-name').textContent}`);
+        });
       const seen = [];
       let most = 0;
       for (let step = 0; step < 100; ++step) {
@@ -252,7 +264,7 @@ export const editor_scenarios = [
         const shown = await in_page();
         most = Math.max(most, shown.length);
         assert.equal(new Set(shown).size, shown.length, `each member shown once: ${shown}`);
-        for (const m of shown) if (!seen.includes(m)) seen.push(m);
+        for (const m of await in_view()) if (!seen.includes(m)) seen.push(m);
         const end = await box.evaluate((b) => {
           const end = b.scrollTop + b.clientHeight >= b.scrollHeight - 1;
           b.scrollTop += b.clientHeight * 0.8;
@@ -265,7 +277,7 @@ export const editor_scenarios = [
       const lines = seen.map((m) => m.split(' · ')[0]);
       assert.deepEqual(lines, [...lines].sort((a, b) => a.localeCompare(b)), 'the members go by line');
       // The last member pins by its click.
-      assert.equal((await in_page()).at(-1), seen.at(-1));
+      assert.equal((await in_view()).at(-1), seen.at(-1));
       await box.locator('.member').last().click();
       await resolved_with(page, commands, (b) => b.manual_buffs.length === 1, 'the far member pinned');
       await wait_for(async () => (await box.locator('.member.pinned').count()) === 1, { what: 'the far member marked pinned' });
