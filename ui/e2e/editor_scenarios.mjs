@@ -40,12 +40,8 @@ async function start(context, program, classes, { before } = {}) {
 }
 
 /** Opens a slot's picker on the Equipment tab and picks the n-th item offered; answers its name. */
-/**
- * MAG/CLR/ENC at level 60 with the Buffs tab's class buffs open and Vitality "Valor" pinned; gives
- * the tab, the level slider and Valor's member button.
- */
-async function pin_vitality_valor(context, program) {
-  const { page, commands, problems } = await start(context, program, ['MAG', 'CLR', 'ENC']);
+/** Moves the build to level 60 by the keyboard and opens the Buffs tab's class-buff panel. */
+async function open_class_buffs_at_60(page, commands) {
   const level = page.locator('.header .field.level input[type="range"]');
   await level.focus();
   await page.keyboard.press('End');
@@ -53,6 +49,16 @@ async function pin_vitality_valor(context, program) {
   await show_tab(page, 'Buffs');
   const tab = pane(page, 'Buffs');
   await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
+  return { level, tab };
+}
+
+/**
+ * MAG/CLR/ENC at level 60 with the Buffs tab's class buffs open and Vitality "Valor" pinned; gives
+ * the tab, the level slider and Valor's member button.
+ */
+async function pin_vitality_valor(context, program) {
+  const { page, commands, problems } = await start(context, program, ['MAG', 'CLR', 'ENC']);
+  const { level, tab } = await open_class_buffs_at_60(page, commands);
   const valor = tab.locator('.member', { has: page.locator('.member-line', { hasText: /^Vitality$/ }) }).filter({
     has: page.locator('.member-name', { hasText: /^Valor$/ }),
   });
@@ -233,13 +239,7 @@ export const editor_scenarios = [
       const { page, commands, problems } = await start(context, program, ['CLR', 'SHM', 'ENC']);
       // A narrow window: one member to a row, and more rows than the panel's box shows.
       await page.setViewportSize({ width: 480, height: 820 });
-      const level = page.locator('.header .field.level input[type="range"]');
-      await level.focus();
-      await page.keyboard.press('End');
-      await resolved_with(page, commands, (b) => b.level === 60, 'level 60');
-      await show_tab(page, 'Buffs');
-      const tab = pane(page, 'Buffs');
-      await tab.getByRole('button', { name: '➕ Add Class Buff' }).click();
+      const { tab } = await open_class_buffs_at_60(page, commands);
       const box = tab.locator('.member-grid');
       const in_page = () =>
         box.locator('.member').evaluateAll((buttons) =>
