@@ -16,11 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/db/builds_db.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/dispatcher.hpp"
 #include "engine/model/build_input.hpp"
 #include "testing/builds.hpp"
 #include "testing/http_client.hpp"
+#include "testing/settled_store.hpp"
 
 namespace {
 
@@ -72,6 +74,23 @@ double in_process_rate(const Call& call, std::chrono::seconds duration) {
     const auto payload = parse_json(call.args);
     const auto reply = dispatch(call.command, Payload{&*payload});
     done += reply && *reply;
+  }
+  return done / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Checks per second of whether the store's rules changed, which every command that takes the
+// snapshot makes first, in this process on the store it uses: as it is between two edits of the
+// store (`settled`), or as after each (the check then reads the rules).
+double store_check_rate(bool settled, std::chrono::seconds duration) {
+  const auto data = snapshot();
+  if (!data) return 0;
+  const fs::path store = builds_db_path();
+  std::string seen;
+  int done = 0;
+  const auto start = Clock::now();
+  while (Clock::now() < start + duration) {
+    if (!settled) seen.clear();
+    done += !store_rules_changed(**data, store, seen);
   }
   return done / std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -130,6 +149,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "host_calls: %s\n", loaded.error().c_str());
     return 1;
   }
+  if (auto first = snapshot(); !first) {
+    std::fprintf(stderr, "host_calls: %s\n", first.error().c_str());
+    return 1;
+  }
+  test::settle_store(builds_db_path());
   const Call calls[] = {
       {"app_info", "{}"},
       {"resolve_build", "{\"build\":" + to_json(bench::typical_build(*loaded, kShape)) + "}"},
@@ -149,9 +173,11 @@ int main(int argc, char** argv) {
               server_cpus.c_str(), client_cpus.c_str(), static_cast<long long>(duration.count()));
   std::printf("%-14s %8s %12s %8s %14s %9s\n", "command", "clients", "host calls/s", "failed",
               "in-process/s", "ratio");
+  double resolve_in_process = 0;
   for (const auto& call : calls) {
     pin_to(server_cpus);
     const double in_process = in_process_rate(call, duration);
+    resolve_in_process = in_process;
     pin_to(client_cpus);
     for (int clients : {1, kManyClients}) {
       const Rate rate = host_rate(host, call, clients, duration);
@@ -160,6 +186,15 @@ int main(int argc, char** argv) {
     }
   }
   std::puts("ratio: calls per second in process over calls per second through the host");
+  pin_to(server_cpus);
+  for (const bool settled : {true, false}) {
+    const double checks = store_check_rate(settled, duration);
+    std::printf(
+        "store rules check before each command, %s: %.1f us, %.2f%% of a resolve_build "
+        "in process\n",
+        settled ? "store as it was" : "store written since", 1e6 / checks,
+        100 * resolve_in_process / checks);
+  }
   host.stop();
   fs::remove_all(scratch);
   return 0;
