@@ -1,7 +1,8 @@
 // Calls per second the browser host serves over loopback, for app_info (the transport alone) and
 // for resolving a typical build, with one client and with many, beside the same calls made in
-// this process through the dispatcher (no HTTP), measured in the same run. The host runs pinned
-// to BENCH_CPUS (default 0,1); the clients run on the other cores.
+// this process through the dispatcher (no HTTP), measured in the same run; then what the check of
+// the store's rules that every command taking the snapshot makes first costs, beside a resolve. The
+// host runs pinned to BENCH_CPUS (default 0,1); the clients run on the other cores.
 //   host_calls <wiki.db> [seconds per row, default 5]
 #include <sched.h>
 #include <unistd.h>
@@ -78,19 +79,21 @@ double in_process_rate(const Call& call, std::chrono::seconds duration) {
   return done / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Checks per second of whether the store's rules changed, which every command that takes the
-// snapshot makes first, in this process on the store it uses: as it is between two edits of the
-// store (`settled`), or as after each (the check then reads the rules).
+// Snapshots per second as a command takes one, each checked first against the rules of the store
+// the process uses: as the store is between two edits (`settled`), or as after each, when the
+// check reads the rules.
 double store_check_rate(bool settled, std::chrono::seconds duration) {
   const auto data = snapshot();
   if (!data) return 0;
-  const fs::path store = builds_db_path();
-  std::string seen;
   int done = 0;
   const auto start = Clock::now();
   while (Clock::now() < start + duration) {
-    if (!settled) seen.clear();
-    done += !store_rules_changed(**data, store, seen);
+    if (settled) {
+      done += snapshot() == data;
+    } else {
+      std::string seen;
+      done += !store_rules_changed(**data, builds_db_path(), seen);
+    }
   }
   return done / std::chrono::duration<double>(Clock::now() - start).count();
 }

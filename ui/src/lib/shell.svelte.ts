@@ -61,6 +61,10 @@ export class Shell implements MenuActions {
   readonly #items: ClassItems;
   /** The empty-database message describes a lasting condition, so a good resolve keeps it. */
   #empty_wiki: string | null = null;
+  /** Why the stored game rules are not in force, as the static data last said; lasting too. */
+  #rules_warning: string | null = null;
+  /** The window went out of use since the rules were last asked for (see `window_left`). */
+  #left = false;
   /**
    * Why the static data could not be had (the database busy at start, say): said until it comes,
    * and asked again after each good resolve, since the class, race and era rows wait for it.
@@ -78,7 +82,7 @@ export class Shell implements MenuActions {
         s.result = r;
         if (this.#static_failure !== null) this.#ask_static();
       },
-      set_error: (t) => (t === null ? (s.error = this.#lasting_error()) : s.fail(t)),
+      set_error: (t) => (t === null ? this.#keep_lasting_error() : s.fail(t)),
       set_resolving: (on) => (s.resolving = on),
     });
     this.#items = new ClassItems(
@@ -145,7 +149,14 @@ export class Shell implements MenuActions {
   /** What a good resolve leaves in the error line: the conditions it does not end. */
   #lasting_error(): string | null {
     if (this.#static_failure !== null) return this.#static_failure;
-    return this.s.error === this.#empty_wiki ? this.s.error : null;
+    const e = this.s.error;
+    return e !== null && (e === this.#empty_wiki || e === this.#rules_warning) ? e : null;
+  }
+
+  /** A lasting error stays as it was shown, telling its own cause or not. */
+  #keep_lasting_error(): void {
+    const lasting = this.#lasting_error();
+    if (this.s.error !== lasting) this.s.error = lasting;
   }
 
   // Every change of the build passes the watcher, so this is the one place that ends "fresh":
@@ -165,7 +176,7 @@ export class Shell implements MenuActions {
   #static_arrived(st: StaticData): void {
     if (this.#static_failure !== null && this.s.error === this.#static_failure) this.s.error = null;
     this.#static_failure = null;
-    this.s.staticData = st;
+    this.#rules_arrived(st);
     // An edit the watcher has not seen yet (made in this same turn) counts as well.
     this.#note_change($state.snapshot(this.s.build) as BuildInput);
     if (this.fresh) this.#seed_default();
@@ -173,6 +184,16 @@ export class Shell implements MenuActions {
       this.#empty_wiki = empty_wiki_message(st.wiki_db_path);
       this.s.fail(this.#empty_wiki);
     }
+  }
+
+  /** The static data in force, and its word on the stored rules, said once each time it changes. */
+  #rules_arrived(st: StaticData): void {
+    this.s.staticData = st;
+    const warning = st.rules_warning ?? null;
+    if (warning === this.#rules_warning) return;
+    if (this.#rules_warning !== null && this.s.error === this.#rules_warning) this.s.error = null;
+    this.#rules_warning = warning;
+    if (warning !== null) this.s.fail_saying_why(warning);
   }
 
   #default_build(): BuildInput {
@@ -275,13 +296,25 @@ export class Shell implements MenuActions {
   rules_changed(): void {
     this.s.resolveNonce++;
     api.get_static().then(
-      (st) => (this.s.staticData = st),
+      (st) => this.#rules_arrived(st),
       () => {},
     );
   }
 
+  /** The window lost the focus: another window or the command line may store rules meanwhile. */
+  window_left(): void {
+    this.#left = true;
+  }
+
+  /** The window has the focus again: rules another planner stored meanwhile are shown and used. */
+  window_returned(): void {
+    if (!this.#left) return;
+    this.#left = false;
+    this.rules_changed();
+  }
+
   open_data_folder(): void {
-    api.open_data_folder().catch(this.s.fail_opener);
+    api.open_data_folder().catch(this.s.fail_saying_why);
   }
 
   choose_for_me(): void {
