@@ -65,12 +65,12 @@ Result<void> apply_builds_schema(Connection& db) {
   // A store the user may only read keeps the tables and rows it has, so its builds still list and
   // load; SQLite refuses every write to it, and the refusal begins with the file's path.
   if (db.read_only()) return {};
-  // The write lock comes first, taken within the busy timeout: planners that open a new store at
-  // once then create it one after another. Switching to write-ahead logging first would have each
-  // of them ask for the lock in a way SQLite refuses at once instead of waiting.
   // Foreign keys are off until the pragmas switch them on, whatever SQLite's default: the rebuild
   // of the build table needs them off, and the setting cannot change inside a transaction.
   TRY_VOID(db.exec("PRAGMA foreign_keys = OFF"));
+  // The write lock comes first, taken within the busy timeout: planners that open a new store at
+  // once then create it one after another. Switching to write-ahead logging first would have each
+  // of them ask for the lock in a way SQLite refuses at once instead of waiting.
   TRY(seeding, Transaction::begin_immediate(db));
   TRY_VOID(db.exec(builds_schema_sql()));
   TRY_VOID(keep_build_ids_unique(db));

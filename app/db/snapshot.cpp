@@ -80,6 +80,18 @@ Result<void> load_store_parts(const std::filesystem::path& builds_db, GameData& 
   return {};
 }
 
+// Whether the rules the store holds differ from those of `data`; nothing while another program
+// holds the store locked, which leaves it untold.
+std::optional<bool> rules_differ(const GameData& data, const std::filesystem::path& builds_db) {
+  auto store = connect_builds_db(builds_db);
+  if (!store) return data.rules_warning.empty();
+  auto rules = read_store_rules(*store);
+  if (!rules && store->busy()) return std::nullopt;
+  if (!rules) return data.rules_warning.empty();
+  return !data.rules_warning.empty() || rules->formulas != data.formulas ||
+         rules->pet_rule != data.pet_rule;
+}
+
 }  // namespace
 
 Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
@@ -98,22 +110,6 @@ Result<GameData> load_snapshot(const std::filesystem::path& wiki_db,
 Result<GameData> load_snapshot() {
   return load_snapshot(locate_wiki_db(), builds_db_path());
 }
-
-namespace {
-
-// Whether the rules the store holds differ from those of `data`; nothing while another program
-// holds the store locked, which leaves it untold.
-std::optional<bool> rules_differ(const GameData& data, const std::filesystem::path& builds_db) {
-  auto store = connect_builds_db(builds_db);
-  if (!store) return data.rules_warning.empty();
-  auto rules = read_store_rules(*store);
-  if (!rules && store->busy()) return std::nullopt;
-  if (!rules) return data.rules_warning.empty();
-  return !data.rules_warning.empty() || rules->formulas != data.formulas ||
-         rules->pet_rule != data.pet_rule;
-}
-
-}  // namespace
 
 bool store_rules_changed(const GameData& data, const std::filesystem::path& builds_db,
                          std::string& seen) {

@@ -254,7 +254,10 @@ export const store_scenarios = [
         const attribute_cap = page.locator('.pane[data-tab="Stats"] p.small b').first();
         assert.equal(await attribute_cap.textContent(), '510');
 
+        // The window takes note of the rules as it leaves use, before the command line runs.
+        const noted = page.waitForResponse((r) => r.url().includes('/invoke/list_formulas'));
         await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+        await noted;
         const args = JSON.stringify({ key: 'stat_cap', value: '321', verifiedIngame: false });
         const answer = execFileSync(PROGRAM, ['invoke', 'set_formula', args], { env: { ...process.env, LOCALAPPDATA: program.local } });
         assert.equal(answer.toString().trim(), 'null');

@@ -404,7 +404,10 @@ Result<GameData> scripted_load() {
   return next_load;
 }
 bool changed_since = false;
-bool scripted_changed(const GameData&, std::string&) {
+std::string memo_given;
+bool scripted_changed(const GameData& data, std::string& seen) {
+  memo_given = seen;
+  seen = "checked " + data.formulas.at("stat_cap");
   return changed_since;
 }
 
@@ -422,6 +425,8 @@ TEST(Snapshot, HolderRetriesFailedLoadsAndReplacesWhole) {
   ASSERT_TRUE(held);
   next_load = fail("never asked");
   EXPECT_EQ(store.get()->get(), held->get()) << "no second load once holding";
+  EXPECT_EQ(store.get()->get(), held->get());
+  EXPECT_EQ(memo_given, "checked 510") << "the check's memo is kept for the next";
 
   EXPECT_FALSE(store.reload());
   EXPECT_EQ(store.get()->get(), held->get()) << "a failed reload keeps the current snapshot";
@@ -431,6 +436,7 @@ TEST(Snapshot, HolderRetriesFailedLoadsAndReplacesWhole) {
   next_load = second;
   ASSERT_TRUE(store.reload());
   EXPECT_EQ((*store.get())->formulas.at("stat_cap"), "600");
+  EXPECT_EQ(memo_given, "") << "a new snapshot starts without a memo";
   EXPECT_EQ((*held)->formulas.at("stat_cap"), "510") << "a command keeps the snapshot it copied";
 
   // What the data was loaded from has changed: the next call loads again, and a load that fails

@@ -229,16 +229,25 @@ describe('an edit made while get_static is still to come', () => {
 describe('the rules in force', () => {
   const WARNING = '/data/builds.db: file is not a database — the game rules stored there could not be read, so the shipped ones are in use';
 
-  it('are asked again, and the build resolved under them, when the window comes back into use', async () => {
+  it('are asked again, and the build resolved under them, when they changed while the window was out of use', async () => {
     let stored = 510;
-    const h = host({ get_static: async () => ({ ...STATIC, stat_cap: stored }), resolve_build: async () => ({}) });
+    const h = host({
+      get_static: async () => ({ ...STATIC, stat_cap: stored }),
+      list_formulas: async () => [{ formula_key: 'stat_cap', value: String(stored) }],
+      resolve_build: async () => ({}),
+    });
     const shell = started();
     await settle(200);
     const resolves = h.count('resolve_build');
-    // A focus the window never lost asks nothing.
+    // A focus the window never lost, and a return to rules as they were, ask nothing more and
+    // leave an error the window's own dialog left.
+    shell.window_returned();
+    shell.window_left();
+    shell.s.fail('not a valid build file: /tmp/x.json: missing field `level`');
     shell.window_returned();
     await settle(200);
     expect([h.count('get_static'), h.count('resolve_build')]).toEqual([1, resolves]);
+    expect(shell.s.error).toBe('not a valid build file: /tmp/x.json: missing field `level`');
 
     shell.window_left();
     stored = 321;
@@ -251,20 +260,25 @@ describe('the rules in force', () => {
 
   it('that the store could not give are said once, as they are, kept after a good resolve, and end when it gives them', async () => {
     let warning: string | null = WARNING;
-    host({ get_static: async () => ({ ...STATIC, rules_warning: warning }), resolve_build: async () => ({}) });
+    host({
+      get_static: async () => ({ ...STATIC, rules_warning: warning }),
+      list_formulas: async () => (warning === null ? [] : Promise.reject(WARNING)),
+      resolve_build: async () => ({}),
+    });
     const shell = started();
     await settle(200);
     expect(shell.s.result).not.toBeNull();
     expect([shell.s.error, shell.s.errorSaysWhy, shell.s.errorReport]).toEqual([WARNING, true, 1]);
 
-    // Asked again with the same answer: not said again.
-    shell.window_left();
-    shell.window_returned();
+    // The same answer again: not said again.
+    shell.rules_changed();
     await settle(200);
     expect([shell.s.error, shell.s.errorSaysWhy, shell.s.errorReport]).toEqual([WARNING, true, 1]);
 
-    warning = null;
+    // The store can be read again once the window comes back.
     shell.window_left();
+    await settle();
+    warning = null;
     shell.window_returned();
     await settle(200);
     expect(shell.s.error).toBeNull();

@@ -63,8 +63,8 @@ export class Shell implements MenuActions {
   #empty_wiki: string | null = null;
   /** Why the stored game rules are not in force, as the static data last said; lasting too. */
   #rules_warning: string | null = null;
-  /** The window went out of use since the rules were last asked for (see `window_left`). */
-  #left = false;
+  /** The stored rules as they were when the window went out of use, while it is (see `window_left`). */
+  #rules_when_left: Promise<string | null> | null = null;
   /**
    * Why the static data could not be had (the database busy at start, say): said until it comes,
    * and asked again after each good resolve, since the class, race and era rows wait for it.
@@ -303,14 +303,28 @@ export class Shell implements MenuActions {
 
   /** The window lost the focus: another window or the command line may store rules meanwhile. */
   window_left(): void {
-    this.#left = true;
+    this.#rules_when_left = this.#stored_rules();
   }
 
-  /** The window has the focus again: rules another planner stored meanwhile are shown and used. */
+  /**
+   * The window has the focus again: rules another planner stored meanwhile are shown and used. Only
+   * a change of them resolves again, which would end an error the window's own dialog left.
+   */
   window_returned(): void {
-    if (!this.#left) return;
-    this.#left = false;
-    this.rules_changed();
+    const before = this.#rules_when_left;
+    if (before === null) return;
+    this.#rules_when_left = null;
+    void Promise.all([before, this.#stored_rules()]).then(([then, now]) => {
+      if (then !== now) this.rules_changed();
+    });
+  }
+
+  /** The stored rules as the Settings dialog lists them, as text; null when they cannot be listed. */
+  #stored_rules(): Promise<string | null> {
+    return api.list_formulas().then(
+      (rules) => JSON.stringify(rules),
+      () => null,
+    );
   }
 
   open_data_folder(): void {
