@@ -1,7 +1,8 @@
 // Calls per second the browser host serves over loopback, for app_info (the transport alone) and
 // for resolving a typical build, with one client and with many, beside the same calls made in
-// this process through the dispatcher (no HTTP), measured in the same run. The host runs pinned
-// to BENCH_CPUS (default 0,1); the clients run on the other cores.
+// this process through the dispatcher (no HTTP), measured in the same run; then what the check of
+// the store's rules that every command taking the snapshot makes first costs, beside a resolve. The
+// host runs pinned to BENCH_CPUS (default 0,1); the clients run on the other cores.
 //   host_calls <wiki.db> [seconds per row, default 5]
 #include <sched.h>
 #include <unistd.h>
@@ -16,11 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/db/builds_db.hpp"
 #include "app/db/snapshot.hpp"
 #include "app/dispatch/dispatcher.hpp"
 #include "engine/model/build_input.hpp"
 #include "testing/builds.hpp"
 #include "testing/http_client.hpp"
+#include "testing/settled_store.hpp"
 
 namespace {
 
@@ -72,6 +75,25 @@ double in_process_rate(const Call& call, std::chrono::seconds duration) {
     const auto payload = parse_json(call.args);
     const auto reply = dispatch(call.command, Payload{&*payload});
     done += reply && *reply;
+  }
+  return done / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Snapshots per second as a command takes one, each checked first against the rules of the store
+// the process uses: as the store is between two edits (`settled`), or as after each, when the
+// check reads the rules.
+double store_check_rate(bool settled, std::chrono::seconds duration) {
+  const auto data = snapshot();
+  if (!data) return 0;
+  int done = 0;
+  const auto start = Clock::now();
+  while (Clock::now() < start + duration) {
+    if (settled) {
+      done += snapshot() == data;
+    } else {
+      std::string seen;
+      done += !store_rules_changed(**data, builds_db_path(), seen);
+    }
   }
   return done / std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -130,6 +152,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "host_calls: %s\n", loaded.error().c_str());
     return 1;
   }
+  if (auto first = snapshot(); !first) {
+    std::fprintf(stderr, "host_calls: %s\n", first.error().c_str());
+    return 1;
+  }
+  test::settle_store(builds_db_path());
   const Call calls[] = {
       {"app_info", "{}"},
       {"resolve_build", "{\"build\":" + to_json(bench::typical_build(*loaded, kShape)) + "}"},
@@ -149,9 +176,11 @@ int main(int argc, char** argv) {
               server_cpus.c_str(), client_cpus.c_str(), static_cast<long long>(duration.count()));
   std::printf("%-14s %8s %12s %8s %14s %9s\n", "command", "clients", "host calls/s", "failed",
               "in-process/s", "ratio");
+  double resolve_in_process = 0;
   for (const auto& call : calls) {
     pin_to(server_cpus);
     const double in_process = in_process_rate(call, duration);
+    resolve_in_process = in_process;
     pin_to(client_cpus);
     for (int clients : {1, kManyClients}) {
       const Rate rate = host_rate(host, call, clients, duration);
@@ -160,6 +189,15 @@ int main(int argc, char** argv) {
     }
   }
   std::puts("ratio: calls per second in process over calls per second through the host");
+  pin_to(server_cpus);
+  for (const bool settled : {true, false}) {
+    const double checks = store_check_rate(settled, duration);
+    std::printf(
+        "store rules check before each command, %s: %.1f us, %.2f%% of a resolve_build "
+        "in process\n",
+        settled ? "store as it was" : "store written since", 1e6 / checks,
+        100 * resolve_in_process / checks);
+  }
   host.stop();
   fs::remove_all(scratch);
   return 0;

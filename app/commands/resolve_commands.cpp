@@ -9,11 +9,17 @@ namespace vaz {
 
 namespace {
 
-// The build is decoded before the snapshot is taken, so a bad argument never loads game data.
+// The build is decoded before the snapshot is taken, so a bad argument never loads game data. A
+// build resolved under the shipped rules because the stored ones could not be read says so first
+// among its notes.
 Reply resolve_build_command(Args& args) {
   TRY(build, args.get("build", read_build_input));
   TRY(data, snapshot());
-  return write_resolved_build(resolve_build(build, *data));
+  ResolvedBuild resolved = resolve_build(build, *data);
+  if (!data->rules_warning.empty()) {
+    resolved.notes.insert(resolved.notes.begin(), data->rules_warning);
+  }
+  return write_resolved_build(resolved);
 }
 
 constexpr Command kCommands[] = {

@@ -57,6 +57,7 @@ StaticData static_data(const GameData& data, std::string wiki_db_path) {
   out.stat_naked_ceiling = formula_value(f, kStatNakedCeiling);
   out.stat_cap = formula_value(f, kStatCap);
   out.resist_cap = formula_value(f, kResistCap);
+  if (!data.rules_warning.empty()) out.rules_warning = data.rules_warning;
   return out;
 }
 
@@ -83,6 +84,7 @@ void write_json(JsonWriter& w, const StaticData& data) {
   field(w, "stat_naked_ceiling", data.stat_naked_ceiling);
   field(w, "stat_cap", data.stat_cap);
   field(w, "resist_cap", data.resist_cap);
+  field(w, "rules_warning", data.rules_warning);
   w.end_object();
 }
 

@@ -2,6 +2,7 @@
 // The answer of get_static: what the page needs that does not depend on the build being edited.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct StaticData {
   int64_t stat_naked_ceiling = 0;
   int64_t stat_cap = 0;
   int64_t resist_cap = 0;
+  // Why the rules above are the shipped ones rather than those stored; absent when they are read.
+  std::optional<std::string> rules_warning;
 };
 
 StaticData static_data(const GameData& data, std::string wiki_db_path);

@@ -24,11 +24,12 @@ Result<Connection> connect_builds_db(const std::filesystem::path& path) {
   // is.
   TRY(db, Connection::open_named(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
                                                     SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX));
-  if (db.read_only()) return readable_store(std::move(db), path);
   // Nothing has read the store on this connection yet, so SQLite opens the log and index files
   // with the modes given back here.
   restore_log_file_modes(db);
-  return db;
+  // A folder that does not let SQLite make the log's side files stops a connection that may write
+  // the file itself just as one that may only read it: either reads the store as it stands.
+  return readable_store(std::move(db), path);
 }
 
 namespace {
@@ -48,17 +49,31 @@ Result<void> apply_pragmas(const Connection& db) {
   }
 }
 
+// A build table made before build ids were kept unique hands a deleted build's id out again; it
+// is rebuilt once, inside the schema's transaction, so that no opening sees it half done.
+Result<void> keep_build_ids_unique(const Connection& db) {
+  TRY(kept, db.prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name='build' AND "
+                       "sql LIKE '%AUTOINCREMENT%'"));
+  TRY(unique, kept.step());
+  if (unique) return {};
+  return db.exec(build_table_rebuild_sql());
+}
+
 }  // namespace
 
 Result<void> apply_builds_schema(Connection& db) {
   // A store the user may only read keeps the tables and rows it has, so its builds still list and
   // load; SQLite refuses every write to it, and the refusal begins with the file's path.
   if (db.read_only()) return {};
+  // Foreign keys are off until the pragmas switch them on, whatever SQLite's default: the rebuild
+  // of the build table needs them off, and the setting cannot change inside a transaction.
+  TRY_VOID(db.exec("PRAGMA foreign_keys = OFF"));
   // The write lock comes first, taken within the busy timeout: planners that open a new store at
   // once then create it one after another. Switching to write-ahead logging first would have each
   // of them ask for the lock in a way SQLite refuses at once instead of waiting.
   TRY(seeding, Transaction::begin_immediate(db));
   TRY_VOID(db.exec(builds_schema_sql()));
+  TRY_VOID(keep_build_ids_unique(db));
   TRY_VOID(seeding.commit());
   return apply_pragmas(db);
 }

@@ -12,7 +12,8 @@ namespace vaz {
 std::filesystem::path builds_db_path();
 
 // Read-write, created when missing, SQLite URIs allowed; the whole schema script has run on the
-// connection. A file this process may not write is opened for reading only, its schema as it is.
+// connection. A file this process may not write is opened for reading only, its schema as it is,
+// and so is one in a folder where SQLite may not make the log's side files.
 // Every error of the connection and its statements begins with builds.db's path
 // ("{path}: {message}"); a failing statement closes it and answers that text.
 Result<Connection> open_builds_db();

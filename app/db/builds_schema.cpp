@@ -16,7 +16,22 @@ PRAGMA journal_mode = WAL;
 PRAGMA foreign_keys = ON;
 )sql";
 
-constexpr std::string_view kTables = R"sql(
+// AUTOINCREMENT: the id of a deleted build is never given to another, so an id a window still
+// holds never names another build.
+constexpr std::string_view kBuildColumns = R"sql((
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL,
+  race TEXT,
+  deity TEXT,
+  level INTEGER,
+  data_version_id INTEGER REFERENCES data_version(id),
+  created_at TEXT NOT NULL DEFAULT (datetime('now')),
+  updated_at TEXT NOT NULL DEFAULT (datetime('now'))))sql";
+constexpr std::string_view kBuildColumnNames =
+    "id, name, race, deity, level, data_version_id, created_at, updated_at";
+
+// The tables the build table's rows refer to come before it, those that refer to it after.
+constexpr std::string_view kTablesBeforeBuild = R"sql(
 CREATE TABLE IF NOT EXISTS data_version (
   id INTEGER PRIMARY KEY,
   label TEXT NOT NULL UNIQUE,
@@ -50,15 +65,9 @@ CREATE TABLE IF NOT EXISTS pet_equipment_rule (
   rule_json TEXT NOT NULL,
   notes TEXT,
   created_at TEXT NOT NULL DEFAULT (datetime('now')));
-CREATE TABLE IF NOT EXISTS build (
-  id INTEGER PRIMARY KEY,
-  name TEXT NOT NULL,
-  race TEXT,
-  deity TEXT,
-  level INTEGER,
-  data_version_id INTEGER REFERENCES data_version(id),
-  created_at TEXT NOT NULL DEFAULT (datetime('now')),
-  updated_at TEXT NOT NULL DEFAULT (datetime('now')));
+)sql";
+
+constexpr std::string_view kTablesAfterBuild = R"sql(
 CREATE TABLE IF NOT EXISTS build_class (
   build_id INTEGER NOT NULL REFERENCES build(id) ON DELETE CASCADE,
   slot INTEGER NOT NULL CHECK (slot IN (1, 2, 3)),
@@ -157,7 +166,9 @@ std::string correction_update(const FormulaCorrection& fix) {
 }
 
 std::string build_script() {
-  std::string script(kTables);
+  std::string script(kTablesBeforeBuild);
+  script += vaz::format("CREATE TABLE IF NOT EXISTS build {};", kBuildColumns);
+  script += kTablesAfterBuild;
   for (const auto& seed : FORMULA_SEEDS) script += seed_insert(seed);
   for (const auto& fix : FORMULA_CORRECTIONS) script += correction_update(fix);
   return script;
@@ -171,6 +182,19 @@ std::string_view builds_pragmas_sql() {
 
 const std::string& builds_schema_sql() {
   static const std::string script = build_script();
+  return script;
+}
+
+// The rows and their ids go over whole; the rows of the tables that refer to the build table
+// stay as they are, since the rebuilt table takes its name. SQLite then counts on from the
+// largest id the table holds.
+const std::string& build_table_rebuild_sql() {
+  static const std::string script = vaz::format(
+      "CREATE TABLE build_with_kept_ids {0};\n"
+      "INSERT INTO build_with_kept_ids ({1}) SELECT {1} FROM build;\n"
+      "DROP TABLE build;\n"
+      "ALTER TABLE build_with_kept_ids RENAME TO build;\n",
+      kBuildColumns, kBuildColumnNames);
   return script;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The parts of the snapshot load, one container each. A part never fails: a table or column that
-// is missing leaves its container empty, an unreadable row is skipped (unless the part says it is
-// all or nothing), and a failing step ends that query with the rows already taken.
+// The parts of the snapshot load, one container each. A part of wiki.db never fails: a table or
+// column that is missing leaves its container empty, an unreadable row is skipped (unless the part
+// says it is all or nothing), and a failing step ends that query with the rows already taken.
+#include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -50,9 +52,14 @@ void load_class_base_curve(const Connection& wiki, GameData& data);
 void load_item_effects(const Connection& wiki, GameData& data);
 void load_aas(const Connection& wiki, GameData& data);
 
-// From builds.db: the undimensioned formula rows and the newest pet-equipment rule.
-void load_formulas(const Connection& store, GameData& data);
-void load_pet_rule(const Connection& store, GameData& data);
+// The rules of builds.db: its undimensioned formula rows and its newest pet-equipment rule (the
+// default rule while it holds none). Rows that cannot be read are left out; a table that cannot be
+// read is the store's error.
+struct StoreRules {
+  std::map<std::string, std::string> formulas;
+  PetRule pet_rule = default_pet_rule();
+};
+Result<StoreRules> read_store_rules(const Connection& store);
 // The rule a stored JSON text gives, starting from the default rule.
 PetRule parse_pet_rule(std::string_view rule_json);
 

@@ -17,16 +17,22 @@ std::optional<uint64_t> non_negative_integer(const Json& value) {
 
 }  // namespace
 
-void load_formulas(const Connection& store, GameData& data) {
-  read_rows_leniently(
-      store,
-      "SELECT formula_key, COALESCE(value_text, CAST(value_int AS TEXT), '') FROM formula_table "
-      "WHERE dim1='' AND dim2='' AND dim3=''",
-      [&](const Statement& st) {
-        if (auto row = read_formula_row(st)) {
-          data.formulas.insert_or_assign(std::move(row->first), std::move(row->second));
-        }
-      });
+Result<StoreRules> read_store_rules(const Connection& store) {
+  StoreRules rules;
+  TRY(formulas, store.prepare("SELECT formula_key, COALESCE(value_text, CAST(value_int AS TEXT), "
+                              "'') FROM formula_table "
+                              "WHERE dim1='' AND dim2='' AND dim3=''"));
+  TRY_VOID(for_each_row(formulas, [&](const Statement& st) -> Result<void> {
+    if (auto row = read_formula_row(st)) {
+      rules.formulas.insert_or_assign(std::move(row->first), std::move(row->second));
+    }
+    return {};
+  }));
+  TRY(pet, store.prepare("SELECT rule_json FROM pet_equipment_rule ORDER BY id DESC LIMIT 1"));
+  TRY(has_row, pet.step());
+  if (!has_row) return rules;
+  if (auto text = read_column<std::string>(pet, 0)) rules.pet_rule = parse_pet_rule(*text);
+  return rules;
 }
 
 PetRule parse_pet_rule(std::string_view rule_json) {
@@ -45,15 +51,6 @@ PetRule parse_pet_rule(std::string_view rule_json) {
     }
   }
   return rule;
-}
-
-void load_pet_rule(const Connection& store, GameData& data) {
-  data.pet_rule = default_pet_rule();
-  auto st = store.prepare("SELECT rule_json FROM pet_equipment_rule ORDER BY id DESC LIMIT 1");
-  if (!st) return;
-  auto has_row = st->step();
-  if (!has_row || !*has_row) return;
-  if (auto text = read_column<std::string>(*st, 0)) data.pet_rule = parse_pet_rule(*text);
 }
 
 }  // namespace vaz

@@ -1,6 +1,6 @@
 #pragma once
-// A builds.db the user may only read, in a folder they may not write either (a read-only mount,
-// another user's data folder).
+// A builds.db in a folder the user may not write (a read-only mount, another user's data folder),
+// whether or not the user may write the file itself.
 #include <filesystem>
 
 #include "app/db/sqlite.hpp"
@@ -11,9 +11,10 @@ namespace vaz {
 // SQLite reads a store kept in write-ahead-log mode through its index, builds.db-shm, which it
 // makes beside the store when it is missing; in a folder that may not be written it cannot, and
 // every read is refused as a write ("attempt to write a readonly database"). `db`, a connection
-// that may only read the store at `path`, is answered as it is when it can read. When only the
-// missing side files stop it, the store is read as it stands on disk instead, which holds every
-// change when no log is left beside it; a log that still holds changes is refused, saying why.
+// to the store at `path` that has not read it yet, is answered as it is when it can read. When
+// only the missing side files stop it, the store is read as it stands on disk instead, for
+// reading only, which holds every change when no log is left beside it; a log that still holds
+// changes is refused, saying why.
 Result<sqlite::Connection> readable_store(sqlite::Connection db, const std::filesystem::path& path);
 
 }  // namespace vaz

@@ -236,6 +236,9 @@ struct GameData {
   std::map<std::string, std::string> formulas;
   FlatMap<int64_t, std::vector<ItemEffect>> item_effects;  // page id → effects in row-id order
   PetRule pet_rule;
+  // Why the rules of builds.db (the formulas and the pet rule) could not be read, so that the
+  // shipped ones are in force; empty when they were read.
+  std::string rules_warning;
   std::vector<Aa> aas;                            // by category, then class code, then name
   FlatMap<int64_t, std::string> spell_durations;  // raw duration text, never empty
   FlatMap<int64_t, std::vector<SpellStatEffect>> spell_stat_effects;

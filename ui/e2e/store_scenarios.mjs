@@ -2,9 +2,10 @@
 // game-rules dialog. Each runs on a host of its own, so rules edited here never reach other scenarios.
 
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { answer_prompt, hold_answers, menu, open_planner, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
+import { answer_prompt, hold_answers, menu, open_planner, PROGRAM, settled, sleep, start_program, temp_dir, wait_for } from './harness.mjs';
 import { assert_uncovered, long_path } from './layout.mjs';
 
 const header = (page) => page.locator('.header');
@@ -242,6 +243,28 @@ export const store_scenarios = [
         await cap.press('Tab');
         await wait_for(async () => / \/ 60$/.test(await slots_used(page)), { what: 'the cap of 60 in the buff plan' });
         assert.equal(commands.of('set_formula').at(-1).args.value, '60');
+      });
+    },
+  },
+  {
+    name: 'rules: a rule the command line stores while the window is out of use is the one it shows and resolves with on its return',
+    async run({ context }) {
+      await on_own_host(context, async ({ page, commands, program }) => {
+        await page.getByRole('tab', { name: 'Stats', exact: true }).click();
+        const attribute_cap = page.locator('.pane[data-tab="Stats"] p.small b').first();
+        assert.equal(await attribute_cap.textContent(), '510');
+
+        // The window takes note of the rules as it leaves use, before the command line runs.
+        const noted = page.waitForResponse((r) => r.url().includes('/invoke/list_formulas'));
+        await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+        await noted;
+        const args = JSON.stringify({ key: 'stat_cap', value: '321', verifiedIngame: false });
+        const answer = execFileSync(PROGRAM, ['invoke', 'set_formula', args], { env: { ...process.env, LOCALAPPDATA: program.local } });
+        assert.equal(answer.toString().trim(), 'null');
+        const resolves = commands.count('resolve_build');
+        await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+        await wait_for(async () => (await attribute_cap.textContent()) === '321', { what: 'the cap the command line stored' });
+        await wait_for(() => commands.count('resolve_build') > resolves, { what: 'a resolve under it' });
       });
     },
   },

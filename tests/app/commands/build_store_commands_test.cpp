@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <span>
 #include <utility>
 #include <vector>
@@ -79,6 +80,81 @@ TEST_F(StoreCommands, SaveListLoadDelete) {
             Result<std::string>(fail("Query returned no rows")));
   EXPECT_EQ(invoke("load_build", R"({"id":"1"})").error(),
             "invalid args `id` for command `load_build`: invalid type: string \"1\", expected i64");
+}
+
+// A store of an earlier release: its build table hands the largest id out again once its build is
+// deleted. Alpha (1) plays a bard's group and Bravo (2) is a cleric.
+constexpr std::string_view kEarlierStore = R"sql(
+CREATE TABLE build (id INTEGER PRIMARY KEY, name TEXT NOT NULL, race TEXT, deity TEXT, level INTEGER,
+  data_version_id INTEGER REFERENCES data_version(id), created_at TEXT NOT NULL DEFAULT (datetime('now')),
+  updated_at TEXT NOT NULL DEFAULT (datetime('now')));
+CREATE TABLE build_class (build_id INTEGER NOT NULL REFERENCES build(id) ON DELETE CASCADE,
+  slot INTEGER NOT NULL CHECK (slot IN (1, 2, 3)), class TEXT NOT NULL, PRIMARY KEY (build_id, slot));
+CREATE TABLE build_extra (build_id INTEGER PRIMARY KEY REFERENCES build(id) ON DELETE CASCADE,
+  pet_summon_spell_id INTEGER, pet_summon_tier INTEGER NOT NULL DEFAULT 0,
+  bard_in_group INTEGER NOT NULL DEFAULT 0);
+INSERT INTO build (id, name, level, data_version_id) VALUES (1, 'Alpha', 5, 1), (2, 'Bravo', 7, 1);
+INSERT INTO build_class VALUES (1, 1, 'WAR'), (2, 1, 'CLR');
+INSERT INTO build_extra (build_id, bard_in_group) VALUES (1, 1), (2, 0);
+)sql";
+
+std::string build_named(std::string_view name) {
+  return vaz::format(R"({{"build":{{"name":"{}","level":5,"classes":["WAR"],"equipment":{{}}}}}})",
+                     name);
+}
+
+// Which build each id names, as list_builds tells.
+std::string listed_ids() {
+  const auto list = invoke("list_builds");
+  if (!list) return "error: " + list.error();
+  const Json builds = parse_json(*list).value_or(Json());
+  std::map<int64_t, std::string> names;
+  for (const auto& build : builds) names[build["id"]] = build["name"];
+  std::string all;
+  for (const auto& [id, name] : names) all += vaz::format("{} {}; ", id, name);
+  return all;
+}
+
+// A window that still lists a deleted build under its id never reaches another build through it,
+// in a new store and in one an earlier release made, whose builds keep their ids and their rows.
+TEST_F(StoreCommands, TheIdOfADeletedBuildIsNeverGivenToAnother) {
+  struct Case {
+    std::string_view store;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a new store",
+       [](const std::filesystem::path&) {
+         ASSERT_EQ(invoke("save_build", build_named("Alpha")), "1");
+         ASSERT_EQ(invoke("save_build", build_named("Bravo")), "2");
+       }},
+      {"an earlier release's store",
+       [](const std::filesystem::path& store) { testing::write_db(store, kEarlierStore); }},
+  };
+  for (const auto& [kind, make] : cases) {
+    const auto store = dir_ / (std::string(kind) + ".db");
+    ScopedEnv in_store("VAZ_BUILDS_DB", store.string());
+    make(store);
+    EXPECT_EQ(listed_ids(), "1 Alpha; 2 Bravo; ") << kind;
+    EXPECT_EQ(invoke("delete_build", R"({"id":2})"), "null") << kind;
+    EXPECT_EQ(invoke("save_build", build_named("Charlie")), "3") << kind;
+    EXPECT_EQ(invoke("load_build", R"({"id":2})"),
+              Result<std::string>(fail("Query returned no rows")))
+        << kind;
+    EXPECT_EQ(invoke("delete_build", R"({"id":2})"), "null") << kind;
+    EXPECT_EQ(listed_ids(), "1 Alpha; 3 Charlie; ") << kind;
+    // Alpha keeps its rows, and they still go with it.
+    const auto alpha = parse_json(*invoke("load_build", R"({"id":1})"));
+    EXPECT_EQ((*alpha)["classes"], Json::array({"WAR"})) << kind;
+    EXPECT_EQ((*alpha)["bard_in_group"], kind != "a new store") << kind;
+    EXPECT_EQ(invoke("delete_build", R"({"id":1})"), "null") << kind;
+    auto db = Connection::open(store.string(), SQLITE_OPEN_READONLY);
+    auto left = db->prepare(
+        "SELECT (SELECT COUNT(*) FROM build_class WHERE build_id <> 3) + "
+        "(SELECT COUNT(*) FROM build_extra WHERE build_id <> 3)");
+    ASSERT_TRUE(left && left->step().value_or(false)) << kind;
+    EXPECT_EQ(read_integer(*left, 0).value_or(-1), 0) << kind;
+  }
 }
 
 // A build argument the reader refuses names the field by its place under the argument's key.
@@ -199,15 +275,36 @@ constexpr std::string_view kCannotDrop = "cannot drop to an unprivileged user: "
 
 using Calls = std::span<const std::pair<std::string_view, std::string>>;
 
-// Each call's answer on a line, the calls made in order by the unprivileged user in a child
-// process; kCannotDrop and why where the process cannot become that user.
-std::string answers_as_nobody(Calls calls) {
+// What `body` answers, run by the unprivileged user in a child process; kCannotDrop and why where
+// the process cannot become that user.
+std::string as_nobody(const std::function<std::string()>& body) {
   return testing::in_child([&] {
     if (auto why = testing::drop_to_nobody()) return std::string(kCannotDrop) + *why;
-    std::string all;
-    for (const auto& [name, args] : calls) all += shown(invoke(name, args)) + "\n";
-    return all;
+    return body();
   });
+}
+
+// Each call's answer on a line, the calls made in order.
+std::string answers_of(Calls calls) {
+  std::string all;
+  for (const auto& [name, args] : calls) all += shown(invoke(name, args)) + "\n";
+  return all;
+}
+
+std::string answers_as_nobody(Calls calls) {
+  return as_nobody([&] { return answers_of(calls); });
+}
+
+// What get_static tells of the rules in force: the attribute cap, and why the stored rules are
+// not in force when they are not.
+std::string rules_told(const Result<std::string>& reply) {
+  if (!reply) return "error: " + reply.error();
+  const auto json = parse_json(*reply);
+  if (!json || !json->is_object()) return "answered " + *reply;
+  const auto warning = json->find("rules_warning");
+  const bool warned = warning != json->end() && warning->is_string();
+  return vaz::format("stat_cap {}, {}", json->value("stat_cap", Json()).dump(),
+                     warned ? "warning: " + warning->get<std::string>() : "no warning");
 }
 
 TEST_F(StoreCommands, AStoreTheUserMayOnlyReadListsAndLoadsAndRefusesEveryWrite) {
@@ -273,9 +370,11 @@ TEST_F(StoreCommands, AStoreMadeWritableAgainAfterAReadOnlySessionListsLoadsAndS
   EXPECT_EQ(answers_as_nobody(reads_and_a_save), *listed + "\n" + *loaded + "\n2\n");
 }
 
-// A store the user may only read in a folder they may not write either (another user's data
-// folder, a read-only mount), whatever SQLite's last session left beside it: SQLite cannot make
-// its log and index there. It lists and loads as its owner sees it, or says why it cannot.
+// A store in a folder the user may not write (another user's data folder, a read-only mount),
+// whether the store is its owner's, which the user may only read, or the user's own, whatever
+// SQLite's last session left beside it: SQLite cannot make its log and index there. It lists and
+// loads as its owner sees it, and a planner the user starts computes with the rules it holds; or
+// every answer says why it cannot.
 TEST_F(StoreCommands, AStoreInAFolderTheUserMayNotWriteListsAndLoads) {
   // A name that means something in a URI, which the store may be read through.
   const auto shelf = dir_ / "a shelf?mode=rwc#%41";
@@ -286,15 +385,18 @@ TEST_F(StoreCommands, AStoreInAFolderTheUserMayNotWriteListsAndLoads) {
   ScopedEnv on_shelf("VAZ_BUILDS_DB", store.string());
   const std::string save = vaz::format(R"({{"build":{}}})", kBuild);
   ASSERT_EQ(invoke("save_build", save), "1");
+  ASSERT_EQ(invoke("set_formula", R"({"key":"stat_cap","value":"600","verifiedIngame":false})"),
+            "null");
   const auto listed = invoke("list_builds");
   const auto loaded = invoke("load_build", R"({"id":1})");
   const auto formulas = invoke("list_formulas");
   ASSERT_TRUE(listed && loaded && formulas);
-  // The owner's folder and store, which the unprivileged user may enter and read.
+  // The owner's folder, which the unprivileged user may enter and read.
   ::chmod(dir_.path().c_str(), 0755);
   ::chmod(shelf.c_str(), 0755);
   ::chmod(store.c_str(), 0644);
-  // A session of the owner's that ended without a checkpoint: a change left in the log.
+  // A session of the owner's that ended without a checkpoint: a change left in the log. SQLite
+  // gives the files it makes to the store's owner.
   const auto leave_a_change_in_the_log = [&] {
     auto owner = Connection::open(store.string(), SQLITE_OPEN_READWRITE);
     ASSERT_TRUE(owner);
@@ -302,27 +404,33 @@ TEST_F(StoreCommands, AStoreInAFolderTheUserMayNotWriteListsAndLoads) {
     ASSERT_TRUE(owner->exec("CREATE TABLE scratch(x); DROP TABLE scratch;"));
   };
   const std::string as_owner = *listed + "\n" + *loaded + "\n" + *formulas + "\n";
+  const std::string stored_rules = "stat_cap 600, no warning";
   const std::string refused =
       vaz::format("error: {}: attempt to write a readonly database\n", store.string());
-  const std::string unread = vaz::format(
-      "error: {}: its latest changes are still in builds.db-wal, which SQLite reads only through "
-      "an index beside it (builds.db-shm) that this folder does not let it make\n",
+  const std::string why_unread = vaz::format(
+      "{}: its latest changes are still in builds.db-wal, which SQLite reads only through an "
+      "index beside it (builds.db-shm) that this folder does not let it make",
       store.string());
+  const std::string unread = "error: " + why_unread + "\n";
+  const std::string shipped_rules =
+      "stat_cap 510, warning: " + why_unread +
+      " — the game rules stored there could not be read, so the shipped ones are in use";
   struct Case {
     std::string_view left;
     std::function<void()> leave;
     std::string answers;
   };
+  const auto without_index = [&] {
+    leave_a_change_in_the_log();
+    std::filesystem::remove(index);
+  };
   const Case cases[] = {
-      {"nothing", [] {}, as_owner + refused},
-      {"an empty log", [&] { std::ofstream{log}; }, as_owner + refused},
-      {"a log holding a change, and its index", leave_a_change_in_the_log, as_owner + refused},
-      {"a log holding a change without its index",
-       [&] {
-         leave_a_change_in_the_log();
-         std::filesystem::remove(index);
-       },
-       unread + unread + unread + unread},
+      {"nothing", [] {}, as_owner + refused + stored_rules},
+      {"an empty log", [&] { std::ofstream{log}; }, as_owner + refused + stored_rules},
+      {"a log holding a change, and its index", leave_a_change_in_the_log,
+       as_owner + refused + stored_rules},
+      {"a log holding a change without its index", without_index,
+       unread + unread + unread + unread + shipped_rules},
   };
   const std::pair<std::string_view, std::string> calls[] = {
       {"list_builds", "{}"},
@@ -330,16 +438,43 @@ TEST_F(StoreCommands, AStoreInAFolderTheUserMayNotWriteListsAndLoads) {
       {"list_formulas", "{}"},
       {"save_build", save},
   };
+  // A planner the user starts: its snapshot is loaded afresh.
+  const auto planner_answers = [&] {
+    return as_nobody([&] {
+      std::string all;
+      if (auto started = reload_snapshot(); !started) all += "start: " + started.error() + "\n";
+      return all + answers_of(calls) + rules_told(invoke("get_static"));
+    });
+  };
   for (const auto& [left, leave, expected] : cases) {
     std::filesystem::remove(log);
     std::filesystem::remove(index);
     leave();
-    const std::string answers = answers_as_nobody(calls);
+    const std::string answers = planner_answers();
     if (answers.starts_with(kCannotDrop)) GTEST_SKIP() << answers;
-    EXPECT_EQ(answers, expected) << left;
+    EXPECT_EQ(answers, expected) << "the owner's store, leaving " << left;
   }
   // The owner still finds every build, the change left in the log included.
   EXPECT_EQ(invoke("list_builds"), listed);
+
+  // The user's own store: SQLite opens it for writing, and can write it where the log and index
+  // it needs are there for it to write.
+  if (::geteuid() != 0) return;
+  ASSERT_EQ(::chown(store.c_str(), testing::kNobody, testing::kNobody), 0);
+  const Case own_cases[] = {
+      {"nothing", [] {}, as_owner + refused + stored_rules},
+      {"another's empty log", [&] { std::ofstream{log}; }, as_owner + refused + stored_rules},
+      {"a log holding a change, and its index", leave_a_change_in_the_log,
+       as_owner + "1\n" + stored_rules},
+      {"a log holding a change without its index", without_index,
+       unread + unread + unread + unread + shipped_rules},
+  };
+  for (const auto& [left, leave, expected] : own_cases) {
+    std::filesystem::remove(log);
+    std::filesystem::remove(index);
+    leave();
+    EXPECT_EQ(planner_answers(), expected) << "the user's store, leaving " << left;
+  }
 }
 
 // A store on a full disk says so, naming the file, for a write and for a read alike.

@@ -95,7 +95,10 @@ TEST(GetStatic, WholeRecordOfASmallSnapshot) {
       R"("spell_tier_scaling_pct":6.0,"spell_tier_mana_pct":6.0,"spell_tier_mana_floor":20,)"
       R"("spell_tier_cast_pct":4.0,"reagent_conserve_pct_per_tier":10.0,)"
       R"("race_base_stats":{"Dark Elf":{"AGI":75,"STR":60},"Troll":{"STR":108}},"class_stat_mods":{"WAR":{"STR":10}},)"
-      R"("stat_naked_ceiling":150,"stat_cap":510,"resist_cap":1000})");
+      R"("stat_naked_ceiling":150,"stat_cap":510,"resist_cap":1000,"rules_warning":null})");
+  data.rules_warning = "builds.db: file is not a database — the shipped rules are in use";
+  EXPECT_TRUE(to_json(static_data(data, "w"))
+                  .ends_with(R"("rules_warning":")" + data.rules_warning + "\"}"));
 }
 
 constexpr std::string_view kQueryWiki = R"sql(

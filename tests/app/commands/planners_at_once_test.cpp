@@ -17,6 +17,8 @@
 #include "engine/support/format.hpp"
 #include "engine/support/json_read.hpp"
 #include "testing/child_process.hpp"
+#include "testing/http_client.hpp"
+#include "testing/settled_store.hpp"
 #include "tests/app/db/db_fixture.hpp"
 
 namespace vaz {
@@ -208,6 +210,53 @@ TEST(PlannersAtOnce, ShareOneStoreAndEveryAnswerIsWhatItHolds) {
   std::string shown;
   for (size_t i = 0; i < faults.size() && i < 10; ++i) shown += faults[i] + "\n";
   EXPECT_EQ(failed_rounds, 0) << failed_rounds << " of " << kRounds << " rounds failed:\n" << shown;
+}
+
+// The window (here the browser host) runs on while the command line stores a rule: the window's
+// next answers compute with it and show it, the Settings dialog's list and get_static alike.
+TEST(PlannersAtOnce, ARuleOneStoresIsWhatTheOtherRunningComputesWithNext) {
+  testing::TempDir dir;
+  const fs::path wiki = fs::path(VAZ_BINARY_DIR) / "resources" / "wiki.db";
+  const std::vector<std::string> env{"VAZ_BUILDS_DB=" + (dir / "builds.db").string(),
+                                     "VAZ_WIKI_DB=" + wiki.string()};
+  test::BrowserHost window(VAZ_BINARY_DIR "/vaz-planner", "rules_elsewhere", {}, env);
+  ASSERT_TRUE(window.started());
+  // What the window answers of the attribute cap: get_static's, the capped strength of a build
+  // whose own is 108, and the Settings dialog's stored value.
+  const auto window_cap = [&] {
+    const auto call = [&](std::string_view command, std::string_view args) {
+      test::Connection c(window.port());
+      const auto reply = test::keyed_call(c, window.authority(), window.key(), command, args);
+      return parse_json(reply.body).value_or(Json());
+    };
+    const Json resolved =
+        call("resolve_build", R"({"build":{"name":"t","level":50,)"
+                              R"("race":"Barbarian","classes":["WAR"],"equipment":{}}})");
+    std::string stored = "none";
+    for (const auto& rule : call("list_formulas", "{}")) {
+      if (rule.value("formula_key", "") == "stat_cap") stored = rule.value("value", "?");
+    }
+    return vaz::format("get_static {}, resolved STR {}, listed {}",
+                       call("get_static", "{}").value("stat_cap", Json()).dump(),
+                       resolved.value("/stats/STR/capped_total"_json_pointer, Json()).dump(),
+                       stored);
+  };
+  std::string was = "get_static 510, resolved STR 108.0, listed 510";
+  EXPECT_EQ(window_cap(), was);
+  for (std::string_view cap : {"100", "321"}) {
+    // Between two edits the window's look at the store only finds it as it was.
+    test::settle_store(dir / "builds.db");
+    EXPECT_EQ(window_cap(), was);
+    test::ChildProcess command_line(
+        {VAZ_BINARY_DIR "/vaz-planner", "invoke", "set_formula",
+         vaz::format(R"({{"key":"stat_cap","value":"{}","verifiedIngame":false}})", cap)},
+        env);
+    EXPECT_EQ(command_line.read_line(kAnswerWait), "null");
+    EXPECT_EQ(command_line.wait_exit(kAnswerWait), 0);
+    const std::string capped = cap == "100" ? "100.0" : "108.0";
+    was = vaz::format("get_static {}, resolved STR {}, listed {}", cap, capped, cap);
+    EXPECT_EQ(window_cap(), was);
+  }
 }
 
 }  // namespace

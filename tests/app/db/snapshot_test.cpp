@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "app/db/builds_db.hpp"
 #include "app/db/snapshot_parts.hpp"
@@ -304,12 +305,79 @@ INSERT INTO pet_summon_estimate VALUES (5, 1, 1, 1, NULL, NULL);
   EXPECT_TRUE(partial->data->pet_summons.empty());
   EXPECT_TRUE(partial->data->buff_lines.empty());
 
-  // The store cannot be opened: formulas fall back to nothing, the pet rule to the default.
+  // The store cannot be opened: formulas fall back to nothing, the pet rule to the default, and
+  // the snapshot says why.
   testing::write_db(dir / "wiki.db", kWikiSchema);
   auto no_store = load_snapshot(dir / "wiki.db", dir / "missing" / "builds.db");
   ASSERT_TRUE(no_store);
   EXPECT_TRUE(no_store->formulas.empty());
   EXPECT_EQ(no_store->pet_rule, default_pet_rule());
+  EXPECT_EQ(no_store->rules_warning,
+            (dir / "missing" / "builds.db").string() +
+                ": unable to open database file — the game rules stored there could not be "
+                "read, so the shipped ones are in use");
+  EXPECT_TRUE(junk->rules_warning.empty());
+}
+
+// What a running planner learns of the store's rules between two commands: a rule stored since
+// its snapshot, and rules that could be read then and not now or the other way round.
+TEST(Snapshot, RulesStoredSinceTheLoadAreTold) {
+  TempDir dir;
+  testing::write_db(dir / "wiki.db", kWikiSchema);
+  const auto store = dir / "builds.db";
+  const auto store_sql = [&](std::string_view sql) {
+    auto db = open_builds_db(store);
+    ASSERT_TRUE(db && db->exec(std::string(sql)));
+  };
+  struct Case {
+    std::string_view between;
+    std::function<void()> change;
+    bool told;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a build saved", [&] { store_sql("INSERT INTO build (name) VALUES ('Alpha')"); }, false},
+      {"a rule stored",
+       [&] { store_sql("UPDATE formula_table SET value_text='321' WHERE formula_key='stat_cap'"); },
+       true},
+      {"a dimensioned rule stored",
+       [&] {
+         store_sql(
+             "INSERT INTO formula_table (formula_key, dim1, value_text, verification_status) "
+             "VALUES ('stat_cap', 'WAR', '9', 'MANUAL_OVERRIDE')");
+       },
+       false},
+      {"a pet rule stored",
+       [&] {
+         store_sql(R"(INSERT INTO pet_equipment_rule (rule_json) VALUES ('{"slots_base":9}'))");
+       },
+       true},
+      {"the store replaced by what is no database",
+       [&] {
+         std::filesystem::remove(store.string() + "-wal");
+         std::filesystem::remove(store.string() + "-shm");
+         std::ofstream(store, std::ios::trunc) << std::string(8192, 'j');
+       },
+       true},
+  };
+  for (const auto& [between, change, told] : cases) {
+    std::filesystem::remove(store);
+    auto loaded = load_snapshot(dir / "wiki.db", store);
+    ASSERT_TRUE(loaded) << between;
+    change();
+    std::string seen;
+    EXPECT_EQ(store_rules_changed(*loaded, store, seen), told) << between;
+  }
+
+  // Rules that could not be read are told once they can be, and not while they still cannot.
+  auto unread = load_snapshot(dir / "wiki.db", store);
+  ASSERT_TRUE(unread);
+  ASSERT_FALSE(unread->rules_warning.empty());
+  std::string seen;
+  EXPECT_FALSE(store_rules_changed(*unread, store, seen));
+  std::filesystem::remove(store);
+  store_sql("");
+  EXPECT_TRUE(store_rules_changed(*unread, store, seen));
 }
 
 TEST(Snapshot, AStoreLockedByAnotherProgramFailsTheLoad) {
@@ -329,14 +397,23 @@ TEST(Snapshot, AStoreLockedByAnotherProgramFailsTheLoad) {
   EXPECT_EQ(freed->formulas.at("stat_cap"), "100");
 }
 
-// A loader whose answers the test sets, to watch the holder's states.
+// A loader whose answers the test sets, and whether the data has changed since, to watch the
+// holder's states.
 Result<GameData> next_load;
 Result<GameData> scripted_load() {
   return next_load;
 }
+bool changed_since = false;
+std::string memo_given;
+bool scripted_changed(const GameData& data, std::string& seen) {
+  memo_given = seen;
+  seen = "checked " + data.formulas.at("stat_cap");
+  return changed_since;
+}
 
 TEST(Snapshot, HolderRetriesFailedLoadsAndReplacesWhole) {
-  SnapshotStore store(scripted_load);
+  SnapshotStore store(scripted_load, scripted_changed);
+  changed_since = false;
   next_load = fail("cannot open wiki db: unable to open database file");
   EXPECT_EQ(store.get().error(), "cannot open wiki db: unable to open database file");
   EXPECT_FALSE(store.reload());
@@ -348,6 +425,8 @@ TEST(Snapshot, HolderRetriesFailedLoadsAndReplacesWhole) {
   ASSERT_TRUE(held);
   next_load = fail("never asked");
   EXPECT_EQ(store.get()->get(), held->get()) << "no second load once holding";
+  EXPECT_EQ(store.get()->get(), held->get());
+  EXPECT_EQ(memo_given, "checked 510") << "the check's memo is kept for the next";
 
   EXPECT_FALSE(store.reload());
   EXPECT_EQ(store.get()->get(), held->get()) << "a failed reload keeps the current snapshot";
@@ -357,7 +436,22 @@ TEST(Snapshot, HolderRetriesFailedLoadsAndReplacesWhole) {
   next_load = second;
   ASSERT_TRUE(store.reload());
   EXPECT_EQ((*store.get())->formulas.at("stat_cap"), "600");
+  EXPECT_EQ(memo_given, "") << "a new snapshot starts without a memo";
   EXPECT_EQ((*held)->formulas.at("stat_cap"), "510") << "a command keeps the snapshot it copied";
+
+  // What the data was loaded from has changed: the next call loads again, and a load that fails
+  // then is the call's answer while the snapshot in force stays.
+  changed_since = true;
+  next_load = fail("builds.db: in use by another program: database is locked");
+  EXPECT_EQ(store.get().error(), "builds.db: in use by another program: database is locked");
+  EXPECT_EQ(store.current()->formulas.at("stat_cap"), "600");
+  GameData third;
+  third.formulas["stat_cap"] = "321";
+  next_load = third;
+  EXPECT_EQ((*store.get())->formulas.at("stat_cap"), "321");
+  changed_since = false;
+  next_load = fail("never asked");
+  EXPECT_EQ((*store.get())->formulas.at("stat_cap"), "321");
 }
 
 }  // namespace

@@ -240,6 +240,65 @@ describe('an edit made while get_static is still to come', () => {
   });
 });
 
+describe('the rules in force', () => {
+  const WARNING = '/data/builds.db: file is not a database — the game rules stored there could not be read, so the shipped ones are in use';
+
+  it('are asked again, and the build resolved under them, when they changed while the window was out of use', async () => {
+    let stored = 510;
+    const h = host({
+      get_static: async () => ({ ...STATIC, stat_cap: stored }),
+      list_formulas: async () => [{ formula_key: 'stat_cap', value: String(stored) }],
+      resolve_build: async () => ({}),
+    });
+    const shell = started();
+    await settle(200);
+    const resolves = h.count('resolve_build');
+    // A focus the window never lost, and a return to rules as they were, ask nothing more and
+    // leave an error the window's own dialog left.
+    shell.window_returned();
+    shell.window_left();
+    shell.s.fail('not a valid build file: /tmp/x.json: missing field `level`');
+    shell.window_returned();
+    await settle(200);
+    expect([h.count('get_static'), h.count('resolve_build')]).toEqual([1, resolves]);
+    expect(shell.s.error).toBe('not a valid build file: /tmp/x.json: missing field `level`');
+
+    shell.window_left();
+    stored = 321;
+    shell.window_returned();
+    await settle(200);
+    expect(h.count('get_static')).toBe(2);
+    expect(shell.s.staticData?.stat_cap).toBe(321);
+    expect(h.count('resolve_build')).toBe(resolves + 1);
+  });
+
+  it('that the store could not give are said once, as they are, kept after a good resolve, and end when it gives them', async () => {
+    let warning: string | null = WARNING;
+    host({
+      get_static: async () => ({ ...STATIC, rules_warning: warning }),
+      list_formulas: async () => (warning === null ? [] : Promise.reject(WARNING)),
+      resolve_build: async () => ({}),
+    });
+    const shell = started();
+    await settle(200);
+    expect(shell.s.result).not.toBeNull();
+    expect([shell.s.error, shell.s.errorSaysWhy, shell.s.errorReport]).toEqual([WARNING, true, 1]);
+
+    // The same answer again: not said again.
+    shell.rules_changed();
+    await settle(200);
+    expect([shell.s.error, shell.s.errorSaysWhy, shell.s.errorReport]).toEqual([WARNING, true, 1]);
+
+    // The store can be read again once the window comes back.
+    shell.window_left();
+    await settle();
+    warning = null;
+    shell.window_returned();
+    await settle(200);
+    expect(shell.s.error).toBeNull();
+  });
+});
+
 describe('automatic behaviours', () => {
   it('resolves again after a nested edit and after a nonce bump', async () => {
     const h = host({ get_static: async () => STATIC });
@@ -357,13 +416,13 @@ describe('menu', () => {
     expect(shell.s.error).toBe('no data folder');
     // The opener's failure is its own: the line asks nothing about the game data after it, until
     // another error takes the line.
-    expect(shell.s.errorFromOpener).toBe(true);
+    expect(shell.s.errorSaysWhy).toBe(true);
     shell.s.fail('database is locked');
-    expect([shell.s.error, shell.s.errorFromOpener]).toEqual(['database is locked', false]);
+    expect([shell.s.error, shell.s.errorSaysWhy]).toEqual(['database is locked', false]);
     h.menu[0]!({ payload: 'open_data_folder' });
     await settle();
     shell.s.error = 'wiki database is missing or empty';
-    expect(shell.s.errorFromOpener).toBe(false);
+    expect(shell.s.errorSaysWhy).toBe(false);
   });
 
   it('says so when the opener started but could not open the data folder', async () => {
@@ -374,7 +433,7 @@ describe('menu', () => {
     expect(shell.s.error).toBe(null);
     const failure = '/data could not be opened: no program is set up to open it (xdg-open exited with status 3)';
     h.opener[0]!({ payload: failure });
-    expect([shell.s.error, shell.s.errorFromOpener]).toEqual([failure, true]);
+    expect([shell.s.error, shell.s.errorSaysWhy]).toEqual([failure, true]);
   });
 
   it('Choose for me sends the seed and the build\'s level, classes and eras', async () => {

@@ -62,6 +62,10 @@ export class Shell implements MenuActions {
   readonly #items: ClassItems;
   /** The empty-database message describes a lasting condition, so a good resolve keeps it. */
   #empty_wiki: string | null = null;
+  /** Why the stored game rules are not in force, as the static data last said; lasting too. */
+  #rules_warning: string | null = null;
+  /** The stored rules as they were when the window went out of use, while it is (see `window_left`). */
+  #rules_when_left: Promise<string | null> | null = null;
   /**
    * Why the static data could not be had (the database busy at start, say): said until it comes,
    * and asked again after each good resolve, since the class, race and era rows wait for it.
@@ -79,7 +83,7 @@ export class Shell implements MenuActions {
         s.result = r;
         if (this.#static_failure !== null) this.#ask_static();
       },
-      set_error: (t) => (t === null ? (s.error = this.#lasting_error()) : s.fail(t)),
+      set_error: (t) => (t === null ? this.#keep_lasting_error() : s.fail(t)),
       set_resolving: (on) => (s.resolving = on),
     });
     this.#items = new ClassItems(
@@ -103,7 +107,7 @@ export class Shell implements MenuActions {
       this.#fail,
     );
     api.listen_menu((event) => this.menu(event.payload)).catch(this.#fail);
-    api.listen_opener_failures(this.s.fail_opener).catch(this.#fail);
+    api.listen_opener_failures(this.s.fail_saying_why).catch(this.#fail);
     api.page_menu_model().then((model) => (this.pageMenu = model ? page_menu(model) : null), this.#fail);
   }
 
@@ -151,7 +155,14 @@ export class Shell implements MenuActions {
   /** What a good resolve leaves in the error line: the conditions it does not end. */
   #lasting_error(): string | null {
     if (this.#static_failure !== null) return this.#static_failure;
-    return this.s.error === this.#empty_wiki ? this.s.error : null;
+    const e = this.s.error;
+    return e !== null && (e === this.#empty_wiki || e === this.#rules_warning) ? e : null;
+  }
+
+  /** A lasting error stays as it was shown, telling its own cause or not. */
+  #keep_lasting_error(): void {
+    const lasting = this.#lasting_error();
+    if (this.s.error !== lasting) this.s.error = lasting;
   }
 
   // Every change of the build passes the watcher, so this is the one place that ends "fresh":
@@ -171,7 +182,7 @@ export class Shell implements MenuActions {
   #static_arrived(st: StaticData): void {
     if (this.#static_failure !== null && this.s.error === this.#static_failure) this.s.error = null;
     this.#static_failure = null;
-    this.s.staticData = st;
+    this.#rules_arrived(st);
     // An edit the watcher has not seen yet (made in this same turn) counts as well.
     this.#note_change($state.snapshot(this.s.build) as BuildInput);
     if (this.fresh) this.#seed_default();
@@ -179,6 +190,16 @@ export class Shell implements MenuActions {
       this.#empty_wiki = empty_wiki_message(st.wiki_db_path);
       this.s.fail(this.#empty_wiki);
     }
+  }
+
+  /** The static data in force, and its word on the stored rules, said once each time it changes. */
+  #rules_arrived(st: StaticData): void {
+    this.s.staticData = st;
+    const warning = st.rules_warning ?? null;
+    if (warning === this.#rules_warning) return;
+    if (this.#rules_warning !== null && this.s.error === this.#rules_warning) this.s.error = null;
+    this.#rules_warning = warning;
+    if (warning !== null) this.s.fail_saying_why(warning);
   }
 
   #default_build(): BuildInput {
@@ -281,13 +302,39 @@ export class Shell implements MenuActions {
   rules_changed(): void {
     this.s.resolveNonce++;
     api.get_static().then(
-      (st) => (this.s.staticData = st),
+      (st) => this.#rules_arrived(st),
       () => {},
     );
   }
 
+  /** The window lost the focus: another window or the command line may store rules meanwhile. */
+  window_left(): void {
+    this.#rules_when_left = this.#stored_rules();
+  }
+
+  /**
+   * The window has the focus again: rules another planner stored meanwhile are shown and used. Only
+   * a change of them resolves again, which would end an error the window's own dialog left.
+   */
+  window_returned(): void {
+    const before = this.#rules_when_left;
+    if (before === null) return;
+    this.#rules_when_left = null;
+    void Promise.all([before, this.#stored_rules()]).then(([then, now]) => {
+      if (then !== now) this.rules_changed();
+    });
+  }
+
+  /** The stored rules as the Settings dialog lists them, as text; null when they cannot be listed. */
+  #stored_rules(): Promise<string | null> {
+    return api.list_formulas().then(
+      (rules) => JSON.stringify(rules),
+      () => null,
+    );
+  }
+
   open_data_folder(): void {
-    void api.open_data_folder(this.s.fail_opener);
+    void api.open_data_folder(this.s.fail_saying_why);
   }
 
   choose_for_me(): void {

@@ -17,16 +17,17 @@ export class AppStore {
   resolving = $state(false);
   #error = $state<string | null>(null);
   /**
-   * The error is the desktop opener's failure to open a folder or link: it says itself what is
-   * missing, and the error line asks nothing about the game data after it. Any other error ends this.
+   * The error says itself what is wrong (the desktop opener's failure to open a folder or link, the
+   * stored game rules that could not be read), so the error line asks nothing about the game data
+   * after it. Any other error ends this.
    */
-  errorFromOpener = $state(false);
+  errorSaysWhy = $state(false);
   get error(): string | null {
     return this.#error;
   }
   set error(text: string | null) {
     this.#error = text;
-    this.errorFromOpener = false;
+    this.errorSaysWhy = false;
   }
   /** Counts the failures reported, so a closed error shows again when the same failure comes back. */
   errorReport = $state(0);
@@ -43,9 +44,9 @@ export class AppStore {
     this.errorReport++;
   };
 
-  /** A folder or link that could not be opened: reported on the error line as the opener's own failure. */
-  fail_opener = (e: unknown): void => {
+  /** A failure that says itself what is wrong, such as a folder or link the opener could not open. */
+  fail_saying_why = (e: unknown): void => {
     this.fail(e);
-    this.errorFromOpener = true;
+    this.errorSaysWhy = true;
   };
 }

@@ -84,6 +84,8 @@ export interface StaticData {
   stat_naked_ceiling: number;
   stat_cap: number;
   resist_cap: number;
+  /** Why the rules above are the shipped ones rather than those stored; null while the stored ones are in force. */
+  rules_warning: string | null;
 }
 
 export interface Item {
