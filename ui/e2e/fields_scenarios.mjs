@@ -153,6 +153,27 @@ export const fields_scenarios = [
     },
   },
   {
+    name: 'number fields: a click inside a field being typed in leaves the typing as it is and commits nothing',
+    async run({ context, program }) {
+      const { page, commands, problems } = await open_planner(context, program);
+      await settled(page, commands);
+      await show_tab(page, 'Buffs');
+      // The buff cap is a stored rule, written when its field commits.
+      const field = pane(page, 'Buffs').getByRole('spinbutton', { name: 'cap', exact: true });
+      await field.click();
+      await field.press('Control+A');
+      await page.keyboard.type('4');
+      await field.click();
+      await sleep(100);
+      assert.equal(await field.inputValue(), '4');
+      assert.equal(commands.count('set_formula'), 0, 'the click commits nothing');
+      assert.ok(await field.evaluate((f) => document.activeElement === f), 'the field keeps the focus');
+      assert.deepEqual(problems, []);
+      // Closed without leaving the field: the store's rule stays as it was for the other scenarios.
+      await page.close();
+    },
+  },
+  {
     name: 'game folder: a folder typed in another spelling is taken without a refusal',
     async run({ context }) {
       const root = temp_dir('vaz-games-');

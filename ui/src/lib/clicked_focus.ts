@@ -6,8 +6,9 @@
 // clicked control (as well as to one that an engine left without it), once the press has been
 // handled and before the click is, so a click that moves the focus on (a dialog opened, a row
 // removed) still does. A select keeps the focus the engine gave it, since its list opened on the
-// press, and a press the page refused (a control out of use keeps the focus where the keyboard
-// left it) moves nothing.
+// press, and so does a field typed into, whose caret the press placed and whose edit a blur would
+// end (committing what is typed so far); a press the page refused (a control out of use keeps the
+// focus where the keyboard left it) moves nothing.
 
 import { can_take_focus } from './layers';
 
@@ -18,6 +19,16 @@ function control_at(target: EventTarget | null): HTMLElement | null {
   }
   return null;
 }
+
+// The inputs that are pressed rather than typed into.
+const PRESSED_INPUTS = new Set(['button', 'submit', 'reset', 'checkbox', 'radio', 'range', 'color', 'file', 'image']);
+
+// Whether the engine keeps `control` focused as it was: a list or a field typed into.
+const keeps_its_focus = (control: HTMLElement): boolean =>
+  control instanceof HTMLSelectElement ||
+  control instanceof HTMLTextAreaElement ||
+  control.isContentEditable ||
+  (control instanceof HTMLInputElement && !PRESSED_INPUTS.has(control.type));
 
 /** Starts Tab and Shift+Tab in `doc` from each control clicked; the result stops. */
 export function focus_clicked_controls(doc: Document): () => void {
@@ -33,7 +44,7 @@ export function focus_clicked_controls(doc: Document): () => void {
     press = null;
     if (!down || down.defaultPrevented || down.button !== 0) return;
     const control = control_at(down.target);
-    if (!control || control instanceof HTMLSelectElement) return;
+    if (!control || keeps_its_focus(control)) return;
     if (!(e.target instanceof Node) || !control.contains(e.target)) return;
     if (doc.activeElement === control) control.blur();
     control.focus({ preventScroll: true });
