@@ -23,11 +23,8 @@ void set_event_sink(EventSink s) {
     report_opener_failures_to(nullptr);
     return;
   }
-  report_opener_failures_to([](std::string_view failure) {
-    std::string payload;
-    append_escaped(payload, failure);
-    emit_event(kOpenerFailedEvent, payload);
-  });
+  report_opener_failures_to(
+      [](std::string_view failure) { emit_event(kOpenerFailedEvent, json_string(failure)); });
 }
 
 void emit_event(std::string_view name, std::string_view payload_json) {
@@ -35,13 +32,7 @@ void emit_event(std::string_view name, std::string_view payload_json) {
 }
 
 void forward_menu_event(std::string_view id) {
-  emit_event(kMenuEvent, menu_payload(id));
-}
-
-std::string menu_payload(std::string_view id) {
-  std::string payload;
-  append_escaped(payload, id);
-  return payload;
+  emit_event(kMenuEvent, json_string(id));
 }
 
 }  // namespace vaz

@@ -2,7 +2,6 @@
 // Application-wide events pushed from the native side into the page. The running host installs
 // the sink that reaches its page (the web view, or the browser host's event streams).
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace vaz {
@@ -21,8 +20,5 @@ inline constexpr std::string_view kOpenerFailedEvent = "opener_failed";
 
 // A menu item was chosen: the page receives "menu" with the item's id as a JSON string.
 void forward_menu_event(std::string_view id);
-
-// The payload of that event.
-std::string menu_payload(std::string_view id);
 
 }  // namespace vaz

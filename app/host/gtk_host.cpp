@@ -59,9 +59,7 @@ std::string error_reply(std::string_view error_json) {
 }
 
 std::string error_reply_text(std::string_view text) {
-  std::string quoted;
-  append_escaped(quoted, text);
-  return error_reply(quoted);
+  return error_reply(json_string(text));
 }
 
 // The reply travels as one JSON text, made in the JavaScript context of the message it answers;
@@ -257,7 +255,7 @@ void on_page_process_ended(WebKitWebView*, WebKitWebProcessTerminationReason rea
 // (gtk_page_keeper.hpp).
 void on_program_item(DesktopHost& host, std::string_view id) {
   if (id == kReloadItem) {
-    host.keeper->reload(event_script(kMenuEvent, menu_payload(id)));
+    host.keeper->reload(event_script(kMenuEvent, json_string(id)));
     return;
   }
   forward_menu_event(id);

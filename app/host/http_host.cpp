@@ -66,12 +66,6 @@ struct HttpHost {
   const HttpListener* listener = nullptr;
 };
 
-std::string json_text(std::string_view text) {
-  std::string out;
-  append_escaped(out, text);
-  return out;
-}
-
 // Every answer replaces the refusal each request starts with (see start_with_a_refusal).
 void set_status(SoupServerMessage* msg, guint status) {
   soup_message_body_truncate(soup_server_message_get_response_body(msg));
@@ -107,7 +101,7 @@ void respond_answer(SoupServerMessage* msg, guint status, std::string&& json) {
 }
 
 void refuse(SoupServerMessage* msg, guint status, std::string_view why) {
-  respond_json(msg, status, json_text(format("the planner refused the request: {}", why)));
+  respond_json(msg, status, json_string(format("the planner refused the request: {}", why)));
 }
 
 std::string_view header(SoupServerMessage* msg, const char* name) {
@@ -187,7 +181,7 @@ void refuse_early(SoupServerMessage* msg, guint status, std::string_view why) {
 // A refusal written straight to the connection, which then closes, for a request the server
 // does not answer itself.
 std::string closing_refusal(guint status, std::string_view phrase, std::string_view why) {
-  const std::string body = json_text(format("the planner refused the request: {}", why));
+  const std::string body = json_string(format("the planner refused the request: {}", why));
   return format(
       "HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\n"
       "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: "
@@ -261,7 +255,7 @@ constexpr std::string_view kNotHttp =
 
 const std::string& not_http_refusal() {
   static const std::string text =
-      json_text(format("the planner refused the request: {}", kNotHttp));
+      json_string(format("the planner refused the request: {}", kNotHttp));
   return text;
 }
 
@@ -325,7 +319,7 @@ std::optional<std::string> path_name(std::string_view path, std::string_view pre
 void serve_invoke(SoupServerMessage* msg, std::string_view path) {
   auto name = path_name(path, kInvokePrefix);
   if (!name)
-    return respond_json(msg, SOUP_STATUS_BAD_REQUEST, json_text("the command name is not valid"));
+    return respond_json(msg, SOUP_STATUS_BAD_REQUEST, json_string("the command name is not valid"));
   auto outcome = invoke_command_text(*name, request_body(msg));
   switch (outcome.kind) {
     case InvokeOutcome::Kind::Answer:
@@ -421,10 +415,12 @@ void send_event(HttpHost& host, std::string_view name, std::string_view payload_
 }
 
 void serve_test_hook(const HttpHost& host, SoupServerMessage* msg, std::string_view path) {
-  if (!host.test_hooks) return respond_json(msg, SOUP_STATUS_NOT_FOUND, json_text("no such hook"));
+  if (!host.test_hooks)
+    return respond_json(msg, SOUP_STATUS_NOT_FOUND, json_string("no such hook"));
   if (path == kOpenedPath) return respond_json(msg, SOUP_STATUS_OK, to_json(recorded_launches()));
   auto id = path_name(path, kMenuPrefix);
-  if (!id) return respond_json(msg, SOUP_STATUS_BAD_REQUEST, json_text("the menu id is not valid"));
+  if (!id)
+    return respond_json(msg, SOUP_STATUS_BAD_REQUEST, json_string("the menu id is not valid"));
   forward_menu_event(*id);
   respond_json(msg, SOUP_STATUS_OK, "null");
 }
@@ -453,7 +449,7 @@ void handle_request(SoupServer*, SoupServerMessage* msg, const char* path_c, GHa
   if (get && path == kMenuModelPath) return respond_json(msg, SOUP_STATUS_OK, menu_json());
   if (get && path == kFaviconPath) return serve_asset(msg, kProgramLogoAsset);
   if (get && !is_call(path)) return serve_asset(msg, path);
-  respond_json(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, json_text("method not allowed"));
+  respond_json(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, json_string("method not allowed"));
 }
 
 std::optional<uint16_t> parse_port(std::string_view text) {

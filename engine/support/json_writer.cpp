@@ -240,6 +240,12 @@ void append_escaped(std::string& out, std::string_view v) {
   });
 }
 
+std::string json_string(std::string_view v) {
+  std::string out;
+  append_escaped(out, v);
+  return out;
+}
+
 void JsonWriter::before_value() {
   if (after_key_) {
     after_key_ = false;

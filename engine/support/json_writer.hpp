@@ -77,6 +77,8 @@ std::string format_double(double v);
 // Appends `v` with the standard JSON escapes; characters above U+007F are copied unchanged, and
 // each ill-formed UTF-8 sequence is written as U+FFFD.
 void append_escaped(std::string& out, std::string_view v);
+// `v` alone as a JSON string, escaped as append_escaped escapes it.
+std::string json_string(std::string_view v);
 
 // The same two texts written at `at`, for writers that size a whole record's text first and then
 // fill it in one pass; each answers the end of what it wrote.
