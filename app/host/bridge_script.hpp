@@ -10,11 +10,6 @@ namespace vaz {
 inline constexpr std::string_view kAppScheme = "vaz";
 inline constexpr std::string_view kAppOrigin = "vaz://app";
 
-// The page the window shows, and the same page loaded again after its process ended: the mark
-// tells the page why it starts afresh.
-inline constexpr std::string_view kPagePath = "/index.html";
-inline constexpr std::string_view kPageStoppedPath = "/index.html?page_stopped";
-
 // The event that carries a file chooser's answer to the page: {"id":…,"answer":…}, the id being
 // the one the page's dialog request was answered with.
 inline constexpr std::string_view kDialogEvent = "dialog";

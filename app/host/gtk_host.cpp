@@ -16,6 +16,7 @@
 #include "app/host/invoke.hpp"
 #include "app/host/launch_key.hpp"
 #include "app/host/menu_model.hpp"
+#include "app/host/page_address.hpp"
 #include "app/host/program_folders.hpp"
 #include "app/host/program_restart.hpp"
 #include "app/host/seeding.hpp"

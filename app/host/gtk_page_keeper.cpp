@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/host/page_address.hpp"
 #include "engine/support/format.hpp"
 
 namespace vaz {
@@ -87,7 +88,7 @@ void PageKeeper::start(const std::string& first_uri) {
     give_up();
   } else {
     std::fputs("loading the page again\n", stderr);
-    webkit_web_view_load_uri(view_, again_uri_.c_str());
+    load_page_again();
   }
 }
 
@@ -100,6 +101,9 @@ std::string PageKeeper::ends_after_lost_start() {
 // started from the main loop once that is done, never from inside the signal.
 void PageKeeper::process_ended(WebKitWebProcessTerminationReason reason) {
   if (given_up_) return;
+  // The view forgets the page's address once the end is handled; until then it holds the one the
+  // page last gave itself, and with it the page's mark of a build being edited.
+  if (const char* uri = webkit_web_view_get_uri(view_); uri && *uri) ended_uri_ = uri;
   if (answer_wait_) g_source_remove(std::exchange(answer_wait_, 0));
   // An end the user asked for by a reload is no sign of a page that cannot run, and each one is
   // a press of the user's, never a round the window goes by itself: it does not count toward
@@ -118,8 +122,12 @@ void PageKeeper::process_ended(WebKitWebProcessTerminationReason reason) {
 gboolean PageKeeper::load_again(gpointer keeper) {
   auto& self = *static_cast<PageKeeper*>(keeper);
   self.pending_load_ = 0;
-  webkit_web_view_load_uri(self.view_, self.again_uri_.c_str());
+  self.load_page_again();
   return G_SOURCE_REMOVE;
+}
+
+void PageKeeper::load_page_again() {
+  webkit_web_view_load_uri(view_, page_stopped_uri(again_uri_, ended_uri_).c_str());
 }
 
 // The view would keep the last picture of a page that answers nothing; the bar takes its place.
@@ -186,7 +194,7 @@ bool PageKeeper::try_again() {
   gtk_widget_set_no_show_all(GTK_WIDGET(view_), FALSE);
   gtk_widget_show(GTK_WIDGET(view_));
   take_focus();
-  webkit_web_view_load_uri(view_, again_uri_.c_str());
+  load_page_again();
   return true;
 }
 

@@ -17,7 +17,8 @@ namespace vaz {
 
 class PageKeeper {
  public:
-  // `view` shows the page; `again_uri` is what it loads after the page's process ended;
+  // `view` shows the page; `again_uri` is what it loads after the page's process ended, with the
+  // page's mark of a build being edited carried over (page_address.hpp);
   // `restarts` holds the ends carried over from the program's previous start, if any.
   PageKeeper(WebKitWebView* view, std::string again_uri, PageRestarts restarts);
   ~PageKeeper();
@@ -52,6 +53,7 @@ class PageKeeper {
 
  private:
   static gboolean load_again(gpointer keeper);
+  void load_page_again();
   static void reload_answered(GObject* view, GAsyncResult* result, gpointer asked);
   static gboolean reload_unanswered(gpointer keeper);
   void give_up();
@@ -59,6 +61,8 @@ class PageKeeper {
 
   WebKitWebView* view_;
   std::string again_uri_;
+  // The address of the page whose process ended last; none at the program's start.
+  std::string ended_uri_;
   GtkWidget* bar_;
   GtkWidget* button_;
   PageRestarts restarts_;

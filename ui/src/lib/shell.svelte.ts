@@ -31,7 +31,7 @@ export interface ShellEnv {
   dialog_open?: () => boolean;
   /** What the page says because the window loaded it again after the page's process ended. */
   page_stopped?: string | null;
-  /** Keeps whether a build is being edited, for the page loaded again after its process ended. */
+  /** Marks whether a build is being edited, for the page loaded again after its process ended. */
   note_editing?: (editing: boolean) => void;
 }
 
